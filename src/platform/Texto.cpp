@@ -1,0 +1,121 @@
+#include "platform/Texto.h"
+
+#include <array>
+#include <cstdint>
+
+namespace orvendal::texto {
+namespace {
+
+// Code points of 0x80..0x9F in Windows-1252; 0 marks the five unassigned bytes.
+constexpr std::array<char32_t, 32> kAlto = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void agregarUtf8(std::string& salida, char32_t cp) {
+    if (cp < 0x80) {
+        salida += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        salida += static_cast<char>(0xC0 | (cp >> 6));
+        salida += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        salida += static_cast<char>(0xE0 | (cp >> 12));
+        salida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        salida += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int byte1252(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (std::size_t i = 0; i < kAlto.size(); ++i)
+        if (kAlto[i] == cp && cp != 0) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+}  // namespace
+
+std::string cp1252AUtf8(std::string_view bytes) {
+    std::string salida;
+    salida.reserve(bytes.size());
+    for (char c : bytes) {
+        auto b = static_cast<std::uint8_t>(c);
+        char32_t cp = b;
+        if (b >= 0x80 && b < 0xA0) cp = kAlto[b - 0x80] ? kAlto[b - 0x80] : b;
+        agregarUtf8(salida, cp);
+    }
+    return salida;
+}
+
+std::string utf8ACp1252(std::string_view utf8) {
+    std::string salida;
+    salida.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto b = static_cast<std::uint8_t>(utf8[i]);
+        int largo = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        bool valido = largo > 0 && i + largo <= utf8.size();
+        char32_t cp = largo == 1 ? b : largo == 2 ? (b & 0x1F) : largo == 3 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; valido && k < largo; ++k) {
+            auto s = static_cast<std::uint8_t>(utf8[i + k]);
+            valido = (s & 0xC0) == 0x80;
+            cp = (cp << 6) | (s & 0x3F);
+        }
+        if (!valido) {
+            salida += utf8[i];
+            ++i;
+            continue;
+        }
+        int convertido = byte1252(cp);
+        salida += convertido < 0 ? '?' : static_cast<char>(convertido);
+        i += largo;
+    }
+    return salida;
+}
+
+char mayuscula1252(char c) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
+    switch (b) {
+        case 0x9A: return static_cast<char>(0x8A);
+        case 0x9C: return static_cast<char>(0x8C);
+        case 0x9E: return static_cast<char>(0x8E);
+        case 0xFF: return static_cast<char>(0x9F);
+        default: return c;
+    }
+}
+
+std::string mayusculas1252(std::string_view bytes) {
+    std::string salida(bytes);
+    for (char& c : salida) c = mayuscula1252(c);
+    return salida;
+}
+
+bool igualesSinCaso(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (mayuscula1252(a[i]) != mayuscula1252(b[i])) return false;
+    return true;
+}
+
+std::string recortarEspacios(std::string_view texto) {
+    auto inicio = texto.find_first_not_of(' ');
+    if (inicio == std::string_view::npos) return {};
+    auto fin = texto.find_last_not_of(' ');
+    return std::string(texto.substr(inicio, fin - inicio + 1));
+}
+
+std::string reemplazarTodo(std::string_view texto, std::string_view buscar, std::string_view poner) {
+    std::string salida;
+    salida.reserve(texto.size());
+    std::size_t desde = 0;
+    for (auto pos = texto.find(buscar); !buscar.empty() && pos != std::string_view::npos;
+         pos = texto.find(buscar, desde)) {
+        salida.append(texto, desde, pos - desde);
+        salida.append(poner);
+        desde = pos + buscar.size();
+    }
+    salida.append(texto, desde);
+    return salida;
+}
+
+}  // namespace orvendal::texto

@@ -1,0 +1,88 @@
+#include "platform/Url.h"
+
+#include <cctype>
+#include <cstdint>
+
+namespace orvendal::url {
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void agregarPorciento(std::string& salida, std::uint8_t b) {
+    salida += '%';
+    salida += kHex[b >> 4];
+    salida += kHex[b & 0xF];
+}
+
+bool esAnfitrionLocal(std::string_view anfitrion) {
+    if (anfitrion == "localhost" || anfitrion == "[::1]") return true;
+    if (!anfitrion.starts_with("127.")) return false;
+    int puntos = 0;
+    for (char c : anfitrion) {
+        if (c == '.') ++puntos;
+        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return puntos == 3;
+}
+
+}  // namespace
+
+std::string codificarComponente(std::string_view bytes) {
+    std::string salida;
+    salida.reserve(bytes.size() * 3);
+    for (char c : bytes) {
+        auto b = static_cast<std::uint8_t>(c);
+        if (std::isalnum(b) && b < 0x80) salida += c;
+        else if (c == '-' || c == '.' || c == '_' || c == '~') salida += c;
+        else agregarPorciento(salida, b);
+    }
+    return salida;
+}
+
+std::string codificarParaEnvio(std::string_view direccion) {
+    std::string salida;
+    salida.reserve(direccion.size());
+    for (char c : direccion) {
+        auto b = static_cast<std::uint8_t>(c);
+        if (b <= 0x20 || b == 0x7F || b >= 0x80) agregarPorciento(salida, b);
+        else salida += c;
+    }
+    return salida;
+}
+
+std::string sinBarraFinal(std::string_view origen) {
+    while (origen.ends_with('/')) origen.remove_suffix(1);
+    return std::string(origen);
+}
+
+std::optional<std::string> rechazoDeOrigen(std::string_view origen) {
+    std::string_view resto;
+    bool seguro = false;
+    if (origen.starts_with("https://")) {
+        seguro = true;
+        resto = origen.substr(8);
+    } else if (origen.starts_with("http://")) {
+        resto = origen.substr(7);
+    } else {
+        return "el servicio debe ser una direccion https:// (o http:// en este equipo): " + std::string(origen);
+    }
+    auto fin = resto.find_first_of("/?#");
+    std::string_view autoridad = resto.substr(0, fin);
+    if (fin != std::string_view::npos && resto.substr(fin).find_first_not_of('/') != std::string_view::npos)
+        return "el servicio es solo un origen, sin ruta: " + std::string(origen);
+    if (autoridad.find('@') != std::string_view::npos)
+        return "el servicio no lleva usuario ni clave en la direccion: " + std::string(origen);
+    std::string_view anfitrion = autoridad;
+    if (anfitrion.starts_with('[')) {
+        anfitrion = anfitrion.substr(0, anfitrion.find(']') + 1);
+    } else if (auto dos = anfitrion.find(':'); dos != std::string_view::npos) {
+        anfitrion = anfitrion.substr(0, dos);
+    }
+    if (anfitrion.empty()) return "el servicio no tiene anfitrion: " + std::string(origen);
+    if (!seguro && !esAnfitrionLocal(anfitrion))
+        return "http sin cifrar solo se admite en este equipo (127.0.0.1, localhost); use https: " +
+               std::string(origen);
+    return std::nullopt;
+}
+
+}  // namespace orvendal::url

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvendal::url {
+
+// Percent-encodes every byte but A-Z a-z 0-9 - . _ ~ (the login's user name and password).
+std::string codificarComponente(std::string_view bytes);
+
+// Percent-encodes only the bytes that cannot stand in a URL: space, control characters and
+// 0x80 and above. Everything else, "%" included, goes as built.
+std::string codificarParaEnvio(std::string_view direccion);
+
+// The service origin must be https, or http on a loopback host. Gives the reason when refused.
+std::optional<std::string> rechazoDeOrigen(std::string_view origen);
+
+// The origin without the trailing slashes a user may type.
+std::string sinBarraFinal(std::string_view origen);
+
+}  // namespace orvendal::url

@@ -1,0 +1,1 @@
+#include "printing/Impresion.h"

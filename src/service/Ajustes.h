@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace orvendal {
+
+inline constexpr const char* kServicioPorDefecto = "https://servicio.orvendal.invalid";
+
+struct Ajustes {
+    std::string origenServicio = kServicioPorDefecto;  // no trailing slash
+    std::filesystem::path archivo;                     // the archive root
+    int pausaMs = 500;                                 // after each file download
+    std::string comandoImprimir;                       // empty: the built-in print path
+    std::string comandoAbrir = "xdg-open";
+};
+
+}  // namespace orvendal

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace orvendal {
+
+class Module1;
+namespace fs = std::filesystem;
+
+// A service value made fit to be one file or folder name: CR and LF, the characters
+// < > : " / \ | ? *, control characters and every ".." removed (a lone "." too), then taken from
+// Windows-1252 to UTF-8. The result never leaves the folder it is put in.
+std::string componente(std::string_view valor);
+
+// The folders of a historic, spelled as they are everywhere.
+namespace carpeta {
+inline constexpr const char* kArchivos = "archivos";
+inline constexpr const char* kJscript = "jscript";
+inline constexpr const char* kConfig = "config";
+inline constexpr const char* kImages = "images";
+inline constexpr const char* kLabels = "labels";
+inline constexpr const char* kSalones = "salones";
+inline constexpr const char* kConsolidadoN = "consolidadoN";
+inline constexpr const char* kConsolidadoF = "consolidadoF";
+inline constexpr const char* kInfoFinal = "infoFinal";
+inline constexpr const char* kCertificados = "certificados";
+inline constexpr const char* kMatriculas = "matriculas";
+inline constexpr const char* kInfoAlumnos = "infoAlumnos";
+inline constexpr const char* kFotos = "fotos";
+inline constexpr const char* kBoletines = "boletines";
+inline constexpr const char* kPazYSalvos = "pazysalvos";
+inline constexpr const char* kObservador = "observador";
+inline constexpr const char* kPlanillaT = "planillaT";
+}  // namespace carpeta
+
+// The historic's folder name: idcolegio, "-" and anoActual, each made a component.
+std::string nombreHistorico(const Module1& m);
+fs::path carpetaHistorico(const Module1& m);
+// carpetaHistorico followed by "archivos" and the given folders.
+fs::path carpetaArchivos(const Module1& m, std::initializer_list<const char*> subcarpetas = {});
+
+// Creates the archive root, then each folder from it down to `carpeta`, one step at a time.
+// False when `carpeta` is not a folder afterwards.
+bool crearCarpetas(const Module1& m, const fs::path& carpeta);
+
+}  // namespace orvendal

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace orvendal {
+
+struct tcUnSalon {
+    std::string id;
+    std::string salon;
+};
+
+}  // namespace orvendal

@@ -1,0 +1,339 @@
+#include "ServicioPrueba.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <regex>
+
+#include "Imagenes.h"
+#include "Paginas.h"
+
+namespace orvendal::prueba {
+namespace {
+
+int valorHex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding without taking "+" for a space: the client sends query values as built.
+std::string decodificar(std::string_view s) {
+    std::string salida;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && valorHex(s[i + 1]) >= 0 && valorHex(s[i + 2]) >= 0) {
+            salida += static_cast<char>(valorHex(s[i + 1]) * 16 + valorHex(s[i + 2]));
+            i += 2;
+        } else {
+            salida += s[i];
+        }
+    }
+    return salida;
+}
+
+std::multimap<std::string, std::string> consulta(const std::string& objetivo) {
+    std::multimap<std::string, std::string> valores;
+    auto q = objetivo.find('?');
+    if (q == std::string::npos) return valores;
+    std::string_view resto(objetivo);
+    resto.remove_prefix(q + 1);
+    while (!resto.empty()) {
+        auto amp = resto.find('&');
+        std::string_view par = resto.substr(0, amp);
+        auto igual = par.find('=');
+        valores.emplace(decodificar(par.substr(0, igual)),
+                        igual == std::string_view::npos ? std::string() : decodificar(par.substr(igual + 1)));
+        if (amp == std::string_view::npos) break;
+        resto.remove_prefix(amp + 1);
+    }
+    return valores;
+}
+
+std::string valor(const std::multimap<std::string, std::string>& q, const std::string& clave) {
+    auto it = q.find(clave);
+    return it == q.end() ? std::string() : it->second;
+}
+
+std::string tipoDe(const std::string& ruta) {
+    if (ruta.ends_with(".png") || ruta.starts_with("/imgTXT.php")) return "image/png";
+    if (ruta.ends_with(".gif")) return "image/gif";
+    if (ruta.ends_with(".jpg")) return "image/jpeg";
+    if (ruta.ends_with(".js")) return "application/javascript";
+    return "text/html; charset=windows-1252";
+}
+
+}  // namespace
+
+struct ServicioPrueba::Estado {
+    Escuela escuela;
+    mutable std::mutex mutex;
+    std::map<std::string, Falla> fallas;
+    std::map<std::string, int> atendidas;  // requests per path, for Falla::cortas
+    std::vector<Peticion> registro;
+    std::atomic<int> puerto{-1};
+
+    std::optional<Falla> fallaPara(const std::string& ruta) {
+        std::lock_guard bloqueo(mutex);
+        for (const auto& [patron, falla] : fallas) {
+            bool coincide = patron.ends_with('*') ? ruta.starts_with(patron.substr(0, patron.size() - 1)) : ruta == patron;
+            if (coincide) return falla;
+        }
+        return std::nullopt;
+    }
+
+    const Alumno* alumno(const std::string& id) const {
+        for (const auto& a : escuela.alumnos)
+            if (a.id == id) return &a;
+        return nullptr;
+    }
+    const Salon* salon(const std::string& id) const {
+        for (const auto& s : escuela.salones)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+
+    // The service's answer: status and body. 404 for what it does not know.
+    std::pair<int, std::string> responder(const std::string& ruta, const std::string& objetivo,
+                                          const std::string& origen) const;
+};
+
+std::pair<int, std::string> ServicioPrueba::Estado::responder(const std::string& ruta, const std::string& objetivo,
+                                                              const std::string& origen) const {
+    const Escuela& e = escuela;
+    auto q = consulta(objetivo);
+    const std::string sep = "\xAE";
+    auto esDeLaEscuela = [&] { return valor(q, "idcolegio") == e.id; };
+
+    if (ruta == "/querys/quorvexo/login.php") {
+        for (const auto& u : e.usuarios)
+            if (u.usuario == valor(q, "user") && u.clave == valor(q, "pwd")) return {200, u.respuesta};
+        return {200, "ERROR"};
+    }
+    if (ruta == "/querys/quorvexo/tomarValor.php") {
+        if (!esDeLaEscuela()) return {200, ""};
+        std::string campo = valor(q, "campo") + (valor(q, "acutes") == "SI" ? "+acutes" : "");
+        auto it = e.valores.find(campo);
+        return {200, it == e.valores.end() ? std::string() : it->second};
+    }
+    if (ruta == "/querys/quorvexo/salones.php") {
+        if (!esDeLaEscuela()) return {200, ""};
+        if (valor(q, "tipo") == "html") return {200, paginaIndice(e, origen)};
+        std::string r;
+        for (const auto& s : e.salones) r += "\r\n" + s.id + "," + s.nombre + sep;
+        return {200, r};
+    }
+    if (ruta == "/querys/quorvexo/alumnos.php") {
+        if (!esDeLaEscuela()) return {200, ""};
+        std::string salon = valor(q, "salon");
+        if (valor(q, "tipo") == "html") {
+            const Salon* s = this->salon(salon);
+            return s ? std::pair{200, paginaSalon(e, origen, *s)} : std::pair{200, std::string()};
+        }
+        std::string r;
+        for (const auto& a : e.alumnos)
+            if (salon.empty() || a.salon == salon) r += a.id + "," + a.nombre + "," + a.salon + sep;
+        return {200, r};
+    }
+    if (ruta == "/querys/quorvexo/materias.php") {
+        std::string r;
+        for (const auto& m : e.materias) r += m.id + "," + m.nombre + "," + m.area + sep;
+        return {200, esDeLaEscuela() ? r : std::string()};
+    }
+    if (ruta == "/querys/quorvexo/asignaturas.php") {
+        std::string salon = valor(q, "salon"), r;
+        int k = 0;
+        for (const auto& m : e.materias)
+            r += salon + std::to_string(++k) + "@|@" + m.nombre + ",grupo " + salon + "@|@" + m.area + sep;
+        return {200, esDeLaEscuela() && this->salon(salon) ? r : std::string()};
+    }
+    if (ruta == "/querys/quorvexo/infoAlumno.php") {
+        const Alumno* a = alumno(valor(q, "idalumno"));
+        return {200, a && esDeLaEscuela() ? paginaAlumno(e, origen, *a, "infoAlumno") : std::string()};
+    }
+    if (ruta == "/querys/quorvexo/existe.php") {
+        std::string f = valor(q, "f");
+        std::string prefijo = origen + "/jup/images/" + e.id + "/";
+        if (f.starts_with(prefijo) && f.ends_with("-alumno.jpg")) {
+            const Alumno* a = alumno(f.substr(prefijo.size(), f.size() - prefijo.size() - 11));
+            if (a && a->foto) return {200, "SI"};
+        }
+        return {200, "NO"};
+    }
+    if (ruta == "/imgTXT.php") return {200, std::string(imagen("etiqueta.png"))};
+
+    static const std::map<std::string, std::string> archivos = {
+        {"/images/default-avatar.png", "avatar.png"}, {"/images/bg.gif", "bg.gif"},
+        {"/images/asc.gif", "asc.gif"},               {"/images/desc.gif", "desc.gif"},
+        {"/images/promovido.png", "promovido.png"},   {"/images/reprobado.png", "reprobado.png"},
+        {"/images/apersonal.png", "icono.png"},       {"/images/aconvivencia.png", "icono.png"},
+        {"/images/aacademico.png", "icono.png"},
+    };
+    if (auto it = archivos.find(ruta); it != archivos.end()) return {200, std::string(imagen(it->second))};
+    if (ruta == "/jscript/jquery.tools.min.js") return {200, scriptHerramientas()};
+    if (ruta == "/jscript/jquery.tablesorter.min.js") return {200, scriptOrdenador()};
+
+    std::smatch m;
+    static const std::regex colegio(R"(^/images/colegios/([^/]+)/(logo|rector|coordinacion)\.png$)");
+    if (std::regex_match(ruta, m, colegio) && m[1] == e.id)
+        return {200, std::string(imagen(m[2] == "logo" ? "logo.png" : "firma.png"))};
+    static const std::regex foto(R"(^/jup/images/([^/]+)/([^/]+)-alumno\.jpg$)");
+    if (std::regex_match(ruta, m, foto) && m[1] == e.id) {
+        const Alumno* a = alumno(m[2]);
+        if (a && a->foto) return {200, std::string(imagen("foto.jpg"))};
+        return {404, "no existe"};
+    }
+    // Document pages: /<area>/<school>/2010/<kind>/<id>[/<period>]/quorvexo/[random]
+    static const std::regex documento(R"(^/(salones|alumnos|notas|anotador)/([^/]+)/2010/([A-Za-z0-9]+)/([^/]*)(/[^/]*)?(/-1)?/quorvexo/[0-9]*$)");
+    if (std::regex_match(ruta, m, documento) && m[2] == e.id) {
+        std::string tipo = m[3], id = m[4], extra = m[5].matched ? std::string(m[5]).substr(1) : std::string();
+        if (tipo == "consolidado" || tipo == "consolidadof") {
+            const Salon* s = salon(id);
+            if (s && extra == "4") return {200, paginaConsolidado(e, origen, *s, tipo == "consolidadof")};
+        } else if (tipo == "planillaAsignatura") {
+            return {200, paginaPlanilla(e, origen, id)};
+        } else if (const Alumno* a = alumno(id)) {
+            bool conPeriodo = tipo.starts_with("boletin");
+            bool observador = tipo == "reporte" && m[6].matched && extra.empty();
+            if (conPeriodo && !extra.empty()) return {200, paginaAlumno(e, origen, *a, tipo, extra)};
+            if (!conPeriodo && (observador || (tipo != "reporte" && extra.empty())))
+                return {200, paginaAlumno(e, origen, *a, tipo)};
+        }
+    }
+    return {404, "<html><body>No encontrado</body></html>"};
+}
+
+ServicioPrueba::ServicioPrueba(Escuela escuela)
+    : estado_(std::make_unique<Estado>()), servidor_(std::make_unique<httplib::Server>()) {
+    estado_->escuela = std::move(escuela);
+    Estado* estado = estado_.get();
+    httplib::Server& s = *servidor_;
+    s.set_keep_alive_max_count(1);
+    s.set_payload_max_length(1 << 16);
+
+    s.Get("/__prueba/registro", [estado](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard bloqueo(estado->mutex);
+        std::string texto;
+        for (const auto& p : estado->registro) texto += p.objetivo + "\n";
+        res.set_content(texto, "text/plain");
+    });
+    s.Get("/__prueba/limpiar", [estado](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard bloqueo(estado->mutex);
+        estado->registro.clear();
+        estado->fallas.clear();
+        estado->atendidas.clear();
+        res.set_content("ok", "text/plain");
+    });
+    s.Get("/__prueba/falla", [estado](const httplib::Request& req, httplib::Response& res) {
+        auto q = consulta(req.target);
+        Falla f;
+        f.estado = std::atoi(valor(q, "estado").c_str());
+        f.vacio = valor(q, "vacio") == "1";
+        f.demora = std::chrono::milliseconds(std::atoi(valor(q, "demora").c_str()));
+        f.cortar = valor(q, "cortar") == "1";
+        f.cortas = std::atoi(valor(q, "cortas").c_str());
+        f.goteo = valor(q, "goteo") == "1";
+        f.cuerpo = valor(q, "cuerpo");
+        std::lock_guard bloqueo(estado->mutex);
+        estado->fallas[valor(q, "ruta")] = f;
+        res.set_content("ok", "text/plain");
+    });
+    s.Get(".*", [estado](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard bloqueo(estado->mutex);
+            estado->registro.push_back({req.target, {req.headers.begin(), req.headers.end()}});
+        }
+        std::string origen = "http://" + req.get_header_value("Host");
+        auto falla = estado->fallaPara(req.path);
+        auto [codigo, cuerpo] = estado->responder(req.path, req.target, origen);
+        if (falla) {
+            if (falla->demora.count() > 0) std::this_thread::sleep_for(falla->demora);
+            int vez = 0;
+            {
+                std::lock_guard bloqueo(estado->mutex);
+                vez = ++estado->atendidas[req.path];
+            }
+            if (falla->cortas > 0 && vez <= falla->cortas) cuerpo = "NO_";
+            if (!falla->cuerpo.empty()) cuerpo = falla->cuerpo;
+            if (falla->vacio) cuerpo.clear();
+            if (falla->estado) codigo = falla->estado;
+        }
+        res.status = codigo;
+        std::string tipo = tipoDe(req.path);
+        if (falla && (falla->cortar || falla->goteo)) {
+            auto datos = std::make_shared<std::string>(std::move(cuerpo));
+            bool cortar = falla->cortar;
+            res.set_content_provider(
+                datos->size(), tipo,
+                [datos, cortar](std::size_t desde, std::size_t, httplib::DataSink& sink) {
+                    if (cortar) {
+                        sink.write(datos->data(), datos->size() / 2);
+                        return false;
+                    }
+                    if (desde >= datos->size()) return false;
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                    sink.write(datos->data() + desde, 1);
+                    return true;
+                });
+            return;
+        }
+        res.set_content(cuerpo, tipo);
+    });
+}
+
+ServicioPrueba::~ServicioPrueba() { detener(); }
+
+int ServicioPrueba::enlazar(int puerto) {
+    int p = puerto == 0 ? servidor_->bind_to_any_port("127.0.0.1")
+                        : (servidor_->bind_to_port("127.0.0.1", puerto) ? puerto : -1);
+    estado_->puerto = p;
+    return p;
+}
+
+int ServicioPrueba::servir(int puerto) {
+    int p = enlazar(puerto);
+    if (p >= 0) servidor_->listen_after_bind();
+    return p;
+}
+
+int ServicioPrueba::iniciar(int puerto) {
+    int p = enlazar(puerto);
+    if (p < 0) return -1;
+    hilo_ = std::thread([this] { servidor_->listen_after_bind(); });
+    while (!servidor_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return p;
+}
+
+void ServicioPrueba::detener() {
+    servidor_->stop();
+    if (hilo_.joinable()) hilo_.join();
+}
+
+int ServicioPrueba::puerto() const { return estado_->puerto; }
+std::string ServicioPrueba::origen() const { return "http://127.0.0.1:" + std::to_string(puerto()); }
+
+void ServicioPrueba::fallar(const std::string& ruta, Falla falla) {
+    std::lock_guard bloqueo(estado_->mutex);
+    estado_->fallas[ruta] = std::move(falla);
+}
+
+void ServicioPrueba::limpiarFallas() {
+    std::lock_guard bloqueo(estado_->mutex);
+    estado_->fallas.clear();
+    estado_->atendidas.clear();
+}
+
+std::vector<Peticion> ServicioPrueba::registro() const {
+    std::lock_guard bloqueo(estado_->mutex);
+    return estado_->registro;
+}
+
+void ServicioPrueba::limpiarRegistro() {
+    std::lock_guard bloqueo(estado_->mutex);
+    estado_->registro.clear();
+}
+
+}  // namespace orvendal::prueba

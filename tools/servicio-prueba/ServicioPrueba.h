@@ -22,7 +22,7 @@ struct Falla {
     std::chrono::milliseconds demora{0};  // wait before answering
     bool cortar = false;          // drop the connection part way through the body
     int cortas = 0;               // answer "NO_" to the first k requests, then as usual
-    std::string cuerpo;           // answer this body instead
+    std::string cuerpo{};         // answer this body instead
     bool goteo = false;           // send the body one byte a second
 };
 

@@ -1,0 +1,60 @@
+#include "support/Entorno.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace orvendal::pruebas {
+
+DirectorioTemporal::DirectorioTemporal() {
+    std::string plantilla = (fs::temp_directory_path() / "orvendal-prueba-XXXXXX").string();
+    if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
+    ruta_ = plantilla;
+}
+
+DirectorioTemporal::~DirectorioTemporal() {
+    std::error_code ec;
+    // A test may have made things read-only; give them back before removing.
+    for (fs::recursive_directory_iterator it(ruta_, ec), fin; !ec && it != fin; it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(ruta_, ec);
+}
+
+Entorno::Entorno(prueba::Escuela escuela, TiemposCurl tiempos)
+    : servicio(std::move(escuela)), transporte(tiempos), ventana(ModeloVentana::inicial()) {
+    servicio.iniciar();
+    Ajustes ajustes;
+    ajustes.origenServicio = servicio.origen();
+    ajustes.archivo = temporal.ruta() / "Orvendal";
+    ajustes.pausaMs = 0;
+    ventana.mensaje = [this](const std::string& m) { mensajes.push_back(m); };
+    ventana.hacerEventos = [this] { ++eventos; };
+    modulo = std::make_unique<Module1>(ajustes, transporte, ventana);
+}
+
+std::vector<std::string> Entorno::peticiones() const {
+    std::vector<std::string> objetivos;
+    for (const auto& p : servicio.registro()) objetivos.push_back(sinAzar(p.objetivo));
+    return objetivos;
+}
+
+std::string sinAzar(std::string objetivo) {
+    static const std::regex azar("azar=[0-9]+");
+    return std::regex_replace(objetivo, azar, "azar=N");
+}
+
+std::string leer(const fs::path& ruta) {
+    std::ifstream entrada(ruta, std::ios::binary);
+    std::ostringstream contenido;
+    contenido << entrada.rdbuf();
+    return contenido.str();
+}
+
+void escribir(const fs::path& ruta, const std::string& bytes) {
+    fs::create_directories(ruta.parent_path());
+    std::ofstream(ruta, std::ios::binary) << bytes;
+}
+
+}  // namespace orvendal::pruebas

@@ -1,7 +1,11 @@
 #include "cli/Programa.h"
 
+#include <unistd.h>
+
 #include <iostream>
 
+#include "cli/ComandoDescargar.h"
+#include "cli/ComandoHistoricos.h"
 #include "cli/ComandoLogin.h"
 #include "cli/Opciones.h"
 #include "cli/SesionCli.h"
@@ -17,8 +21,10 @@ int ejecutarCli(int argc, char** argv) {
 
     std::string usuario;
     auto* login = app.add_subcommand("login", "Inicia sesion y muestra los valores de la sesion y los salones");
-    login->add_option("--usuario", usuario, "Usuario de secretaria")->required();
-    login->fallthrough();
+    auto* descarga = app.add_subcommand("descargar", "Inicia sesion y descarga el historico del a\u00f1o actual");
+    auto* lista = app.add_subcommand("historicos", "Lista los historicos guardados en el archivo");
+    for (auto* sub : {login, descarga}) sub->add_option("--usuario", usuario, "Usuario de secretaria")->required();
+    for (auto* sub : {login, descarga, lista}) sub->fallthrough();
 
     try {
         app.parse(argc, argv);
@@ -33,12 +39,14 @@ int ejecutarCli(int argc, char** argv) {
         return kUsoIncorrecto;
     }
     SesionCli sesion(ajustes, std::make_unique<TransporteCurl>(), std::cerr);
+    if (lista->parsed()) return historicos(sesion, std::cout);
+
+    if (int salida = sesion.iniciar(usuario); salida != kListo) return salida;
     if (login->parsed()) {
-        int salida = sesion.iniciar(usuario);
-        if (salida == kListo) imprimirSesion(sesion, std::cout);
-        return salida;
+        imprimirSesion(sesion, std::cout);
+        return kListo;
     }
-    return kUsoIncorrecto;
+    return descargar(sesion, std::cout, std::cerr, ::isatty(STDERR_FILENO));
 }
 
 }  // namespace orvendal

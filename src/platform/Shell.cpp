@@ -89,3 +89,23 @@ std::optional<std::string> lanzarDesacoplado(const std::vector<std::string>& arg
 }
 
 }  // namespace orvendal
+
+namespace orvendal {
+
+ShellProcesos::ShellProcesos(std::string comandoAbrir, std::string comandoImprimir)
+    : abrir_(partirComando(comandoAbrir)), imprimir_(partirComando(comandoImprimir)) {}
+
+std::optional<std::string> ShellProcesos::abrir(const std::string& ruta) {
+    auto argv = abrir_;
+    argv.push_back(ruta);
+    return lanzarDesacoplado(argv);
+}
+
+std::optional<std::string> ShellProcesos::imprimir(const std::string& ruta) {
+    if (imprimir_.empty()) return "no hay programa de impresion";
+    auto argv = imprimir_;
+    argv.push_back(ruta);
+    return lanzarDesacoplado(argv);
+}
+
+}  // namespace orvendal

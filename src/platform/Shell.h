@@ -24,3 +24,20 @@ std::vector<std::string> partirComando(std::string_view comando);
 std::optional<std::string> lanzarDesacoplado(const std::vector<std::string>& argv);
 
 }  // namespace orvendal
+
+namespace orvendal {
+
+// The verbs as programs: "open" runs the open command with the page last; "print" runs the
+// print command the same way. Commands are split into words, never handed to a shell.
+class ShellProcesos final : public Shell {
+public:
+    ShellProcesos(std::string comandoAbrir, std::string comandoImprimir);
+    std::optional<std::string> abrir(const std::string& ruta) override;
+    std::optional<std::string> imprimir(const std::string& ruta) override;
+
+private:
+    std::vector<std::string> abrir_;
+    std::vector<std::string> imprimir_;
+};
+
+}  // namespace orvendal

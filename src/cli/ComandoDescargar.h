@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+
+namespace orvendal {
+
+class SesionCli;
+
+// After the login: the whole historic, progress on `err`; at the end "Listo Historico", the
+// failures' line when some failed, and the historic's folder on `out`, each failed item on `err`.
+int descargar(SesionCli& sesion, std::ostream& out, std::ostream& err, bool terminal);
+
+}  // namespace orvendal

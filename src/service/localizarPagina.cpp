@@ -1,0 +1,81 @@
+#include "service/localizarPagina.h"
+
+#include "platform/Texto.h"
+#include "service/Module1.h"
+#include "service/frmCargador.h"
+
+namespace orvendal {
+
+const std::string_view kScriptsPaginaCompleto =
+    "<script language='javascript' src='../../archivos/jscript/jquery.tools.min.js'></script>"
+    "<script language='javascript' src='../../configuracion.txt'></script>"
+    "<script type='text/javascript'>"
+    "$(document).ready(function() {"
+    "$('span span #cfgMICOLEGIO').html('micolegio');"
+    "$('span span #cfgSLOGAN').html('slogan');"
+    "$('#cfgCDANE').html(cdane);"
+    "$('#cfgDIRECCION').html(direccion);"
+    "$('#cfgTELEFONO').html(telefono); "
+    "$('#cfgSECRETARIA').html(secretaria); "
+    "$('#cfgRECTOR').html(rector); "
+    "});</script>";
+
+const std::string_view kScriptsPaginaCorto =
+    "<script language='javascript' src='../../configuracion.txt'></script>"
+    "<script type='text/javascript'>$(document).ready(function() {    "
+    "$('#cfgMICOLEGIO').html(micolegio); $('#cfgSLOGAN').html(slogan);$('#cfgCDANE').html(cdane);"
+    "$('#cfgDIRECCION').html(direccion);$('#cfgTELEFONO').html(telefono); });</script>";
+
+namespace {
+
+std::string aplicar(std::string_view texto, const Reemplazo& r) {
+    if (r.buscar.empty()) return std::string(texto);
+    if (r.modo == Modo::reemplazoExacto) {
+        auto pos = texto.find(r.buscar);
+        if (pos == std::string_view::npos) return std::string(texto);
+        std::string salida;
+        salida.reserve(texto.size() + r.poner.size());
+        salida.append(texto.substr(0, pos)).append(r.poner).append(texto.substr(pos + r.buscar.size()));
+        return salida;
+    }
+    // Case folding maps byte to byte, so positions in the folded copy are positions in the text.
+    const std::string plegado = texto::mayusculas1252(texto);
+    const std::string buscar = texto::mayusculas1252(r.buscar);
+    std::string salida;
+    salida.reserve(texto.size());
+    std::size_t desde = 0;
+    for (auto pos = plegado.find(buscar); pos != std::string::npos; pos = plegado.find(buscar, desde)) {
+        salida.append(texto.substr(desde, pos - desde)).append(r.poner);
+        desde = pos + buscar.size();
+    }
+    salida.append(texto.substr(desde));
+    return salida;
+}
+
+}  // namespace
+
+std::string localizar(std::string_view pagina, const std::vector<Reemplazo>& reemplazos, BloqueScripts bloque) {
+    std::string texto(pagina);
+    for (const auto& r : reemplazos) texto = aplicar(texto, r);
+    if (bloque == BloqueScripts::scriptsPaginaCompleto) texto += kScriptsPaginaCompleto;
+    if (bloque == BloqueScripts::scriptsPaginaCorto) texto += kScriptsPaginaCorto;
+    return texto;
+}
+
+bool localizarPagina(Module1& m, std::string_view pagina, const std::vector<Reemplazo>& reemplazos,
+                     BloqueScripts bloque, const std::filesystem::path& rutaPagina) {
+    return m.escribirArchivo(localizar(pagina, reemplazos, bloque), rutaPagina, true);
+}
+
+bool guardarPagina(Module1& m, const Respuesta& r, const std::vector<Reemplazo>& reemplazos, BloqueScripts bloque,
+                   const std::filesystem::path& rutaPagina) {
+    if (r.fallo || r.texto.empty()) {
+        m.anotar(false, r.direccion, r.fallo ? r.motivo : "respuesta vacia");
+        return false;
+    }
+    bool escrito = localizarPagina(m, r.texto, reemplazos, bloque, rutaPagina);
+    m.anotar(escrito, rutaPagina.string(), escrito ? "" : "no se pudo escribir");
+    return escrito;
+}
+
+}  // namespace orvendal

@@ -14,8 +14,8 @@ struct Respuesta {
     bool fallo = false;         // the last attempt failed in transport or got a status outside 200-299
     bool todosFallaron = false;  // every attempt did
     int intentos = 0;           // requests made
-    std::string direccion;      // the last address requested
-    std::string motivo;         // why the last attempt failed
+    std::string direccion{};    // the last address requested
+    std::string motivo{};       // why the last attempt failed
 };
 
 // The loader every routine that talks to the service creates for itself.

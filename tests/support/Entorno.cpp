@@ -34,6 +34,16 @@ Entorno::Entorno(prueba::Escuela escuela, TiemposCurl tiempos)
     modulo = std::make_unique<Module1>(ajustes, transporte, ventana);
 }
 
+void Entorno::sesion(const std::string& usaInfoFin2, const std::string& usaCertiFin2) {
+    modulo->idcolegio = "57";
+    modulo->anoActual = "2026";
+    modulo->usaBoleta2 = "SI";
+    modulo->usaInfoFin2 = usaInfoFin2;
+    modulo->usaCertiFin2 = usaCertiFin2;
+}
+
+fs::path Entorno::historico() const { return modulo->ajustes().archivo / "57-2026"; }
+
 std::vector<std::string> Entorno::peticiones() const {
     std::vector<std::string> objetivos;
     for (const auto& p : servicio.registro()) objetivos.push_back(sinAzar(p.objetivo));

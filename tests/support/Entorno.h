@@ -32,6 +32,10 @@ private:
 struct Entorno {
     explicit Entorno(prueba::Escuela escuela = prueba::escuelaMuestra(), TiemposCurl tiempos = {});
 
+    // The session values of the sample school, as a login would leave them (without its requests).
+    void sesion(const std::string& usaInfoFin2 = "0", const std::string& usaCertiFin2 = "2");
+    fs::path historico() const;
+
     // The request targets the service received, in order, without the cache-buster's value.
     std::vector<std::string> peticiones() const;
 

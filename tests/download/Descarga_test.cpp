@@ -1,0 +1,161 @@
+#include "download/Descarga.h"
+
+#include <gtest/gtest.h>
+
+#include "download/Etapa.h"
+#include "platform/Archivos.h"
+#include "service/Historicos.h"
+#include "service/tcAlumnos.h"
+#include "service/tcMaterias.h"
+#include "service/tcSalones.h"
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+using namespace std::chrono_literals;
+using pruebas::Entorno;
+
+// The window's side of a run: its collections, loaded as the login leaves them.
+struct Corrida {
+    explicit Corrida(Entorno& e) : e(e), salones(&e.ventana) {
+        e.sesion();
+        salones.cargar("\r\n101,Primero A\xAE\r\n102,Primero B\xAE\r\n201,Segundo A\xAE\r\n301,Tercero\xAE");
+        enlazarProgreso(*e.modulo, salones, alumnos);
+    }
+    void correr() {
+        descargarHistorico(*e.modulo, salones, alumnos, materias, [this] { cargaListaHistoricos(*e.modulo); });
+    }
+    Entorno& e;
+    tcSalones salones;
+    tcAlumnos alumnos;
+    tcMaterias materias;
+};
+
+// Every file under `raiz` and its bytes. Information pages are left out: the service sends them
+// with its own address in them, which differs from one test service to the next.
+std::map<std::string, std::string> contenido(const fs::path& raiz) {
+    std::map<std::string, std::string> archivos;
+    for (const auto& f : fs::recursive_directory_iterator(raiz)) {
+        std::string nombre = fs::relative(f.path(), raiz).string();
+        if (f.is_regular_file() && !nombre.starts_with("archivos/infoAlumnos/"))
+            archivos[nombre] = pruebas::leer(f.path());
+    }
+    return archivos;
+}
+
+// The names of the files that differ, for a readable failure.
+std::vector<std::string> diferencias(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+    std::vector<std::string> nombres;
+    for (const auto& [nombre, bytes] : a)
+        if (!b.contains(nombre) || b.at(nombre) != bytes) nombres.push_back(nombre);
+    for (const auto& [nombre, bytes] : b)
+        if (!a.contains(nombre)) nombres.push_back(nombre);
+    return nombres;
+}
+
+TEST(Descarga, StagesRunInOrderAndTheWindowShowsTheRun) {
+    Entorno e;
+    Corrida c(e);
+    c.correr();
+    EXPECT_EQ(e.mensajes, std::vector<std::string>{"Listo Historico"});
+    EXPECT_TRUE(e.modulo->cuenta.fallos.empty());
+
+    // Each stage's requests come after the previous stage's and before the next one's.
+    const std::vector<std::string> etapas = {
+        "/jscript/", "tomarValor.php", "/images/", "salones.php", "tipo=html&salon=", "/consolidado/",
+        "/consolidadof/", "alumnos.php?azar=N&idcolegio=57&tipo=matrix", "/infoFinal/", "/certificado2/",
+        "/hojaMatricula/", "infoAlumno.php", "existe.php", "materias.php", "/imgTXT.php",
+    };
+    auto p = e.peticiones();
+    std::size_t desde = 0;
+    for (const auto& etapa : etapas) {
+        auto es = [&](const std::string& q) { return q.find(etapa) != std::string::npos; };
+        auto primera = std::find_if(p.begin() + static_cast<std::ptrdiff_t>(desde), p.end(), es);
+        ASSERT_NE(primera, p.end()) << etapa;
+        EXPECT_EQ(std::find_if(p.begin(), primera, es), primera) << etapa << " ran before its turn";
+        desde = static_cast<std::size_t>(primera - p.begin());
+    }
+    EXPECT_EQ(e.peticiones().back(), "/imgTXT.php?txt=Puesto");
+
+    const ModeloVentana& v = e.ventana;
+    EXPECT_EQ(v.barra2.valor(), 8);
+    EXPECT_TRUE(v.barra1.visible && v.barra2.visible);
+    EXPECT_FALSE(v.Command3.visible);
+    EXPECT_TRUE(v.Command2.visible && v.Command4.visible);
+    for (int i : {3, 8, 9, 10}) EXPECT_FALSE(v.Label6[static_cast<std::size_t>(i)].visible);
+    EXPECT_EQ(v.lstHistoricos, std::vector<std::string>{e.historico().string()});
+    EXPECT_EQ(c.alumnos.Count(), 30);
+    EXPECT_EQ(c.materias.Count(), 8);
+    EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0);
+}
+
+TEST(Descarga, IndexPageReachesTheImagesFromTheTop) {
+    Entorno e;
+    Corrida c(e);
+    c.correr();
+    std::string indice = pruebas::leer(e.historico() / "index.html");
+    EXPECT_NE(indice.find("src=\"archivos\\images\\logo.png\""), std::string::npos);
+    EXPECT_NE(indice.find("src=\"archivos\\images\\rector.png\""), std::string::npos);
+    EXPECT_EQ(indice.find(e.servicio.origen()), std::string::npos);
+    EXPECT_TRUE(indice.ends_with("</html>\r\n"));
+}
+
+TEST(Descarga, SecondRunWithFailuresKeepsTheEarlierFilesAndCountsThem) {
+    Entorno e;
+    Corrida primera(e);
+    primera.correr();
+    auto antes = contenido(e.historico());
+
+    Entorno f;  // a fresh service and window, the same archive
+    Ajustes a = f.modulo->ajustes();
+    a.archivo = e.modulo->ajustes().archivo;
+    f.modulo = std::make_unique<Module1>(a, f.transporte, f.ventana);
+    f.servicio.fallar("/salones/57/2010/infoFinal/1005/quorvexo/", {.estado = 500});
+    f.servicio.fallar("/alumnos/57/2010/hojaMatricula/1007/quorvexo/", {.vacio = true});
+    f.servicio.fallar("/images/bg.gif", {.estado = 404});
+    Corrida segunda(f);
+    segunda.correr();
+
+    EXPECT_EQ(diferencias(contenido(e.historico()), antes), std::vector<std::string>{});
+    ASSERT_EQ(f.modulo->cuenta.fallos.size(), 3u);
+    std::string fallos;
+    for (const auto& fallo : f.modulo->cuenta.fallos) fallos += fallo.que + "\n";
+    EXPECT_NE(fallos.find("/images/bg.gif\n"), std::string::npos) << fallos;
+    EXPECT_NE(fallos.find("/infoFinal/1005/quorvexo/?azar="), std::string::npos) << fallos;
+    EXPECT_NE(fallos.find("/hojaMatricula/1007/quorvexo/?azar="), std::string::npos) << fallos;
+    ASSERT_EQ(f.mensajes.size(), 1u);
+    EXPECT_EQ(f.mensajes[0], "Listo Historico\n" + lineaFallos(f.modulo->cuenta));
+    EXPECT_NE(f.mensajes[0].find("Fallaron 3 de " + std::to_string(f.modulo->cuenta.items)), std::string::npos);
+}
+
+TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
+    Entorno e(prueba::escuelaMuestra(), {.conexion = 1000ms, .silencio = 1000ms});
+    Corrida c(e);
+    e.servicio.fallar("/*", {.cortar = true});
+    auto inicio = std::chrono::steady_clock::now();
+    c.correr();
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 60s);
+    EXPECT_EQ(e.mensajes.size(), 1u);
+    EXPECT_GT(e.modulo->cuenta.fallos.size(), 10u);
+    EXPECT_FALSE(fs::exists(e.historico() / "index.html"));
+    EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0);
+}
+
+TEST(Descarga, NoClassroomsStillWritesTheSharedPart) {
+    Entorno e;
+    e.sesion();
+    tcSalones salones;
+    tcAlumnos alumnos;
+    tcMaterias materias;
+    e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "sin alumnos"});
+    descargarHistorico(*e.modulo, salones, alumnos, materias, {});
+    EXPECT_TRUE(fs::exists(e.historico() / "index.html"));
+    EXPECT_TRUE(fs::exists(e.historico() / "configuracion.txt"));
+    EXPECT_EQ(e.mensajes, std::vector<std::string>{"Listo Historico"});
+    EXPECT_EQ(alumnos.Count(), 0);
+}
+
+}  // namespace
+}  // namespace orvendal

@@ -8,9 +8,20 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 namespace orvendal::archivos {
+namespace {
+
+std::mutex mutexAbiertos;
+std::set<std::string>& abiertos() {
+    static std::set<std::string> rutas;
+    return rutas;
+}
+
+}  // namespace
 
 ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
     std::string plantilla =
@@ -23,6 +34,8 @@ ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
     }
     ::fchmod(fd_, 0644);  // mkstemps makes it private; the stored file is an ordinary one
     ruta_ = plantilla;
+    std::lock_guard bloqueo(mutexAbiertos);
+    abiertos().insert(ruta_.string());
 }
 
 ArchivoTemporal::~ArchivoTemporal() { descartar(); }
@@ -57,16 +70,29 @@ bool ArchivoTemporal::confirmar() {
         ok = false;
         error_ = std::strerror(errno);
     }
-    if (ok) ruta_.clear();
+    if (ok) olvidar();
     descartar();
     return ok;
+}
+
+void ArchivoTemporal::olvidar() {
+    if (ruta_.empty()) return;
+    std::lock_guard bloqueo(mutexAbiertos);
+    abiertos().erase(ruta_.string());
+    ruta_.clear();
 }
 
 void ArchivoTemporal::descartar() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!ruta_.empty()) ::unlink(ruta_.c_str());
-    ruta_.clear();
+    olvidar();
+}
+
+void descartarTemporalesAbiertos() {
+    std::lock_guard bloqueo(mutexAbiertos);
+    for (const auto& r : abiertos()) ::unlink(r.c_str());
+    abiertos().clear();
 }
 
 std::optional<std::string> escribirAtomico(const fs::path& ruta, std::string_view bytes) {

@@ -31,6 +31,7 @@ public:
 
 private:
     void descartar();
+    void olvidar();
 
     fs::path destino_;
     fs::path ruta_;
@@ -48,6 +49,8 @@ std::optional<std::uintmax_t> tamano(const fs::path& ruta);
 std::optional<std::string> leer(const fs::path& ruta);
 // Full paths of the folders directly under `raiz`, by name; empty when it cannot be read.
 std::vector<fs::path> listarSubcarpetas(const fs::path& raiz);
+// Removes the temporary files being written right now, for a process about to end at once.
+void descartarTemporalesAbiertos();
 // Removes temporary files an interrupted run left anywhere under `raiz`; gives how many.
 int limpiarTemporales(const fs::path& raiz);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include "app/PanelLogin.h"
 #include "download/Descarga.h"
 #include "download/Etapa.h"
+#include "printing/Lotes.h"
 #include "platform/Archivos.h"
 #include "service/Historicos.h"
 #include "service/Login.h"
@@ -99,6 +101,12 @@ Form1::Form1(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::uniqu
     connect(login_->txtPwd, &QLineEdit::returnPressed, this, [this] { conectar(); });
     connect(descarga_->Command3, &QPushButton::clicked, this, [this] { descargar(); });
     connect(impresion_->Command2, &QPushButton::clicked, this, [this] { imprimir(); });
+    // A kind picked from the list (typing does not count).
+    connect(impresion_->ComboTipo, &QComboBox::activated, this, [this] {
+        impresion_->leer(ventana_);
+        ComboTipo_Click(*modulo_);
+        sincronizar();
+    });
     connect(historicos_->lstHistoricos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         elegirHistorico(*modulo_, historicos_->lstHistoricos->row(item));
         sincronizar();
@@ -146,6 +154,7 @@ void Form1::descargar() {
 
 void Form1::imprimir() {
     impresion_->leer(ventana_);
+    Command2_Click(*modulo_, *shell_);
     sincronizar();
 }
 

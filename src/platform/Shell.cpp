@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace orvendal {
 
@@ -92,8 +94,62 @@ std::optional<std::string> lanzarDesacoplado(const std::vector<std::string>& arg
 
 namespace orvendal {
 
+std::optional<std::string> buscarPrograma(const std::string& nombre) {
+    if (nombre.empty()) return std::nullopt;
+    if (nombre.find('/') != std::string::npos)
+        return ::access(nombre.c_str(), X_OK) == 0 ? std::optional(nombre) : std::nullopt;
+    const char* path = std::getenv("PATH");
+    std::string_view resto = path ? path : "/usr/bin:/bin";
+    while (true) {
+        auto dos = resto.find(':');
+        std::string carpeta(resto.substr(0, dos));
+        std::string ruta = (carpeta.empty() ? std::string(".") : carpeta) + "/" + nombre;
+        if (::access(ruta.c_str(), X_OK) == 0 && !std::filesystem::is_directory(ruta)) return ruta;
+        if (dos == std::string_view::npos) return std::nullopt;
+        resto.remove_prefix(dos + 1);
+    }
+}
+
+std::optional<std::string> buscarNavegador() {
+    if (const char* n = std::getenv("ORVENDAL_NAVEGADOR"); n && *n) return buscarPrograma(n);
+    for (const char* nombre : {"chromium-headless-shell", "chromium"})
+        if (auto ruta = buscarPrograma(nombre)) return ruta;
+    return std::nullopt;
+}
+
+namespace {
+
+// orvendal-imprimir lives beside the running program.
+std::string trabajoDeImpresion() {
+    std::error_code ec;
+    auto propio = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "orvendal-imprimir";
+    return (propio.parent_path() / "orvendal-imprimir").string();
+}
+
+}  // namespace
+
 ShellProcesos::ShellProcesos(std::string comandoAbrir, std::string comandoImprimir)
-    : abrir_(partirComando(comandoAbrir)), imprimir_(partirComando(comandoImprimir)) {}
+    : abrir_(partirComando(comandoAbrir)),
+      imprimir_(partirComando(comandoImprimir)),
+      imprimirPorDefecto_(imprimir_.empty()) {
+    if (imprimirPorDefecto_) imprimir_ = {trabajoDeImpresion()};
+}
+
+std::optional<std::string> ShellProcesos::revisarImpresion() {
+    if (!imprimirPorDefecto_) {
+        if (imprimir_.empty() || !buscarPrograma(imprimir_[0]))
+            return "No se encontro el programa de impresion " + (imprimir_.empty() ? "" : imprimir_[0]) +
+                   "; las paginas quedan guardadas";
+        return std::nullopt;
+    }
+    if (!buscarNavegador())
+        return "No se encontro el navegador para imprimir (chromium-headless-shell o chromium); las paginas quedan "
+               "guardadas";
+    if (!buscarPrograma("lp")) return "No se encontro lp (CUPS) para imprimir; las paginas quedan guardadas";
+    if (!buscarPrograma(imprimir_[0])) return "No se encontro " + imprimir_[0] + "; las paginas quedan guardadas";
+    return std::nullopt;
+}
 
 std::optional<std::string> ShellProcesos::abrir(const std::string& ruta) {
     auto argv = abrir_;
@@ -102,7 +158,6 @@ std::optional<std::string> ShellProcesos::abrir(const std::string& ruta) {
 }
 
 std::optional<std::string> ShellProcesos::imprimir(const std::string& ruta) {
-    if (imprimir_.empty()) return "no hay programa de impresion";
     auto argv = imprimir_;
     argv.push_back(ruta);
     return lanzarDesacoplado(argv);

@@ -1,1 +1,0 @@
-#include "printing/Impresion.h"

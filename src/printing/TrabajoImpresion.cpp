@@ -1,0 +1,109 @@
+#include "printing/TrabajoImpresion.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cctype>
+#include <cstring>
+#include <thread>
+
+#include "platform/Archivos.h"
+#include "platform/Shell.h"
+
+extern char** environ;
+
+namespace orvendal {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a program to its end, at most `limite`; its exit status, or -1.
+int ejecutar(const std::vector<std::string>& argv, std::chrono::seconds limite) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    auto fin = std::chrono::steady_clock::now() + limite;
+    int estado = 0;
+    while (::waitpid(pid, &estado, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > fin) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &estado, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// A folder of its own under the temporary folder, removed with what it holds.
+struct CarpetaTemporal {
+    CarpetaTemporal() {
+        std::string plantilla = (fs::temp_directory_path() / "orvendal-impresion-XXXXXX").string();
+        if (::mkdtemp(plantilla.data())) ruta = plantilla;
+    }
+    ~CarpetaTemporal() {
+        std::error_code ec;
+        if (!ruta.empty()) fs::remove_all(ruta, ec);
+    }
+    fs::path ruta;
+};
+
+}  // namespace
+
+std::string direccionArchivo(const fs::path& pagina) {
+    std::string salida = "file://";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : fs::absolute(pagina).string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            salida += static_cast<char>(c);
+        } else {
+            salida += '%';
+            salida += kHex[c >> 4];
+            salida += kHex[c & 0xF];
+        }
+    }
+    return salida;
+}
+
+std::vector<std::string> argumentosNavegador(const std::string& navegador, const fs::path& pagina, const fs::path& pdf,
+                                             const fs::path& perfil) {
+    std::vector<std::string> argv = {navegador, "--headless"};
+    if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the browser will not start as root without it
+    for (const char* a : {"--disable-gpu", "--no-first-run", "--disable-background-networking",
+                          "--disable-component-update", "--disable-sync", "--disable-extensions",
+                          "--run-all-compositor-stages-before-draw", "--no-pdf-header-footer",
+                          "--virtual-time-budget=5000", "--allow-file-access-from-files"})
+        argv.push_back(a);
+    argv.push_back("--user-data-dir=" + perfil.string());
+    argv.push_back("--print-to-pdf=" + pdf.string());
+    argv.push_back(direccionArchivo(pagina));
+    return argv;
+}
+
+std::optional<std::string> imprimirPagina(const fs::path& pagina) {
+    if (!fs::exists(pagina)) return "no existe la pagina " + pagina.string();
+    auto navegador = buscarNavegador();
+    if (!navegador) return "no se encontro el navegador (chromium-headless-shell o chromium)";
+    auto lp = buscarPrograma("lp");
+    if (!lp) return "no se encontro lp (CUPS)";
+    CarpetaTemporal temporal;
+    if (temporal.ruta.empty()) return "no se pudo crear una carpeta temporal";
+    const fs::path pdf = temporal.ruta / ".pagina.pdf.orvendal-tmp";
+    ejecutar(argumentosNavegador(*navegador, pagina, pdf, temporal.ruta / "perfil"), std::chrono::seconds(120));
+    // The browser's exit status says little: the PDF itself must be there.
+    auto contenido = archivos::leer(pdf);
+    if (!contenido || !contenido->starts_with("%PDF")) return "el navegador no produjo el PDF de " + pagina.string();
+    const fs::path listo = temporal.ruta / (pagina.stem().string() + ".pdf");
+    fs::rename(pdf, listo);
+    if (ejecutar({*lp, "-t", pagina.filename().string(), listo.string()}, std::chrono::seconds(60)) != 0)
+        return "lp no acepto el trabajo de " + pagina.string();
+    return std::nullopt;
+}
+
+}  // namespace orvendal

@@ -189,6 +189,41 @@ TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {
     EXPECT_TRUE(fs::exists(e.historico() / "index.html"));
 }
 
+TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {
+    entrar("admin", "admin-2026");
+    clic("Option1_2");
+    auto* tipo = control<QComboBox>("ComboTipo");
+    auto elegirTipo = [&](int i) {
+        tipo->setCurrentIndex(i);
+        emit tipo->activated(i);
+    };
+    elegirTipo(6);
+    EXPECT_EQ(control<QLabel>("Label7_2")->text(), "Seleccione que Imprimir");
+    EXPECT_FALSE(visible("Combo1"));
+    elegirTipo(0);
+    EXPECT_EQ(control<QLabel>("Label7_2")->text(), "Imprimir Boletines del Periodo");
+    EXPECT_TRUE(visible("Combo1"));
+
+    clic("Command2");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Seleccione un Salon"});
+    control<QListWidget>("List1")->setCurrentRow(1);
+    control<QComboBox>("Combo1")->setCurrentIndex(2);
+    mensajes.clear();
+    clic("Command2");
+    EXPECT_TRUE(mensajes.empty());
+    ASSERT_EQ(pedidos.size(), 7u);  // the seven students of 102
+    EXPECT_EQ(pedidos[0], "imprimir " + (e.historico() / "archivos" / "boletines" / "P3" / "1009.html").string());
+    EXPECT_TRUE(visible("Command2"));
+    EXPECT_FALSE(visible("Barra3"));
+
+    // A typed text that matches no kind does nothing.
+    pedidos.clear();
+    tipo->setEditText("boletines");
+    clic("Command2");
+    EXPECT_TRUE(pedidos.empty());
+    EXPECT_TRUE(mensajes.empty());
+}
+
 TEST_F(Ventana, ClosingEndsTheProgram) {
     form->close();
     EXPECT_TRUE(terminado);

@@ -99,6 +99,8 @@ std::string paginaAlumno(const Escuela& e, const std::string& origen, const Alum
                                   : origen + "/images/default-avatar.png";
         p += "<img class=\"foto\" src=\"" + foto + "\" alt=\"foto\">\r\n<p>Matricula del a\xF1o lectivo</p>\r\n" + firmas();
     } else if (tipo.starts_with("boletin")) {
+        // The report card brings its own script library, where the historic keeps it.
+        p += "<script src=\"../../../archivos/jscript/jquery.tools.min.js\"></script>\r\n";
         p += "<p>Boletin del periodo " + periodo + "</p><table>";
         for (const auto& m : e.materias) p += "<tr><td>" + m.nombre + "</td><td>3.9</td></tr>";
         p += "</table>\r\n";

@@ -184,7 +184,7 @@ void imprimirBoletines(Module1& m, Shell& shell) {
                       return raiz + id + "/" + std::to_string(periodo) + "/quorvexo/" + std::to_string(azar);
                   },
               .reemplazos = {{prefijoColegio(m), "../../../archivos\\images\\"}},
-              .bloque = BloqueScripts::scriptsPaginaCorto};
+              .bloque = BloqueScripts::scriptsPaginaCortoPeriodo};
     ejecutar(m, shell, lote);
 }
 

@@ -59,6 +59,8 @@ std::string localizar(std::string_view pagina, const std::vector<Reemplazo>& ree
     for (const auto& r : reemplazos) texto = aplicar(texto, r);
     if (bloque == BloqueScripts::scriptsPaginaCompleto) texto += kScriptsPaginaCompleto;
     if (bloque == BloqueScripts::scriptsPaginaCorto) texto += kScriptsPaginaCorto;
+    if (bloque == BloqueScripts::scriptsPaginaCortoPeriodo)
+        texto += texto::reemplazarTodo(kScriptsPaginaCorto, "'../../", "'../../../");
     return texto;
 }
 

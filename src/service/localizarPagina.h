@@ -21,7 +21,14 @@ struct Reemplazo {
     Modo modo = Modo::reemplazoGeneral;
 };
 
-enum class BloqueScripts { ninguno, scriptsPaginaCompleto, scriptsPaginaCorto };
+enum class BloqueScripts {
+    ninguno,
+    scriptsPaginaCompleto,
+    scriptsPaginaCorto,
+    // The short block for a page one folder deeper (the report cards' period folders), so that
+    // configuracion.txt is still found at the top of the historic.
+    scriptsPaginaCortoPeriodo,
+};
 
 // The blocks appended to offline pages; they fill the school's data in from configuracion.txt.
 extern const std::string_view kScriptsPaginaCompleto;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Shell.h"
+#include "platform/Texto.h"
 #include "service/localizarPagina.h"
 #include "service/tcSalones.h"
 #include "support/Entorno.h"
@@ -141,7 +142,12 @@ TEST_F(Lote, ReportCardPageIsLocalisedForThePeriodFolder) {
     pulsar();
     EXPECT_EQ(paginasPedidas()[0].substr(0, 39), "/salones/57/2010/boletin/101/3/quorvexo");
     EXPECT_EQ(pruebas::leer(archivo({"boletines", "P3", "101.html"})),
-              "<img src=\"../../../archivos\\images\\logo.png\">" + std::string(kScriptsPaginaCorto) + "\r\n");
+              "<img src=\"../../../archivos\\images\\logo.png\">" +
+                  localizar("", {}, BloqueScripts::scriptsPaginaCortoPeriodo) + "\r\n");
+    // The short block, one folder deeper: it still reaches configuracion.txt at the historic's top.
+    EXPECT_EQ(localizar("", {}, BloqueScripts::scriptsPaginaCortoPeriodo),
+              texto::reemplazarTodo(kScriptsPaginaCorto, "src='../../configuracion.txt'",
+                                    "src='../../../configuracion.txt'"));
 }
 
 TEST_F(Lote, OnlyDownloadStoresAndPrintsNothing) {

@@ -1,0 +1,106 @@
+// Two report cards printed through a real CUPS scheduler of the test's own: the default print
+// path renders each stored page to PDF in headless Chromium and hands it to lp.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "download/Descarga.h"
+#include "platform/Shell.h"
+#include "printing/Lotes.h"
+#include "service/tcAlumnos.h"
+#include "service/tcMaterias.h"
+#include "service/tcSalones.h"
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+using namespace std::chrono_literals;
+using pruebas::Entorno;
+
+std::string salidaDe(const std::string& comando) {
+    std::string salida;
+    if (FILE* p = ::popen(comando.c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) salida.append(buf, n);
+        ::pclose(p);
+    }
+    return salida;
+}
+
+struct CupsPrivado {
+    explicit CupsPrivado(const fs::path& dir) : dir(dir) {
+        socket = salidaDe(std::string(ORVENDAL_FUENTES "/tests/printing/cups-privado.sh ") + dir.string() + " 2>&1");
+        if (!socket.empty() && socket.back() == '\n') socket.pop_back();
+        ::setenv("CUPS_SERVER", socket.c_str(), 1);
+    }
+    ~CupsPrivado() {
+        std::system((std::string(ORVENDAL_FUENTES "/tests/printing/cups-privado.sh parar ") + dir.string()).c_str());
+        ::unsetenv("CUPS_SERVER");
+    }
+    std::vector<fs::path> trabajos() const {
+        std::vector<fs::path> t;
+        for (const auto& f : fs::directory_iterator(dir / "trabajos"))
+            if (f.path().extension() == ".pdf") t.push_back(f.path());
+        std::sort(t.begin(), t.end());
+        return t;
+    }
+    fs::path dir;
+    std::string socket;
+};
+
+TEST(Cups, TwoReportCardsBecomeTwoFinishedJobsWithTheirPagesText) {
+    for (const char* programa : {"cupsd", "lp", "lpadmin", "pdftotext"})
+        ASSERT_TRUE(buscarPrograma(programa) || fs::exists(std::string("/usr/sbin/") + programa))
+            << programa << " is missing (scripts/pruebas.sh installs cups, cups-client and poppler-utils)";
+    ASSERT_TRUE(buscarNavegador()) << "no chromium-headless-shell or chromium on PATH";
+
+    prueba::Escuela escuela = prueba::escuelaMuestra();
+    escuela.salones.push_back({"501", "Quinto A"});
+    escuela.alumnos.push_back({"5001", "Andrea Prieto", "501", true});
+    escuela.alumnos.push_back({"5002", "Bruno Salazar", "501", false});
+    Entorno e(escuela);
+    CupsPrivado cups(e.temporal.ruta() / "cups");
+    ASSERT_TRUE(cups.socket.ends_with("cups.sock")) << cups.socket;
+
+    e.sesion();
+    tcSalones salones(&e.ventana);
+    salones.cargar("\r\n501,Quinto A\xAE");
+    tcAlumnos alumnos;
+    tcMaterias materias;
+    descargarHistorico(*e.modulo, salones, alumnos, materias, {});  // the school's data and scripts
+
+    ShellProcesos shell("xdg-open", "");
+    ASSERT_FALSE(shell.revisarImpresion().has_value()) << *shell.revisarImpresion();
+    e.mensajes.clear();
+    e.ventana.ComboTipo.texto = "Boletines";
+    e.ventana.List1Elegido = 0;
+    e.ventana.Combo1Elegido = 0;
+    Command2_Click(*e.modulo, shell);
+    EXPECT_TRUE(e.mensajes.empty()) << e.mensajes.front();
+
+    auto limite = std::chrono::steady_clock::now() + 90s;
+    while (cups.trabajos().size() < 2 && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(200ms);
+    auto trabajos = cups.trabajos();
+    ASSERT_EQ(trabajos.size(), 2u);
+    std::string completos = salidaDe("CUPS_SERVER=" + cups.socket + " lpstat -W completed -o captura");
+    EXPECT_NE(completos.find("captura-1"), std::string::npos) << completos;
+    EXPECT_NE(completos.find("captura-2"), std::string::npos) << completos;
+    std::string textos;
+    for (const auto& t : trabajos) {
+        EXPECT_TRUE(pruebas::leer(t).starts_with("%PDF"));
+        textos += salidaDe("pdftotext '" + t.string() + "' -");
+    }
+    // The school's name and telephone come from configuracion.txt, filled in by the page's scripts.
+    EXPECT_NE(textos.find("Colegio San Jos\u00e9"), std::string::npos) << textos;
+    EXPECT_NE(textos.find("6012345"), std::string::npos) << textos;
+    EXPECT_NE(textos.find("Andrea Prieto"), std::string::npos) << textos;
+    EXPECT_NE(textos.find("Bruno Salazar"), std::string::npos) << textos;
+    EXPECT_NE(textos.find("Boletin del periodo 1"), std::string::npos) << textos;
+}
+
+}  // namespace
+}  // namespace orvendal

@@ -59,7 +59,10 @@ bool ArchivoTemporal::confirmar() {
         descartar();
         return false;
     }
-    bool ok = ::fsync(fd_) == 0;
+    // Replacing an earlier file, the new bytes reach the disk before the rename, so that a power
+    // cut cannot leave an empty file where a good one was. A new file has nothing to lose.
+    std::error_code ec;
+    bool ok = !fs::exists(destino_, ec) || ::fsync(fd_) == 0;
     if (!ok) error_ = std::strerror(errno);
     if (::close(fd_) != 0 && ok) {
         ok = false;

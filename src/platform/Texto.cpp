@@ -71,18 +71,25 @@ std::string utf8ACp1252(std::string_view utf8) {
     return salida;
 }
 
-char mayuscula1252(char c) {
-    auto b = static_cast<std::uint8_t>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    switch (b) {
-        case 0x9A: return static_cast<char>(0x8A);
-        case 0x9C: return static_cast<char>(0x8C);
-        case 0x9E: return static_cast<char>(0x8E);
-        case 0xFF: return static_cast<char>(0x9F);
-        default: return c;
+namespace {
+
+constexpr std::array<unsigned char, 256> tablaMayusculas() {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        int m = b;
+        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) m = b - 0x20;
+        if (b == 0x9A || b == 0x9C || b == 0x9E) m = b - 0x10;  // š œ ž
+        if (b == 0xFF) m = 0x9F;                                // ÿ
+        t[static_cast<std::size_t>(b)] = static_cast<unsigned char>(m);
     }
+    return t;
 }
+
+constexpr auto kMayusculas = tablaMayusculas();
+
+}  // namespace
+
+char mayuscula1252(char c) { return static_cast<char>(kMayusculas[static_cast<unsigned char>(c)]); }
 
 std::string mayusculas1252(std::string_view bytes) {
     std::string salida(bytes);

@@ -23,6 +23,14 @@ class ColeccionClaves {
 public:
     using Registro = std::shared_ptr<R>;
 
+private:
+    struct Entrada {
+        std::string clave;
+        Registro registro;
+    };
+
+public:
+
     // Stores `registro` under `sKey` unless the key is taken; gives it back either way.
     Registro agregar(Registro registro, const std::string& sKey) {
         if (claves_.try_emplace(texto::mayusculas1252(sKey), registro).second)
@@ -54,7 +62,7 @@ public:
 
     // Enumeration in insertion order (NewEnum).
     struct Iterador {
-        typename std::vector<typename ColeccionClaves::Entrada>::const_iterator it;
+        typename std::vector<Entrada>::const_iterator it;
         const R& operator*() const { return *it->registro; }
         Iterador& operator++() {
             ++it;
@@ -66,11 +74,6 @@ public:
     Iterador end() const { return {orden_.end()}; }
 
 private:
-    struct Entrada {
-        std::string clave;
-        Registro registro;
-    };
-
     std::optional<std::size_t> posicion(const IndiceOClave& vntIndexKey) const {
         if (auto* n = std::get_if<std::int32_t>(&vntIndexKey)) {
             if (*n < 1 || *n > Count()) return std::nullopt;

@@ -1,0 +1,25 @@
+// A service value made a file-name component never holds a separator, "..", a forbidden or a
+// control character, and never names a place outside the folder it is put in.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "service/CarpetaHistorico.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
+    const std::string valor(reinterpret_cast<const char*>(datos), largo);
+    const std::string nombre = orvendal::componente(valor);
+    if (nombre.find("..") != std::string::npos || nombre == ".") std::abort();
+    for (char c : nombre) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || std::strchr("<>:\"/\\|?*", c)) std::abort();
+    }
+    const std::filesystem::path carpeta = "/archivo/57-2026/archivos/salones";
+    for (const std::string& archivo : {nombre, nombre + ".html", nombre + "-alumno.jpg"}) {
+        auto ruta = (carpeta / archivo).lexically_normal();
+        if (ruta.parent_path() != carpeta) std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,196 @@
+// A download killed at any point, a disk that fills up, files it may not write, hostile replies:
+// the historic keeps every good file and no temporary file stays behind.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "platform/Archivos.h"
+#include "support/Entorno.h"
+#include "support/Proceso.h"
+
+namespace orvendal {
+namespace {
+
+using namespace std::chrono_literals;
+using pruebas::Entorno;
+using pruebas::Proceso;
+
+using Contenido = std::map<std::string, std::string>;
+
+Contenido contenido(const fs::path& raiz) {
+    Contenido archivos;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(raiz, ec), fin; !ec && it != fin; it.increment(ec))
+        if (it->is_regular_file()) archivos[fs::relative(it->path(), raiz).string()] = pruebas::leer(it->path());
+    return archivos;
+}
+
+std::vector<std::string> temporales(const Contenido& c) {
+    std::vector<std::string> t;
+    for (const auto& [nombre, bytes] : c)
+        if (nombre.ends_with(archivos::kSufijoTemporal)) t.push_back(nombre);
+    return t;
+}
+
+// The sample school as it reads a year later: other values and names, so that every page changes.
+prueba::Escuela escuelaCambiada() {
+    prueba::Escuela e = prueba::escuelaMuestra();
+    e.valores["RECTOR+acutes"] = "Jorge Cadavid";
+    for (auto& a : e.alumnos) a.nombre += " II";
+    for (auto& s : e.salones) s.nombre += " (nuevo)";
+    return e;
+}
+
+std::vector<std::string> descargar(const Entorno& e, const fs::path& archivo) {
+    return {ORVENDAL_BIN "/orvendal-cli", "--servicio", e.servicio.origen(), "--archivo", archivo.string(),
+            "--pausa-ms", "0", "descargar", "--usuario", "admin"};
+}
+
+int correr(const Entorno& e, const fs::path& archivo, std::string* err = nullptr, long* memoria = nullptr) {
+    fs::path out = e.temporal.ruta() / "out.txt", errores = e.temporal.ruta() / "err.txt";
+    Proceso p(descargar(e, archivo), {"ORVENDAL_CLAVE=admin-2026"}, out.string(), errores.string());
+    int codigo = p.esperar();
+    if (err) *err = pruebas::leer(out) + pruebas::leer(errores);
+    if (memoria) *memoria = p.memoriaMaximaKb();
+    return codigo;
+}
+
+TEST(Resistencia, KilledAtManyPointsEachFileIsItsEarlierOrItsNewVersion) {
+    Entorno antes;  // last year's service, for the earlier complete historic
+    fs::path archivo = antes.temporal.ruta() / "Orvendal";
+    ASSERT_EQ(correr(antes, archivo), 0);
+    const Contenido anterior = contenido(archivo);
+
+    Entorno ahora(escuelaCambiada());
+    fs::path referencia = ahora.temporal.ruta() / "Referencia";
+    ASSERT_EQ(correr(ahora, referencia), 0);
+    const Contenido nuevo = contenido(referencia);
+
+    // Slowed down, a run lasts long enough to be killed anywhere in it.
+    ahora.servicio.fallar("/*", {.demora = 4ms});
+    auto inicio = std::chrono::steady_clock::now();
+    ASSERT_EQ(correr(ahora, ahora.temporal.ruta() / "Cronometro"), 0);
+    const auto duracion = std::chrono::steady_clock::now() - inicio;
+
+    const int puntos = 24;
+    for (int k = 0; k < puntos; ++k) {
+        Proceso p(descargar(ahora, archivo), {"ORVENDAL_CLAVE=admin-2026"}, "/dev/null", "/dev/null");
+        std::this_thread::sleep_for(duracion * (k + 0.5) / puntos);
+        p.matar(SIGKILL);
+        p.esperar();
+        for (const auto& [nombre, bytes] : contenido(archivo)) {
+            if (nombre.ends_with(archivos::kSufijoTemporal)) continue;
+            bool previo = anterior.contains(nombre) && anterior.at(nombre) == bytes;
+            bool actual = nuevo.contains(nombre) && nuevo.at(nombre) == bytes;
+            EXPECT_TRUE(previo || actual) << "kill point " << k << ": " << nombre << " is neither version";
+        }
+    }
+    ahora.servicio.limpiarFallas();
+    ASSERT_EQ(correr(ahora, archivo), 0);
+    Contenido final = contenido(archivo);
+    EXPECT_EQ(temporales(final), std::vector<std::string>{});
+    EXPECT_EQ(final.size(), nuevo.size());
+}
+
+// A run as another user where the test is root, so that permissions bind.
+bool comoOtroUsuario(const fs::path& archivo) {
+    if (::geteuid() != 0) return false;
+    passwd* nadie = ::getpwnam("nobody");
+    if (!nadie) return false;
+    for (auto& f : fs::recursive_directory_iterator(archivo)) ::lchown(f.path().c_str(), nadie->pw_uid, nadie->pw_gid);
+    ::lchown(archivo.c_str(), nadie->pw_uid, nadie->pw_gid);
+    return true;
+}
+
+TEST(Resistencia, ReadOnlyFolderOrFileIsReportedAndLosesNothing) {
+    Entorno antes;
+    pruebas::DirectorioTemporal lugar;  // outside the test's own temporary folder, which is private
+    fs::permissions(lugar.ruta(), fs::perms::all, fs::perm_options::add);
+    fs::path archivo = lugar.ruta() / "Orvendal";
+    ASSERT_EQ(correr(antes, archivo), 0);
+    const Contenido anterior = contenido(archivo);
+
+    Entorno ahora(escuelaCambiada());
+    fs::path historico = archivo / "57-2026";
+    bool otro = comoOtroUsuario(archivo);
+    // The final reports' folder and one enrolment sheet may not be written.
+    if (otro) {
+        ::lchown((historico / "archivos" / "infoFinal").c_str(), 0, 0);
+        ::lchown((historico / "archivos" / "matriculas" / "1001.html").c_str(), 0, 0);
+    }
+    fs::permissions(historico / "archivos" / "infoFinal", fs::perms::owner_read | fs::perms::owner_exec |
+                                                                 fs::perms::group_read | fs::perms::group_exec |
+                                                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(historico / "archivos" / "matriculas", fs::perms::owner_read | fs::perms::owner_exec |
+                                                                  fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() == 0 && !otro) GTEST_SKIP() << "root without a user to run as: permissions do not bind";
+
+    std::vector<std::string> argv = descargar(ahora, archivo);
+    if (otro) argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
+    fs::path out = ahora.temporal.ruta() / "out.txt", err = ahora.temporal.ruta() / "err.txt";
+    Proceso p(argv, {"ORVENDAL_CLAVE=admin-2026"}, out.string(), err.string());
+    EXPECT_EQ(p.esperar(), 1) << pruebas::leer(err);
+    std::string salida = pruebas::leer(out);
+    EXPECT_NE(salida.find("Listo Historico\nFallaron "), std::string::npos) << salida;
+    std::string errores = pruebas::leer(err);
+    EXPECT_NE(errores.find("infoFinal/1001.html"), std::string::npos) << errores;
+    EXPECT_NE(errores.find("matriculas/1005.html"), std::string::npos) << errores;
+    Contenido final = contenido(archivo);
+    for (const char* f : {"57-2026/archivos/infoFinal/1001.html", "57-2026/archivos/matriculas/1001.html"})
+        EXPECT_EQ(final.at(f), anterior.at(f)) << f;
+    EXPECT_NE(final.at("57-2026/archivos/certificados/1001.html"), anterior.at("57-2026/archivos/certificados/1001.html"));
+    EXPECT_EQ(temporales(final), std::vector<std::string>{});
+    fs::permissions(historico / "archivos" / "infoFinal", fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(historico / "archivos" / "matriculas", fs::perms::owner_all, fs::perm_options::add);
+}
+
+TEST(Resistencia, AFullDiskIsReportedAndLosesNothing) {
+    Entorno antes;
+    pruebas::DirectorioTemporal lugar;
+    fs::path archivo = lugar.ruta() / "Orvendal";
+    fs::create_directories(archivo);
+    // A small file system of its own: the earlier historic and a little room.
+    if (::mount("tmpfs", archivo.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); run as root to test a full disk";
+    struct Desmontar {
+        fs::path p;
+        ~Desmontar() { ::umount2(p.c_str(), MNT_DETACH); }
+    } desmontar{archivo};
+    ASSERT_EQ(correr(antes, archivo), 0);
+    const Contenido anterior = contenido(archivo);
+    // Fill what is left but a few pages' worth.
+    {
+        std::string relleno(4096, 'x');
+        std::ofstream lleno(archivo / "relleno", std::ios::binary);
+        while (lleno.write(relleno.data(), relleno.size())) {
+        }
+    }
+    fs::resize_file(archivo / "relleno", fs::file_size(archivo / "relleno") - 60 * 1024);
+
+    // This year's school has more students: their new pages fill the disk part way through.
+    prueba::Escuela mayor = escuelaCambiada();
+    for (int i = 0; i < 40; ++i) mayor.alumnos.push_back({std::to_string(2001 + i), "Nuevo " + std::to_string(i), "101", true});
+    Entorno ahora(mayor);
+    std::string salida;
+    EXPECT_EQ(correr(ahora, archivo, &salida), 1) << salida;
+    EXPECT_NE(salida.find("Listo Historico\nFallaron "), std::string::npos) << salida;
+    Contenido final = contenido(archivo);
+    final.erase("relleno");
+    EXPECT_EQ(temporales(final), std::vector<std::string>{});
+    int nuevos = 0;
+    for (const auto& [nombre, bytes] : anterior) {
+        ASSERT_TRUE(final.contains(nombre)) << nombre << " was lost";
+        if (final.at(nombre) != bytes) ++nuevos;
+    }
+    EXPECT_GT(nuevos, 0);  // some did fit
+}
+
+}  // namespace
+}  // namespace orvendal

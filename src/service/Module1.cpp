@@ -40,13 +40,11 @@ bool Module1::descargarArchivo(const std::string& url, const std::filesystem::pa
 
 bool Module1::escribirArchivo(std::string_view texto, const std::filesystem::path& ruta, bool borrar) {
     eventos();
-    std::string contenido;
+    archivos::ArchivoTemporal temporal(ruta);
     if (!borrar) {
-        if (auto previo = archivos::leer(ruta)) contenido = std::move(*previo);
+        if (auto previo = archivos::leer(ruta)) temporal.escribir(*previo);
     }
-    contenido.append(texto);
-    contenido.append("\r\n");
-    return !archivos::escribirAtomico(ruta, contenido).has_value();
+    return temporal.escribir(texto) && temporal.escribir("\r\n") && temporal.confirmar();
 }
 
 }  // namespace orvendal

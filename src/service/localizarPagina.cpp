@@ -1,5 +1,7 @@
 #include "service/localizarPagina.h"
 
+#include <functional>
+
 #include "platform/Texto.h"
 #include "service/Module1.h"
 #include "service/frmCargador.h"
@@ -38,17 +40,22 @@ std::string aplicar(std::string_view texto, const Reemplazo& r) {
         salida.append(texto.substr(0, pos)).append(r.poner).append(texto.substr(pos + r.buscar.size()));
         return salida;
     }
-    // Case folding maps byte to byte, so positions in the folded copy are positions in the text.
-    const std::string plegado = texto::mayusculas1252(texto);
-    const std::string buscar = texto::mayusculas1252(r.buscar);
+    // Letters compared through the same upper-casing, searched without copying the page.
+    struct Pliegue {
+        std::size_t operator()(char c) const { return static_cast<unsigned char>(texto::mayuscula1252(c)); }
+        bool operator()(char a, char b) const { return texto::mayuscula1252(a) == texto::mayuscula1252(b); }
+    };
+    const std::boyer_moore_horspool_searcher buscador(r.buscar.begin(), r.buscar.end(), Pliegue{}, Pliegue{});
     std::string salida;
     salida.reserve(texto.size());
-    std::size_t desde = 0;
-    for (auto pos = plegado.find(buscar); pos != std::string::npos; pos = plegado.find(buscar, desde)) {
-        salida.append(texto.substr(desde, pos - desde)).append(r.poner);
-        desde = pos + buscar.size();
+    auto desde = texto.begin();
+    while (true) {
+        auto [inicio, fin] = buscador(desde, texto.end());
+        if (inicio == texto.end()) break;
+        salida.append(desde, inicio).append(r.poner);
+        desde = fin;
     }
-    salida.append(texto.substr(desde));
+    salida.append(desde, texto.end());
     return salida;
 }
 

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <thread>
 
 extern char** environ;
 
@@ -41,13 +44,25 @@ Proceso::~Proceso() {
     }
 }
 
+// The process's peak resident memory so far, in kB. (The rusage of a spawned child would count
+// the parent's memory at the time of the spawn.)
+long picoDeMemoria(pid_t pid) {
+    std::ifstream estado("/proc/" + std::to_string(pid) + "/status");
+    std::string linea;
+    while (std::getline(estado, linea))
+        if (linea.starts_with("VmHWM:")) return std::atol(linea.c_str() + 6);
+    return 0;
+}
+
 int Proceso::esperar() {
     if (pid_ <= 0) return estado_;
     int estado = 0;
-    rusage uso{};
-    while (::wait4(pid_, &estado, 0, &uso) < 0 && errno == EINTR) {
+    while (true) {
+        memoria_ = std::max(memoria_, picoDeMemoria(pid_));
+        pid_t listo = ::waitpid(pid_, &estado, WNOHANG);
+        if (listo == pid_ || (listo < 0 && errno != EINTR)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    memoria_ = uso.ru_maxrss;
     pid_ = -1;
     estado_ = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     return estado_;

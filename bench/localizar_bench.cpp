@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     auto inicio = std::chrono::steady_clock::now();
     std::string salida = localizar(pagina, pares, BloqueScripts::ninguno);
     double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    std::printf("localizar: %.1f MB, %zu occurrences, %.3f s, %.0f MB/s\n", pagina.size() / 1048576.0, veces,
-                segundos, pagina.size() / 1048576.0 / segundos);
+    std::printf("localizar: %.1f MB, %zu occurrences, %.3f s, %.0f MB/s\n", pagina.size() / 1048576.0, veces, segundos,
+                pagina.size() / 1048576.0 / segundos);
 
     const char* archivo = "/tmp/orvendal-bench-pagina.html";
     std::ofstream(archivo, std::ios::binary) << pagina;
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     std::ifstream leido("/tmp/orvendal-bench-sed.html", std::ios::binary);
     std::string deSed((std::istreambuf_iterator<char>(leido)), {});
     std::printf("sed:       %.3f s, %.0f MB/s (exit %d, %s output)\n", sedSegundos,
-                pagina.size() / 1048576.0 / sedSegundos, estado, deSed == salida + "\n" || deSed == salida ? "same" : "different");
+                pagina.size() / 1048576.0 / sedSegundos, estado,
+                deSed == salida + "\n" || deSed == salida ? "same" : "different");
     std::printf("ratio:     localizar is %.1fx faster than sed\n", sedSegundos / segundos);
     std::remove(archivo);
     std::remove("/tmp/orvendal-bench-sed.html");

@@ -19,8 +19,8 @@
 #include "app/PanelLogin.h"
 #include "download/Descarga.h"
 #include "download/Etapa.h"
-#include "printing/Lotes.h"
 #include "platform/Archivos.h"
+#include "printing/Lotes.h"
 #include "service/Historicos.h"
 #include "service/Login.h"
 
@@ -30,15 +30,18 @@ static void registrarRecursos() { Q_INIT_RESOURCE(recursos); }
 namespace orvendal {
 namespace {
 
-constexpr int kAncho = 623;   // 9350 twips
-constexpr int kAlto = 484;    // 7260 twips
+constexpr int kAncho = 623;  // 9350 twips
+constexpr int kAlto = 484;   // 7260 twips
 constexpr int kBanner = 140;
 constexpr int kBotones = 30;
 
 }  // namespace
 
 Form1::Form1(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::unique_ptr<Shell> shell)
-    : transporte_(std::move(transporte)), shell_(std::move(shell)), ventana_(ModeloVentana::inicial()), Salones(&ventana_) {
+    : transporte_(std::move(transporte)),
+      shell_(std::move(shell)),
+      ventana_(ModeloVentana::inicial()),
+      Salones(&ventana_) {
     registrarRecursos();
     setObjectName("Form1");
     setWindowTitle("Historicos Orvendal Version 4.0");

@@ -30,7 +30,7 @@ inline constexpr const char* kTituloPrograma = "Historicos Orvendal";
 // The program's only window: the banner, the four panel buttons and the four panels stacked on
 // one spot. It owns the model the routines change and shows it whenever they let events run.
 class Form1 : public QWidget {
-public:
+  public:
     Form1(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::unique_ptr<Shell> shell);
     ~Form1() override;
 
@@ -43,10 +43,10 @@ public:
     // Shows the model in the widgets.
     void sincronizar();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* evento) override;
 
-private:
+  private:
     void elegirPanel(int k);
     void conectar();
     void descargar();

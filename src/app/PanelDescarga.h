@@ -14,7 +14,7 @@ class Barra;
 
 // Frame2: what a historic holds, the notes, "Descargar" and the two bars of a run.
 class PanelDescarga : public QFrame {
-public:
+  public:
     explicit PanelDescarga(QWidget* padre);
     void mostrar(const ModeloVentana& v);
 

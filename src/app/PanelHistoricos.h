@@ -11,7 +11,7 @@ struct ModeloVentana;
 
 // Frame4: the historics on disk and "Ver Historico Año Seleccionado".
 class PanelHistoricos : public QFrame {
-public:
+  public:
     explicit PanelHistoricos(QWidget* padre);
     void mostrar(const ModeloVentana& v);
 

@@ -16,7 +16,7 @@ struct ModeloVentana;
 
 // Frame3: the classroom, the kind of document, the period, the print choice and "Imprimir".
 class PanelImpresion : public QFrame {
-public:
+  public:
     explicit PanelImpresion(QWidget* padre);
     void mostrar(const ModeloVentana& v);
     // What the user chose or typed, into the model.

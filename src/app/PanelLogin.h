@@ -12,7 +12,7 @@ struct ModeloVentana;
 
 // Frame1: user name, password and "Conectar".
 class PanelLogin : public QFrame {
-public:
+  public:
     explicit PanelLogin(QWidget* padre);
     void mostrar(const ModeloVentana& v);
 

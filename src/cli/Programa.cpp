@@ -26,7 +26,8 @@ int ejecutarCli(int argc, char** argv) {
     auto* login = app.add_subcommand("login", "Inicia sesion y muestra los valores de la sesion y los salones");
     auto* descarga = app.add_subcommand("descargar", "Inicia sesion y descarga el historico del a\u00f1o actual");
     auto* lista = app.add_subcommand("historicos", "Lista los historicos guardados en el archivo");
-    auto* lote = app.add_subcommand("imprimir", "Inicia sesion y descarga (e imprime) un tipo de documento de un salon");
+    auto* lote =
+        app.add_subcommand("imprimir", "Inicia sesion y descarga (e imprime) un tipo de documento de un salon");
     EleccionLote eleccion;
     std::string salon;
     lote->add_option("--tipo", eleccion.tipo, "Que imprimir, como lo lista la ventana")
@@ -35,7 +36,8 @@ int ejecutarCli(int argc, char** argv) {
     lote->add_option("--salon", salon, "Id del salon, como lo muestra la lista de salones");
     lote->add_option("--periodo", eleccion.periodo, "Periodo, de 1 a 4 (boletines)")->check(CLI::Range(1, 4));
     lote->add_flag("--solo-descargar", eleccion.soloDescargar, "Guarda las paginas sin imprimirlas");
-    for (auto* sub : {login, descarga, lote}) sub->add_option("--usuario", usuario, "Usuario de secretaria")->required();
+    for (auto* sub : {login, descarga, lote})
+        sub->add_option("--usuario", usuario, "Usuario de secretaria")->required();
     for (auto* sub : {login, descarga, lista, lote}) sub->fallthrough();
 
     try {

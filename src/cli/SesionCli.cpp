@@ -21,9 +21,12 @@ int SesionCli::iniciar(const std::string& usuario) {
         return kUsoIncorrecto;
     }
     switch (conectarUsuario(modulo, salones, usuario, *clave)) {
-        case ResultadoLogin::Aceptado: return kListo;
-        case ResultadoLogin::SinServicio: return kSinServicio;
-        default: return kLoginRechazado;
+        case ResultadoLogin::Aceptado:
+            return kListo;
+        case ResultadoLogin::SinServicio:
+            return kSinServicio;
+        default:
+            return kLoginRechazado;
     }
 }
 

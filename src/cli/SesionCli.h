@@ -20,7 +20,7 @@ enum Salida : int { kListo = 0, kConFallos = 1, kUsoIncorrecto = 2, kLoginRechaz
 // What the window would hold, for a subcommand: the model, the shared module, the collections.
 // Message boxes become lines on `err`.
 class SesionCli {
-public:
+  public:
     SesionCli(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::ostream& err);
 
     // Logs in as `usuario` with the password of leerClave(); an exit status other than kListo

@@ -58,8 +58,7 @@ void descargarHistorico(Module1& m, tcSalones& salones, tcAlumnos& alumnos, tcMa
     guardarPagina(m,
                   cargador.conectar(m.ajustes().origenServicio + "/querys/quorvexo/salones.php",
                                     "idcolegio=" + m.idcolegio + "&tipo=html", true),
-                  {{m.ajustes().origenServicio + "/images/colegios/" + m.idcolegio + "/", "archivos\\images\\"}},
-                  BloqueScripts::ninguno, historico / "index.html");
+                  {{m.imagenesColegio(), "archivos\\images\\"}}, BloqueScripts::ninguno, historico / "index.html");
 
     downSalones(m, salones);
     downConsolidadoN(m, salones);

@@ -13,8 +13,4 @@ void downHojaMat(Module1& m, tcAlumnos& alumnos);
 void downInfoAlumno(Module1& m, tcAlumnos& alumnos);
 void downFotosAlumno(Module1& m, tcAlumnos& alumnos);
 
-// The page variants the session's flags choose.
-const char* paginaInfoFinal(const Module1& m);
-const char* paginaCertificado(const Module1& m);
-
 }  // namespace orvendal

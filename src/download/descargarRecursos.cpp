@@ -66,16 +66,16 @@ void descargarRecursos(Module1& m, const std::filesystem::path& etapa) {
     v.barra1.avanzar();
 
     v.estadoTS.texto = "Descargando Logotipos";
-    const std::string colegio = origen + "/images/colegios/" + m.idcolegio;
+    const std::string colegio = m.imagenesColegio();
     const std::pair<std::string, const char*> imagenes[] = {
-        {colegio + "/logo.png", "logo.png"},
+        {colegio + "logo.png", "logo.png"},
         {origen + "/images/default-avatar.png", "default-avatar.png"},
         {origen + "/images/bg.gif", "bg.gif"},
         {origen + "/images/asc.gif", "asc.gif"},
         {origen + "/images/desc.gif", "desc.gif"},
         {origen + "/images/promovido.png", "promovido.png"},
         {origen + "/images/reprobado.png", "reprobado.png"},
-        {colegio + "/rector.png", "rector.png"},
+        {colegio + "rector.png", "rector.png"},
     };
     for (const auto& [url, nombre] : imagenes) m.descargarArchivo(url, etapa / carpeta::kImages / nombre);
 }

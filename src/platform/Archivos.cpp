@@ -24,9 +24,8 @@ std::set<std::string>& abiertos() {
 }  // namespace
 
 ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
-    std::string plantilla =
-        (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string() +
-        std::string(kSufijoTemporal);
+    std::string plantilla = (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string() +
+                            std::string(kSufijoTemporal);
     fd_ = ::mkstemps(plantilla.data(), static_cast<int>(kSufijoTemporal.size()));
     if (fd_ < 0) {
         error_ = std::strerror(errno);

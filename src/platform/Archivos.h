@@ -17,7 +17,7 @@ inline constexpr std::string_view kSufijoTemporal = ".orvendal-tmp";
 // A file being written beside its target; it replaces the target in one rename on confirmar(),
 // and is removed when dropped unconfirmed.
 class ArchivoTemporal {
-public:
+  public:
     explicit ArchivoTemporal(const fs::path& destino);
     ~ArchivoTemporal();
     ArchivoTemporal(const ArchivoTemporal&) = delete;
@@ -29,7 +29,7 @@ public:
     bool confirmar();
     const std::string& error() const { return error_; }
 
-private:
+  private:
     void descartar();
     void olvidar();
 

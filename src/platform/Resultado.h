@@ -9,7 +9,7 @@ namespace orvendal {
 // A value, or the reason there is none.
 template <class T>
 class Resultado {
-public:
+  public:
     Resultado(T valor) : dato_(std::move(valor)) {}
     static Resultado error(std::string motivo) { return Resultado(Error{std::move(motivo)}); }
 
@@ -19,7 +19,7 @@ public:
     const T* operator->() const { return &valor(); }
     const std::string& motivo() const { return std::get<Error>(dato_).motivo; }
 
-private:
+  private:
     struct Error {
         std::string motivo;
     };

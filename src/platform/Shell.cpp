@@ -19,12 +19,17 @@ std::vector<std::string> partirComando(std::string_view comando) {
     for (std::size_t i = 0; i < comando.size(); ++i) {
         char c = comando[i];
         if (comilla == '\'') {
-            if (c == '\'') comilla = 0;
-            else actual += c;
+            if (c == '\'')
+                comilla = 0;
+            else
+                actual += c;
         } else if (comilla == '"') {
-            if (c == '"') comilla = 0;
-            else if (c == '\\' && i + 1 < comando.size() && std::strchr("\"\\$`", comando[i + 1])) actual += comando[++i];
-            else actual += c;
+            if (c == '"')
+                comilla = 0;
+            else if (c == '\\' && i + 1 < comando.size() && std::strchr("\"\\$`", comando[i + 1]))
+                actual += comando[++i];
+            else
+                actual += c;
         } else if (c == '\'' || c == '"') {
             comilla = c;
             hayPalabra = true;

@@ -9,7 +9,7 @@ namespace orvendal {
 
 // The shell's "open" and "print" verbs for a stored page. Neither waits for the program it starts.
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     // The reason when the program could not be started, nothing when it was.
     virtual std::optional<std::string> abrir(const std::string& ruta) = 0;
@@ -37,13 +37,13 @@ namespace orvendal {
 // print command, "print" is one orvendal-imprimir job a page: the page to PDF in a headless
 // browser, then to CUPS with lp.
 class ShellProcesos final : public Shell {
-public:
+  public:
     ShellProcesos(std::string comandoAbrir, std::string comandoImprimir);
     std::optional<std::string> abrir(const std::string& ruta) override;
     std::optional<std::string> imprimir(const std::string& ruta) override;
     std::optional<std::string> revisarImpresion() override;
 
-private:
+  private:
     std::vector<std::string> abrir_;
     std::vector<std::string> imprimir_;
     bool imprimirPorDefecto_;

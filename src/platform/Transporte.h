@@ -30,7 +30,7 @@ struct ResultadoDescarga {
 // The HTTP client and the download-to-file facility. Addresses are passed as built; the
 // implementation percent-encodes the bytes that cannot stand in a URL and nothing else.
 class Transporte {
-public:
+  public:
     virtual ~Transporte() = default;
     virtual RespuestaHttp get(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera) = 0;
     // Replaces `destino` only when the download arrived whole with a 2xx status.

@@ -15,13 +15,13 @@ struct TiemposCurl {
 
 // libcurl, TLS verified against the system's CA store, one connection per request.
 class TransporteCurl final : public Transporte {
-public:
+  public:
     explicit TransporteCurl(TiemposCurl tiempos = {});
     RespuestaHttp get(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera) override;
     ResultadoDescarga descargar(const std::string& direccion, const std::filesystem::path& destino,
                                 const Espera& espera) override;
 
-private:
+  private:
     TiemposCurl tiempos_;
 };
 

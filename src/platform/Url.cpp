@@ -19,8 +19,10 @@ bool esAnfitrionLocal(std::string_view anfitrion) {
     if (!anfitrion.starts_with("127.")) return false;
     int puntos = 0;
     for (char c : anfitrion) {
-        if (c == '.') ++puntos;
-        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (c == '.')
+            ++puntos;
+        else if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
     }
     return puntos == 3;
 }
@@ -32,9 +34,12 @@ std::string codificarComponente(std::string_view bytes) {
     salida.reserve(bytes.size() * 3);
     for (char c : bytes) {
         auto b = static_cast<std::uint8_t>(c);
-        if (std::isalnum(b) && b < 0x80) salida += c;
-        else if (c == '-' || c == '.' || c == '_' || c == '~') salida += c;
-        else agregarPorciento(salida, b);
+        if (std::isalnum(b) && b < 0x80)
+            salida += c;
+        else if (c == '-' || c == '.' || c == '_' || c == '~')
+            salida += c;
+        else
+            agregarPorciento(salida, b);
     }
     return salida;
 }
@@ -44,8 +49,10 @@ std::string codificarParaEnvio(std::string_view direccion) {
     salida.reserve(direccion.size());
     for (char c : direccion) {
         auto b = static_cast<std::uint8_t>(c);
-        if (b <= 0x20 || b == 0x7F || b >= 0x80) agregarPorciento(salida, b);
-        else salida += c;
+        if (b <= 0x20 || b == 0x7F || b >= 0x80)
+            agregarPorciento(salida, b);
+        else
+            salida += c;
     }
     return salida;
 }

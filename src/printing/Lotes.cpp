@@ -22,20 +22,16 @@ namespace fs = std::filesystem;
 struct Lote {
     const char* script = "alumnos.php";  // the list of records
     std::string_view separador = matriz::kSeparadorCampo;
-    const char* carpeta;                  // under "archivos"
-    bool conPeriodo = false;              // report cards: a period folder and a period in the route
-    bool historicoRecortado = true;       // the historic folder is first created with its values trimmed
+    const char* carpeta;             // under "archivos"
+    bool conPeriodo = false;         // report cards: a period folder and a period in the route
+    bool historicoRecortado = true;  // the historic folder is first created with its values trimmed
     // The page of one record, from its id, the period and the random number; empty: no page.
     std::function<std::string(const std::string& id, int periodo, long azar)> pagina{};
     std::vector<Reemplazo> reemplazos{};
     BloqueScripts bloque = BloqueScripts::ninguno;
     std::vector<std::string> imagenes{};  // downloaded after the last record, besides the logo
-    bool imprimirSiempre = false;       // the enrolment sheets print whatever the print choice
+    bool imprimirSiempre = false;         // the enrolment sheets print whatever the print choice
 };
-
-std::string prefijoColegio(const Module1& m) {
-    return m.ajustes().origenServicio + "/images/colegios/" + m.idcolegio + "/";
-}
 
 // From a page three levels below the archive root back down into the historic's images.
 std::string haciaImagenes(const Module1& m) { return "../../../" + nombreHistorico(m) + "/archivos\\images\\"; }
@@ -67,8 +63,9 @@ void ejecutar(Module1& m, Shell& shell, const Lote& lote) {
     }
 
     frmCargador cargador(m);
-    Respuesta lista = cargador.conectar(origen + "/querys/quorvexo/" + lote.script,
-                                        "idcolegio=" + m.idcolegio + "&tipo=matrix&salon=" + std::to_string(salon), true);
+    Respuesta lista =
+        cargador.conectar(origen + "/querys/quorvexo/" + lote.script,
+                          "idcolegio=" + m.idcolegio + "&tipo=matrix&salon=" + std::to_string(salon), true);
     if (lista.fallo) m.anotar(false, lista.direccion, lista.motivo);
     if (!lote.pagina) v.mostrar(texto::cp1252AUtf8(lista.texto));
     const std::string registros = lista.fallo ? std::string() : lista.texto;
@@ -113,7 +110,7 @@ void ejecutar(Module1& m, Shell& shell, const Lote& lote) {
 
     const fs::path imagenes = carpetaArchivos(m, {carpeta::kImages});
     crearCarpetas(m, imagenes);
-    m.descargarArchivo(prefijoColegio(m) + "logo.png", imagenes / "logo.png");
+    m.descargarArchivo(m.imagenesColegio() + "logo.png", imagenes / "logo.png");
     for (const auto& url : lote.imagenes) m.descargarArchivo(url, imagenes / url.substr(url.rfind('/') + 1));
 
     v.Barra3.visible = false;
@@ -131,8 +128,8 @@ std::function<std::string(const std::string&, int, long)> ruta(std::string antes
 
 std::vector<std::string> imagenesDeInformes(const Module1& m) {
     const std::string& o = m.ajustes().origenServicio;
-    return {o + "/images/promovido.png", o + "/images/reprobado.png", prefijoColegio(m) + "rector.png",
-            prefijoColegio(m) + "coordinacion.png"};
+    return {o + "/images/promovido.png", o + "/images/reprobado.png", m.imagenesColegio() + "rector.png",
+            m.imagenesColegio() + "coordinacion.png"};
 }
 
 }  // namespace
@@ -167,7 +164,7 @@ void ComboTipo_Click(Module1& m) {
 
 void Command2_Click(Module1& m, Shell& shell) {
     using Rutina = void (*)(Module1&, Shell&);
-    const Rutina rutinas[] = {imprimirBoletines, imprimirInformes,  imprimirCertificados, imprimirPazYSalvos,
+    const Rutina rutinas[] = {imprimirBoletines,  imprimirInformes,   imprimirCertificados, imprimirPazYSalvos,
                               imprimirObservador, imprimirMatriculas, imprimirPlanillas};
     const std::string& tipo = m.ventana().ComboTipo.texto;
     for (std::size_t i = 0; i < std::size(kTipos); ++i)
@@ -183,7 +180,7 @@ void imprimirBoletines(Module1& m, Shell& shell) {
                   [raiz](const std::string& id, int periodo, long azar) {
                       return raiz + id + "/" + std::to_string(periodo) + "/quorvexo/" + std::to_string(azar);
                   },
-              .reemplazos = {{prefijoColegio(m), "../../../archivos\\images\\"}},
+              .reemplazos = {{m.imagenesColegio(), "../../../archivos\\images\\"}},
               .bloque = BloqueScripts::scriptsPaginaCortoPeriodo};
     ejecutar(m, shell, lote);
 }
@@ -193,9 +190,8 @@ void imprimirInformes(Module1& m, Shell& shell) {
     ejecutar(m, shell,
              {.carpeta = carpeta::kInfoFinal,
               .historicoRecortado = false,
-              .pagina = ruta(o + "/salones/" + m.idcolegio + "/2010/" + (m.usaInfoFin2 == "SI" ? "infoFinal2" : "infoFinal") + "/",
-                             "/quorvexo/"),
-              .reemplazos = {{prefijoColegio(m), "..\\images\\"},
+              .pagina = ruta(o + "/salones/" + m.idcolegio + "/2010/" + paginaInfoFinal(m) + "/", "/quorvexo/"),
+              .reemplazos = {{m.imagenesColegio(), "..\\images\\"},
                              {o + "/images/promovido.png", "..\\images\\promovido.png", Modo::reemplazoExacto},
                              {o + "/images/reprobado.png", "..\\images\\reprobado.png", Modo::reemplazoExacto}},
               .bloque = BloqueScripts::scriptsPaginaCompleto,
@@ -203,14 +199,18 @@ void imprimirInformes(Module1& m, Shell& shell) {
 }
 
 void imprimirCertificados(Module1& m, Shell& shell) {
-    const char* tipo = m.usaCertiFin2 == "3" ? "certificado3" : m.usaCertiFin2 == "2" ? "certificado2" : "certificado";
-    ejecutar(m, shell,
-             {.carpeta = carpeta::kCertificados,
-              .historicoRecortado = false,
-              .pagina = ruta(m.ajustes().origenServicio + "/salones/" + m.idcolegio + "/2010/" + tipo + "/", "/quorvexo/"),
-              .reemplazos = {{prefijoColegio(m), "..\\images\\"}, {"Folio: \xAE" "folio\xAE", "Folio: _______"}},
-              .bloque = BloqueScripts::scriptsPaginaCompleto,
-              .imagenes = imagenesDeInformes(m)});
+    ejecutar(
+        m, shell,
+        {.carpeta = carpeta::kCertificados,
+         .historicoRecortado = false,
+         .pagina = ruta(m.ajustes().origenServicio + "/salones/" + m.idcolegio + "/2010/" + paginaCertificado(m) + "/",
+                        "/quorvexo/"),
+         .reemplazos = {{m.imagenesColegio(), "..\\images\\"},
+                        {"Folio: \xAE"
+                         "folio\xAE",
+                         "Folio: _______"}},
+         .bloque = BloqueScripts::scriptsPaginaCompleto,
+         .imagenes = imagenesDeInformes(m)});
 }
 
 void imprimirPazYSalvos(Module1& m, Shell& shell) {
@@ -218,7 +218,7 @@ void imprimirPazYSalvos(Module1& m, Shell& shell) {
              {.carpeta = carpeta::kPazYSalvos,
               .historicoRecortado = false,
               .pagina = ruta(m.ajustes().origenServicio + "/alumnos/" + m.idcolegio + "/2010/pazYsalvo/", "/quorvexo/"),
-              .reemplazos = {{prefijoColegio(m), "..\\images\\"}}});
+              .reemplazos = {{m.imagenesColegio(), "..\\images\\"}}});
 }
 
 void imprimirObservador(Module1& m, Shell& shell) {
@@ -227,7 +227,7 @@ void imprimirObservador(Module1& m, Shell& shell) {
     ejecutar(m, shell,
              {.carpeta = carpeta::kObservador,
               .pagina = ruta(o + "/anotador/" + m.idcolegio + "/2010/reporte/", "//-1/quorvexo/"),
-              .reemplazos = {{prefijoColegio(m), q},
+              .reemplazos = {{m.imagenesColegio(), q},
                              {o + "/images/apersonal.png", q + "apersonal.png"},
                              {o + "/images/aconvivencia.png", q + "aconvivencia.png"},
                              {o + "/images/aacademico.png", q + "aacademico.png"}},
@@ -239,8 +239,9 @@ void imprimirPlanillas(Module1& m, Shell& shell) {
              {.script = "asignaturas.php",
               .separador = matriz::kSeparadorPlanilla,
               .carpeta = carpeta::kPlanillaT,
-              .pagina = ruta(m.ajustes().origenServicio + "/notas/" + m.idcolegio + "/2010/planillaAsignatura/", "/quorvexo/"),
-              .reemplazos = {{prefijoColegio(m), haciaImagenes(m)}}});
+              .pagina = ruta(m.ajustes().origenServicio + "/notas/" + m.idcolegio + "/2010/planillaAsignatura/",
+                             "/quorvexo/"),
+              .reemplazos = {{m.imagenesColegio(), haciaImagenes(m)}}});
 }
 
 void imprimirMatriculas(Module1& m, Shell& shell) {

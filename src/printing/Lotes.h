@@ -11,8 +11,8 @@ inline constexpr const char* kSeleccioneSalon = "Seleccione un Salon";
 inline constexpr const char* kSeleccionePeriodo = "Seleccione el Periodo";
 
 // The seven kinds, as ComboTipo lists them.
-inline constexpr const char* kTipos[] = {"Boletines",    "Informe Final",  "Certificado Final", "Paz Y Salvos",
-                                         "Observador",   "Hoja Matricula", "Planilla Trabajo"};
+inline constexpr const char* kTipos[] = {"Boletines",  "Informe Final",  "Certificado Final", "Paz Y Salvos",
+                                         "Observador", "Hoja Matricula", "Planilla Trabajo"};
 
 // A kind picked from ComboTipo's list: the heading Label7 item 2 and whether Combo1 shows.
 void ComboTipo_Click(Module1& m);

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -75,10 +75,10 @@ std::vector<std::string> argumentosNavegador(const std::string& navegador, const
                                              const fs::path& perfil) {
     std::vector<std::string> argv = {navegador, "--headless"};
     if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the browser will not start as root without it
-    for (const char* a : {"--disable-gpu", "--no-first-run", "--disable-background-networking",
-                          "--disable-component-update", "--disable-sync", "--disable-extensions",
-                          "--run-all-compositor-stages-before-draw", "--no-pdf-header-footer",
-                          "--virtual-time-budget=5000", "--allow-file-access-from-files"})
+    for (const char* a :
+         {"--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+          "--disable-sync", "--disable-extensions", "--run-all-compositor-stages-before-draw", "--no-pdf-header-footer",
+          "--virtual-time-budget=5000", "--allow-file-access-from-files"})
         argv.push_back(a);
     argv.push_back("--user-data-dir=" + perfil.string());
     argv.push_back("--print-to-pdf=" + pdf.string());

@@ -20,21 +20,19 @@ using IndiceOClave = std::variant<std::int32_t, std::string>;
 // record stored first under a key stays. Records are shared with whoever holds them.
 template <class R>
 class ColeccionClaves {
-public:
+  public:
     using Registro = std::shared_ptr<R>;
 
-private:
+  private:
     struct Entrada {
         std::string clave;
         Registro registro;
     };
 
-public:
-
+  public:
     // Stores `registro` under `sKey` unless the key is taken; gives it back either way.
     Registro agregar(Registro registro, const std::string& sKey) {
-        if (claves_.try_emplace(texto::mayusculas1252(sKey), registro).second)
-            orden_.push_back({sKey, registro});
+        if (claves_.try_emplace(texto::mayusculas1252(sKey), registro).second) orden_.push_back({sKey, registro});
         return registro;
     }
 
@@ -73,7 +71,7 @@ public:
     Iterador begin() const { return {orden_.begin()}; }
     Iterador end() const { return {orden_.end()}; }
 
-private:
+  private:
     std::optional<std::size_t> posicion(const IndiceOClave& vntIndexKey) const {
         if (auto* n = std::get_if<std::int32_t>(&vntIndexKey)) {
             if (*n < 1 || *n > Count()) return std::nullopt;

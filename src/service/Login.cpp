@@ -26,7 +26,8 @@ bool validarUsuario(Module1& m, const std::string& rta) {
     frmCargador cargador(m);
     const std::string url = m.ajustes().origenServicio + "/querys/quorvexo/tomarValor.php";
     auto valor = [&](const char* campo) {
-        return texto::recortarEspacios(cargador.conectar(url, "idcolegio=" + m.idcolegio + "&campo=" + campo, true).texto);
+        return texto::recortarEspacios(
+            cargador.conectar(url, "idcolegio=" + m.idcolegio + "&campo=" + campo, true).texto);
     };
     m.anoActual = quitarSaltos(valor("ANOACTUAL"));
     m.usaBoleta2 = valor("USABOLETA2");
@@ -63,10 +64,10 @@ ResultadoLogin conectarUsuario(Module1& m, tcSalones& salones, const std::string
     for (int i = 1; i <= 3; ++i) v.Option1[i].visible = true;
     v.txtUser.habilitado = false;
     v.txtPwd.habilitado = false;
-    salones.cargar(
-        cargador.conectar(m.ajustes().origenServicio + "/querys/quorvexo/salones.php",
-                          "idcolegio=" + m.idcolegio + "&tipo=matrix", true)
-            .texto);
+    salones.cargar(cargador
+                       .conectar(m.ajustes().origenServicio + "/querys/quorvexo/salones.php",
+                                 "idcolegio=" + m.idcolegio + "&tipo=matrix", true)
+                       .texto);
     return ResultadoLogin::Aceptado;
 }
 

@@ -8,8 +8,7 @@ class Module1;
 class tcSalones;
 
 inline constexpr const char* kMensajeIncorrecto = "Usuario y/o Contrase\u00f1a incorrectas, intentelo de nuevo";
-inline constexpr const char* kMensajeNivel =
-    "Nivel de acceso inadecuado, se requiere Usuario y Pasword de Secretaria";
+inline constexpr const char* kMensajeNivel = "Nivel de acceso inadecuado, se requiere Usuario y Pasword de Secretaria";
 inline constexpr const char* kMensajeSinServicio = "No se pudo conectar con el servicio, intentelo de nuevo";
 
 enum class ResultadoLogin { Aceptado, Incorrecto, NivelInadecuado, SinServicio };

@@ -16,8 +16,7 @@ inline constexpr std::string_view kSeparadorPlanilla = "@|@";
 std::vector<std::string_view> partir(std::string_view texto, std::string_view separador);
 
 inline std::vector<std::string_view> registros(std::string_view texto) { return partir(texto, kSeparadorRegistro); }
-inline std::vector<std::string_view> campos(std::string_view registro,
-                                            std::string_view separador = kSeparadorCampo) {
+inline std::vector<std::string_view> campos(std::string_view registro, std::string_view separador = kSeparadorCampo) {
     return partir(registro, separador);
 }
 

@@ -10,7 +10,7 @@ namespace orvendal {
 // A progress bar as the Windows control behaves: a maximum not above the minimum and a value
 // outside [minimo, maximo] are refused, and the bar keeps what it had.
 class Barra {
-public:
+  public:
     bool fijarMaximo(int maximo);
     bool fijarValor(int valor);
     bool avanzar() { return fijarValor(valor_ + 1); }
@@ -19,7 +19,7 @@ public:
     int valor() const { return valor_; }
     bool visible = false;
 
-private:
+  private:
     int minimo_ = 0;
     int maximo_ = 100;
     int valor_ = 0;

@@ -23,6 +23,14 @@ std::string quitarSaltos(std::string_view texto) {
     return salida;
 }
 
+const char* paginaInfoFinal(const Module1& m) { return m.usaInfoFin2 == "SI" ? "infoFinal2" : "infoFinal"; }
+
+const char* paginaCertificado(const Module1& m) {
+    if (m.usaCertiFin2 == "3") return "certificado3";
+    if (m.usaCertiFin2 == "2") return "certificado2";
+    return "certificado";
+}
+
 void Module1::anotar(bool ok, std::string que, std::string motivo) {
     ++cuenta.items;
     if (!ok) cuenta.fallos.push_back({std::move(que), std::move(motivo)});

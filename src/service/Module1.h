@@ -27,7 +27,7 @@ struct Cuenta {
 // The shared module: the session values, the settings and the platform the routines work with,
 // and the file and text helpers.
 class Module1 {
-public:
+  public:
     Module1(Ajustes ajustes, Transporte& transporte, ModeloVentana& ventana);
 
     // Session values, set once by the login. Service text: Windows-1252 bytes.
@@ -38,6 +38,8 @@ public:
     std::string usaCertiFin2;
 
     const Ajustes& ajustes() const { return ajustes_; }
+    // The service's folder of this school's images: origin, "/images/colegios/", idcolegio, "/".
+    std::string imagenesColegio() const { return ajustes_.origenServicio + "/images/colegios/" + idcolegio + "/"; }
     Transporte& transporte() { return transporte_; }
     ModeloVentana& ventana() { return ventana_; }
     void eventos() const { ventana_.eventos(); }
@@ -56,12 +58,16 @@ public:
     // False when nothing was written.
     bool escribirArchivo(std::string_view texto, const std::filesystem::path& ruta, bool borrar);
 
-private:
+  private:
     Ajustes ajustes_;
     Transporte& transporte_;
     ModeloVentana& ventana_;
 };
 
 std::string quitarSaltos(std::string_view texto);
+
+// The page variants the session's flags choose, for the download and the batches alike.
+const char* paginaInfoFinal(const Module1& m);
+const char* paginaCertificado(const Module1& m);
 
 }  // namespace orvendal

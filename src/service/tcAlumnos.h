@@ -10,7 +10,7 @@ namespace orvendal {
 
 // The school's students, loaded by the download run.
 class tcAlumnos : public ColeccionClaves<tcUnAlumno> {
-public:
+  public:
     Registro Add(const std::string& id, const std::string& nombre, const std::string& sKey);
     void cargar(const std::string& rta);
 

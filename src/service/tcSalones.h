@@ -12,7 +12,7 @@ struct ModeloVentana;
 
 // The school's classrooms, loaded at login.
 class tcSalones : public ColeccionClaves<tcUnSalon> {
-public:
+  public:
     // `ventana` receives one List1 line per record read; may be null.
     explicit tcSalones(ModeloVentana* ventana = nullptr) : ventana_(ventana) {}
 
@@ -21,7 +21,7 @@ public:
 
     std::function<void(const std::string& elem)> nuevaDescarga;
 
-private:
+  private:
     ModeloVentana* ventana_;
 };
 

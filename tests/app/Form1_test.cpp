@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/Entorno.h"
 
@@ -19,7 +20,7 @@ using pruebas::Entorno;
 
 // Records what the window asks the shell to open or print.
 class ShellCaptura : public Shell {
-public:
+  public:
     explicit ShellCaptura(std::vector<std::string>& pedidos) : pedidos_(pedidos) {}
     std::optional<std::string> abrir(const std::string& ruta) override {
         pedidos_.push_back("abrir " + ruta);
@@ -30,7 +31,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     std::vector<std::string>& pedidos_;
 };
 
@@ -140,7 +141,8 @@ TEST_F(Ventana, RefusedLoginsShowTheirMessage) {
     control<QLineEdit>("txtUser")->clear();
     control<QLineEdit>("txtPwd")->clear();
     entrar("docente", "docente-2026");
-    EXPECT_EQ(mensajes, std::vector<std::string>{"Nivel de acceso inadecuado, se requiere Usuario y Pasword de Secretaria"});
+    EXPECT_EQ(mensajes,
+              std::vector<std::string>{"Nivel de acceso inadecuado, se requiere Usuario y Pasword de Secretaria"});
 }
 
 TEST_F(Ventana, UnreachableServiceSaysSo) {

@@ -19,13 +19,15 @@ struct Salida {
 };
 
 // Runs orvendal-cli with `args` (already quoted for the shell) and `entorno` in front.
-Salida cli(const Entorno& e, const std::string& args, const std::string& entorno = "", const std::string& entrada = "") {
+Salida cli(const Entorno& e, const std::string& args, const std::string& entorno = "",
+           const std::string& entrada = "") {
     fs::path dir = e.temporal.ruta();
     std::string comando = "cd " + dir.string() + " && env -u ORVENDAL_CLAVE -u ORVENDAL_SERVICIO " + entorno + " " +
                           ORVENDAL_BIN "/orvendal-cli " + args + " > out.txt 2> err.txt < entrada.txt";
     pruebas::escribir(dir / "entrada.txt", entrada);
     int estado = std::system(comando.c_str());
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, pruebas::leer(dir / "out.txt"), pruebas::leer(dir / "err.txt")};
+    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, pruebas::leer(dir / "out.txt"),
+            pruebas::leer(dir / "err.txt")};
 }
 
 TEST(CliLogin, PrintsTheSessionAndTheClassroomLines) {
@@ -51,7 +53,9 @@ TEST(CliLogin, SettingsComeFromOptionsBeforeOrAfterOrFromTheEnvironment) {
 
 TEST(CliLogin, PasswordFromStandardInput) {
     Entorno e;
-    auto s = cli(e, "--servicio " + e.servicio.origen() + " login --usuario secretaria", "", "Se\xC3\xB1" "al2026\n");
+    auto s = cli(e, "--servicio " + e.servicio.origen() + " login --usuario secretaria", "",
+                 "Se\xC3\xB1"
+                 "al2026\n");
     EXPECT_EQ(s.codigo, 0) << s.err;
 }
 
@@ -107,13 +111,20 @@ TEST(CliDescargar, FailuresAreCountedListedAndExitOne) {
     e.servicio.fallar("/salones/57/2010/infoFinal/1002/quorvexo/", {.vacio = true});
     std::string args = "--servicio " + e.servicio.origen() + " --archivo " + e.modulo->ajustes().archivo.string() +
                        " --pausa-ms 0 descargar --usuario secretaria";
-    auto s = cli(e, args, "", "Se\xC3\xB1" "al2026\n");
+    auto s = cli(e, args, "",
+                 "Se\xC3\xB1"
+                 "al2026\n");
     EXPECT_EQ(s.codigo, 1) << s.err;
     EXPECT_TRUE(s.out.starts_with("Listo Historico\nFallaron 2 de ")) << s.out;
     EXPECT_TRUE(s.out.ends_with("\n" + e.historico().string() + "\n")) << s.out;
-    EXPECT_NE(s.err.find("fallo: " + e.servicio.origen() + "/images/bg.gif (estado HTTP 404)"), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("fallo: " + e.servicio.origen() + "/images/bg.gif (estado HTTP 404)"), std::string::npos)
+        << s.err;
     EXPECT_NE(s.err.find("/infoFinal/1002/quorvexo/?azar="), std::string::npos);
-    for (const char* clave : {"Se\xC3\xB1" "al2026", "Se%F1al2026", "Se\xF1" "al2026"}) {
+    for (const char* clave : {"Se\xC3\xB1"
+                              "al2026",
+                              "Se%F1al2026",
+                              "Se\xF1"
+                              "al2026"}) {
         EXPECT_EQ(s.out.find(clave), std::string::npos);
         EXPECT_EQ(s.err.find(clave), std::string::npos);
     }

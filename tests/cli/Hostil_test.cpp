@@ -24,8 +24,13 @@ struct Corrida {
 };
 
 Corrida cli(const Entorno& e, std::vector<std::string> args) {
-    std::vector<std::string> argv = {ORVENDAL_BIN "/orvendal-cli", "--servicio", e.servicio.origen(), "--archivo",
-                                     e.modulo->ajustes().archivo.string(), "--pausa-ms", "0"};
+    std::vector<std::string> argv = {ORVENDAL_BIN "/orvendal-cli",
+                                     "--servicio",
+                                     e.servicio.origen(),
+                                     "--archivo",
+                                     e.modulo->ajustes().archivo.string(),
+                                     "--pausa-ms",
+                                     "0"};
     argv.insert(argv.end(), args.begin(), args.end());
     fs::path out = e.temporal.ruta() / "out.txt", err = e.temporal.ruta() / "err.txt";
     Proceso p(argv, {"ORVENDAL_CLAVE=admin-2026"}, out.string(), err.string());
@@ -66,7 +71,8 @@ TEST(Hostil, JunkAndEndlessListsAndIdsThatLeaveTheArchive) {
     for (int i = 0; i < 200000; ++i) basura += static_cast<char>(azar() % 256);
     e.servicio.fallar("/querys/quorvexo/materias.php", {.cuerpo = basura});
     e.servicio.fallar("/querys/quorvexo/alumnos.php",
-                      {.cuerpo = "../../../fuera,a\xAE/etc/cron.d/x,b\xAE..\\..\\z,c\xAE" "C:\\Windows\\w,d\xAE"
+                      {.cuerpo = "../../../fuera,a\xAE/etc/cron.d/x,b\xAE..\\..\\z,c\xAE"
+                                 "C:\\Windows\\w,d\xAE"
                                  "\r\n..\r\n/..,e\xAE.,f\xAE"});
     e.servicio.fallar("/querys/quorvexo/infoAlumno.php", {.cuerpo = "<html>datos del alumno</html>"});
     auto r = cli(e, {"descargar", "--usuario", "admin"});
@@ -81,14 +87,16 @@ TEST(Hostil, JunkAndEndlessListsAndIdsThatLeaveTheArchive) {
     auto hojas = cli(e, {"imprimir", "--usuario", "admin", "--tipo", "Hoja Matricula", "--salon", "101",
                          "--comando-imprimir", "/bin/true"});
     EXPECT_EQ(hojas.codigo, 1);  // no sheet of those is stored
-    EXPECT_NE(hojas.out.find("Fallaron 100000 de 100001"), std::string::npos) << hojas.out.substr(hojas.out.size() - 200);
+    EXPECT_NE(hojas.out.find("Fallaron 100000 de 100001"), std::string::npos)
+        << hojas.out.substr(hojas.out.size() - 200);
     std::cout << "peak memory with a 100,000-record list: " << hojas.memoriaKb / 1024 << " MB\n";
     EXPECT_LT(hojas.memoriaKb, 400 * 1024);
 }
 
 TEST(Hostil, ADripOfOneByteASecondEnds) {
     Entorno e;
-    e.servicio.fallar("/salones/57/2010/infoFinal/1001/quorvexo/", {.estado = 200, .cuerpo = "<p>x</p>", .goteo = true});
+    e.servicio.fallar("/salones/57/2010/infoFinal/1001/quorvexo/",
+                      {.estado = 200, .cuerpo = "<p>x</p>", .goteo = true});
     auto inicio = std::chrono::steady_clock::now();
     auto r = cli(e, {"descargar", "--usuario", "admin"});
     EXPECT_EQ(r.codigo, 0) << r.err;
@@ -103,7 +111,9 @@ TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
                           " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(comando.c_str()), 0) << "openssl is needed to make a certificate";
     httplib::SSLServer servidor(cert.c_str(), clave.c_str());
-    servidor.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("una pagina larga", "text/html"); });
+    servidor.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("una pagina larga", "text/html");
+    });
     int puerto = servidor.bind_to_any_port("127.0.0.1");
     std::thread hilo([&] { servidor.listen_after_bind(); });
     while (!servidor.is_running()) std::this_thread::sleep_for(1ms);
@@ -116,7 +126,8 @@ TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
     fs::path destino = t.ruta() / "logo.png";
     EXPECT_FALSE(transporte.descargar(origen + "/images/bg.gif", destino, {}).ok);
     EXPECT_FALSE(fs::exists(destino));
-    EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()), 2);  // the key and the certificate
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()),
+              2);  // the key and the certificate
     servidor.stop();
     hilo.join();
 }

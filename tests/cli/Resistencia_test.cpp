@@ -49,8 +49,16 @@ prueba::Escuela escuelaCambiada() {
 }
 
 std::vector<std::string> descargar(const Entorno& e, const fs::path& archivo) {
-    return {ORVENDAL_BIN "/orvendal-cli", "--servicio", e.servicio.origen(), "--archivo", archivo.string(),
-            "--pausa-ms", "0", "descargar", "--usuario", "admin"};
+    return {ORVENDAL_BIN "/orvendal-cli",
+            "--servicio",
+            e.servicio.origen(),
+            "--archivo",
+            archivo.string(),
+            "--pausa-ms",
+            "0",
+            "descargar",
+            "--usuario",
+            "admin"};
 }
 
 int correr(const Entorno& e, const fs::path& archivo, std::string* err = nullptr, long* memoria = nullptr) {
@@ -126,10 +134,10 @@ TEST(Resistencia, ReadOnlyFolderOrFileIsReportedAndLosesNothing) {
         ::lchown((historico / "archivos" / "matriculas" / "1001.html").c_str(), 0, 0);
     }
     fs::permissions(historico / "archivos" / "infoFinal", fs::perms::owner_read | fs::perms::owner_exec |
-                                                                 fs::perms::group_read | fs::perms::group_exec |
-                                                                 fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(historico / "archivos" / "matriculas", fs::perms::owner_read | fs::perms::owner_exec |
-                                                                  fs::perms::others_read | fs::perms::others_exec);
+                                                              fs::perms::group_read | fs::perms::group_exec |
+                                                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(historico / "archivos" / "matriculas",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     if (::geteuid() == 0 && !otro) GTEST_SKIP() << "root without a user to run as: permissions do not bind";
 
     std::vector<std::string> argv = descargar(ahora, archivo);
@@ -145,7 +153,8 @@ TEST(Resistencia, ReadOnlyFolderOrFileIsReportedAndLosesNothing) {
     Contenido final = contenido(archivo);
     for (const char* f : {"57-2026/archivos/infoFinal/1001.html", "57-2026/archivos/matriculas/1001.html"})
         EXPECT_EQ(final.at(f), anterior.at(f)) << f;
-    EXPECT_NE(final.at("57-2026/archivos/certificados/1001.html"), anterior.at("57-2026/archivos/certificados/1001.html"));
+    EXPECT_NE(final.at("57-2026/archivos/certificados/1001.html"),
+              anterior.at("57-2026/archivos/certificados/1001.html"));
     EXPECT_EQ(temporales(final), std::vector<std::string>{});
     fs::permissions(historico / "archivos" / "infoFinal", fs::perms::owner_all, fs::perm_options::add);
     fs::permissions(historico / "archivos" / "matriculas", fs::perms::owner_all, fs::perm_options::add);
@@ -176,7 +185,8 @@ TEST(Resistencia, AFullDiskIsReportedAndLosesNothing) {
 
     // This year's school has more students: their new pages fill the disk part way through.
     prueba::Escuela mayor = escuelaCambiada();
-    for (int i = 0; i < 40; ++i) mayor.alumnos.push_back({std::to_string(2001 + i), "Nuevo " + std::to_string(i), "101", true});
+    for (int i = 0; i < 40; ++i)
+        mayor.alumnos.push_back({std::to_string(2001 + i), "Nuevo " + std::to_string(i), "101", true});
     Entorno ahora(mayor);
     std::string salida;
     EXPECT_EQ(correr(ahora, archivo, &salida), 1) << salida;

@@ -34,11 +34,12 @@ std::vector<std::string> formas() {
 }
 
 void sinClave(const std::string& texto, const std::string& donde) {
-    for (const auto& forma : formas()) EXPECT_EQ(texto.find(forma), std::string::npos) << donde << " shows the password";
+    for (const auto& forma : formas())
+        EXPECT_EQ(texto.find(forma), std::string::npos) << donde << " shows the password";
 }
 
 class ShellNulo : public Shell {
-public:
+  public:
     std::optional<std::string> abrir(const std::string&) override { return std::nullopt; }
     std::optional<std::string> imprimir(const std::string&) override { return std::nullopt; }
 };
@@ -47,9 +48,15 @@ TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
     Entorno e(conClave());
     e.servicio.fallar("/images/bg.gif", {.estado = 404});
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/*", {.estado = 500});
-    const std::vector<std::string> base = {ORVENDAL_BIN "/orvendal-cli", "--servicio", e.servicio.origen(),
-                                           "--archivo", e.modulo->ajustes().archivo.string(), "--pausa-ms", "0",
-                                           "--comando-imprimir", "/bin/true"};
+    const std::vector<std::string> base = {ORVENDAL_BIN "/orvendal-cli",
+                                           "--servicio",
+                                           e.servicio.origen(),
+                                           "--archivo",
+                                           e.modulo->ajustes().archivo.string(),
+                                           "--pausa-ms",
+                                           "0",
+                                           "--comando-imprimir",
+                                           "/bin/true"};
     const std::vector<std::vector<std::string>> corridas = {
         {"login", "--usuario", "tesorera"},
         {"descargar", "--usuario", "tesorera"},

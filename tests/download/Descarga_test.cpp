@@ -64,9 +64,10 @@ TEST(Descarga, StagesRunInOrderAndTheWindowShowsTheRun) {
 
     // Each stage's requests come after the previous stage's and before the next one's.
     const std::vector<std::string> etapas = {
-        "/jscript/", "tomarValor.php", "/images/", "salones.php", "tipo=html&salon=", "/consolidado/",
-        "/consolidadof/", "alumnos.php?azar=N&idcolegio=57&tipo=matrix", "/infoFinal/", "/certificado2/",
-        "/hojaMatricula/", "infoAlumno.php", "existe.php", "materias.php", "/imgTXT.php",
+        "/jscript/",        "tomarValor.php", "/images/",        "salones.php",
+        "tipo=html&salon=", "/consolidado/",  "/consolidadof/",  "alumnos.php?azar=N&idcolegio=57&tipo=matrix",
+        "/infoFinal/",      "/certificado2/", "/hojaMatricula/", "infoAlumno.php",
+        "existe.php",       "materias.php",   "/imgTXT.php",
     };
     auto p = e.peticiones();
     std::size_t desde = 0;

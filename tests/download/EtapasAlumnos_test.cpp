@@ -14,10 +14,14 @@ using pruebas::Entorno;
 struct Alumnos : ::testing::Test {
     Alumnos() {
         e.sesion();
-        alumnos.cargar("1001,Ana\xAE" "1003,Luis\xAE");
+        alumnos.cargar(
+            "1001,Ana\xAE"
+            "1003,Luis\xAE");
         alumnos.nuevaDescarga = [this](const std::string& t) { eventos.push_back(t); };
     }
-    fs::path archivo(const char* carpeta, const char* nombre) const { return e.historico() / "archivos" / carpeta / nombre; }
+    fs::path archivo(const char* carpeta, const char* nombre) const {
+        return e.historico() / "archivos" / carpeta / nombre;
+    }
     Entorno e;
     tcAlumnos alumnos;
     std::vector<std::string> eventos;
@@ -56,12 +60,16 @@ TEST_F(Alumnos, FinalReportRewritesTheFirstStampOnlyAndAppendsTheLongBlock) {
               "<img src=\"..\\images\\logo.png\"><img src=\"..\\images\\promovido.png\"><img src=\"" + o +
                   "/images/promovido.png\"><img src=\"" + o + "/IMAGES/reprobado.png\">" +
                   std::string(kScriptsPaginaCompleto) + "\r\n");
-    EXPECT_EQ(eventos, (std::vector<std::string>{"Informe Final (1001): Ana - 1 de 2", "Informe Final (1003): Luis - 2 de 2"}));
+    EXPECT_EQ(eventos,
+              (std::vector<std::string>{"Informe Final (1001): Ana - 1 de 2", "Informe Final (1003): Luis - 2 de 2"}));
     EXPECT_EQ(e.ventana.estadoTS.texto, "Descargando Informes Finales");
 }
 
 TEST_F(Alumnos, CertificateBlanksTheFolioInAnyCapitals) {
-    e.servicio.fallar("/salones/*", {.estado = 200, .cuerpo = "FOLIO: \xAE" "FOLIO\xAE|Folio: \xAE" "folio\xAE"});
+    e.servicio.fallar("/salones/*", {.estado = 200,
+                                     .cuerpo = "FOLIO: \xAE"
+                                               "FOLIO\xAE|Folio: \xAE"
+                                               "folio\xAE"});
     downCertificado(*e.modulo, alumnos);
     EXPECT_EQ(pruebas::leer(archivo("certificados", "1001.html")),
               "Folio: _______|Folio: _______" + std::string(kScriptsPaginaCompleto) + "\r\n");

@@ -25,7 +25,8 @@ struct Salones : ::testing::Test {
 
 TEST_F(Salones, PagesAreRequestedInOrderAndStoredUnderTheirIds) {
     downSalones(*e.modulo, salones);
-    EXPECT_EQ(eventos, (std::vector<std::string>{"Descargando Salon (12): 5A - 1 de 2", "Descargando Salon (7): 5B - 2 de 2"}));
+    EXPECT_EQ(eventos,
+              (std::vector<std::string>{"Descargando Salon (12): 5A - 1 de 2", "Descargando Salon (7): 5B - 2 de 2"}));
     EXPECT_EQ(e.peticiones(), (std::vector<std::string>{
                                   "/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=html&salon=12",
                                   "/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=html&salon=7",
@@ -46,8 +47,9 @@ TEST_F(Salones, ReferencesBecomeRelativeAndLabelsLoseTheNoteColonOnlyInGrades) {
     downSalones(*e.modulo, salones);
     downConsolidadoN(*e.modulo, salones);
     downConsolidadoF(*e.modulo, salones);
-    const std::string notas = "<img src=\"..\\images\\logo.png\"><img src=\"../images/labels/NOTA\">"
-                              "<img src=\"../images/labels/Total%20Fallas\">\r\n";
+    const std::string notas =
+        "<img src=\"..\\images\\logo.png\"><img src=\"../images/labels/NOTA\">"
+        "<img src=\"../images/labels/Total%20Fallas\">\r\n";
     EXPECT_EQ(pruebas::leer(e.historico() / "archivos" / "salones" / "12.html"), notas);
     EXPECT_EQ(pruebas::leer(e.historico() / "archivos" / "consolidadoN" / "12.html"), notas);
     EXPECT_EQ(pruebas::leer(e.historico() / "archivos" / "consolidadoF" / "12.html"),

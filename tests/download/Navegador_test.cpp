@@ -14,6 +14,7 @@
 #include "service/tcMaterias.h"
 #include "service/tcSalones.h"
 #include "support/Entorno.h"
+#include "support/Salida.h"
 
 namespace orvendal {
 namespace {
@@ -49,14 +50,7 @@ revisar(0);
 std::string ejecutarYLeer(const std::vector<std::string>& argv) {
     std::string comando;
     for (const auto& a : argv) comando += "'" + a + "' ";
-    comando += "2>/dev/null";
-    std::string salida;
-    if (FILE* p = ::popen(comando.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) salida.append(buf, n);
-        ::pclose(p);
-    }
-    return salida;
+    return pruebas::salidaDe(comando + "2>/dev/null");
 }
 
 TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
@@ -79,7 +73,8 @@ TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
         historico = e.historico();
     }  // the service stops here
 
-    const std::vector<fs::path> paginas = {historico / "index.html", historico / "archivos/salones/101.html",
+    const std::vector<fs::path> paginas = {historico / "index.html",
+                                           historico / "archivos/salones/101.html",
                                            historico / "archivos/consolidadoN/101.html",
                                            historico / "archivos/infoFinal/1001.html",
                                            historico / "archivos/matriculas/1001.html",
@@ -91,11 +86,19 @@ TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
     revisor.replace(revisor.find("PAGINAS"), 7, lista);
     pruebas::escribir(temporal.ruta() / "revisor.html", revisor);
 
-    std::vector<std::string> argv = {*navegador, "--headless", "--disable-gpu", "--no-first-run",
-                                     "--disable-background-networking", "--disable-component-update",
-                                     "--disable-sync", "--disable-extensions", "--allow-file-access-from-files",
-                                     "--virtual-time-budget=20000", "--user-data-dir=" + (temporal.ruta() / "perfil").string(),
-                                     "--dump-dom", direccionArchivo(temporal.ruta() / "revisor.html")};
+    std::vector<std::string> argv = {*navegador,
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--disable-extensions",
+                                     "--allow-file-access-from-files",
+                                     "--virtual-time-budget=20000",
+                                     "--user-data-dir=" + (temporal.ruta() / "perfil").string(),
+                                     "--dump-dom",
+                                     direccionArchivo(temporal.ruta() / "revisor.html")};
     if (::geteuid() == 0) argv.insert(argv.begin() + 2, "--no-sandbox");
     std::string dom = ejecutarYLeer(argv);
     ASSERT_NE(dom.find("\nFIN"), std::string::npos) << dom;

@@ -40,9 +40,7 @@ TEST(DescargarRecursos, WritesScriptsConfigurationAndImages) {
     EXPECT_EQ(telefono, 4);
 }
 
-TEST(DescargarRecursos, EscapesValuesForTheirScriptString) {
-    EXPECT_EQ(escaparJs("a\\b\"c'd"), "a\\\\b\\\"c'd");
-}
+TEST(DescargarRecursos, EscapesValuesForTheirScriptString) { EXPECT_EQ(escaparJs("a\\b\"c'd"), "a\\\\b\\\"c'd"); }
 
 TEST(DescargarRecursos, AFailedValueOrImageKeepsTheEarlierFile) {
     Entorno e;

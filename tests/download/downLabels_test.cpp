@@ -16,8 +16,11 @@ TEST(DownLabels, SubjectsAreaOnceAndTheFixedLabels) {
     Entorno e;
     e.sesion();
     tcMaterias materias;
-    materias.cargar("1,CIENCIAS-NATURALES,CIENCIAS-NATURALES\xAE" "2,FISICA,ciencias-naturales\xAE"
-                    "3,NOTA: FINAL,Total Fallas\xAE" "4,ETICA,FORMACION\xAE");
+    materias.cargar(
+        "1,CIENCIAS-NATURALES,CIENCIAS-NATURALES\xAE"
+        "2,FISICA,ciencias-naturales\xAE"
+        "3,NOTA: FINAL,Total Fallas\xAE"
+        "4,ETICA,FORMACION\xAE");
     downLabels(*e.modulo, materias);
     EXPECT_EQ(e.peticiones(), (std::vector<std::string>{
                                   "/imgTXT.php?txt=CIENCIAS%20NATURALES",

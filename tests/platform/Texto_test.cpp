@@ -6,8 +6,12 @@ namespace orvendal::texto {
 namespace {
 
 TEST(Texto, Windows1252ToUtf8AndBack) {
-    EXPECT_EQ(cp1252AUtf8("Pe\xF1" "a \xAE \x80"), "Pe\u00f1a \u00ae \u20ac");
-    EXPECT_EQ(utf8ACp1252("Pe\u00f1a \u00ae \u20ac"), "Pe\xF1" "a \xAE \x80");
+    EXPECT_EQ(cp1252AUtf8("Pe\xF1"
+                          "a \xAE \x80"),
+              "Pe\u00f1a \u00ae \u20ac");
+    EXPECT_EQ(utf8ACp1252("Pe\u00f1a \u00ae \u20ac"),
+              "Pe\xF1"
+              "a \xAE \x80");
     EXPECT_EQ(utf8ACp1252("\u4e2d"), "?");
     // Bytes that are not UTF-8 are taken as they are.
     EXPECT_EQ(utf8ACp1252("\xF1"), "\xF1");

@@ -19,7 +19,7 @@ using pruebas::Entorno;
 
 // Takes one connection, keeps the request's bytes and answers a fixed reply.
 class ServidorCrudo {
-public:
+  public:
     ServidorCrudo() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in dir{};
@@ -53,7 +53,7 @@ public:
         return peticion_;
     }
 
-private:
+  private:
     int fd_ = -1;
     int puerto_ = 0;
     std::thread hilo_;
@@ -63,10 +63,9 @@ private:
 TEST(TransporteCurl, SendsTheHeadersInOrderAndTheAddressAsBuilt) {
     ServidorCrudo servidor;
     TransporteCurl t;
-    auto r = t.get(servidor.origen() + "/a//b/../c?x=1 2&f=http://h/p\xF1.jpg",
-                   {{"Content-type", "application/x-www-form-urlencoded"}, {"Content-length", "0"},
-                    {"Connection", "close"}},
-                   {});
+    auto r = t.get(
+        servidor.origen() + "/a//b/../c?x=1 2&f=http://h/p\xF1.jpg",
+        {{"Content-type", "application/x-www-form-urlencoded"}, {"Content-length", "0"}, {"Connection", "close"}}, {});
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.cuerpo, "respuesta");
     std::string p = servidor.peticion();

@@ -8,7 +8,9 @@ namespace {
 TEST(Url, LoginValuesKeepOnlyUnreservedBytes) {
     EXPECT_EQ(codificarComponente("Abc-09._~"), "Abc-09._~");
     EXPECT_EQ(codificarComponente("a b&c=d%e+f"), "a%20b%26c%3Dd%25e%2Bf");
-    EXPECT_EQ(codificarComponente("Se\xF1" "al"), "Se%F1al");
+    EXPECT_EQ(codificarComponente("Se\xF1"
+                                  "al"),
+              "Se%F1al");
     EXPECT_EQ(codificarComponente("/?#"), "%2F%3F%23");
 }
 
@@ -25,13 +27,12 @@ TEST(Url, OriginMustBeHttpsOrLoopbackHttp) {
         const char* origen;
         bool aceptado;
     };
-    for (const Caso& c : {Caso{"https://colegios.example.org", true}, Caso{"https://h:8443", true},
-                          Caso{"http://127.0.0.1:8080", true}, Caso{"http://localhost:1", true},
-                          Caso{"http://[::1]:9", true}, Caso{"http://127.1.2.3", true},
-                          Caso{"http://example.com", false}, Caso{"http://127.0.0.1.evil.com", false},
-                          Caso{"http://10.0.0.1", false}, Caso{"ftp://h", false}, Caso{"colegios.org", false},
-                          Caso{"https://", false}, Caso{"https://u:p@h", false}, Caso{"https://h/ruta", false},
-                          Caso{"https://h/", true}}) {
+    for (const Caso& c :
+         {Caso{"https://colegios.example.org", true}, Caso{"https://h:8443", true}, Caso{"http://127.0.0.1:8080", true},
+          Caso{"http://localhost:1", true}, Caso{"http://[::1]:9", true}, Caso{"http://127.1.2.3", true},
+          Caso{"http://example.com", false}, Caso{"http://127.0.0.1.evil.com", false}, Caso{"http://10.0.0.1", false},
+          Caso{"ftp://h", false}, Caso{"colegios.org", false}, Caso{"https://", false}, Caso{"https://u:p@h", false},
+          Caso{"https://h/ruta", false}, Caso{"https://h/", true}}) {
         EXPECT_EQ(!rechazoDeOrigen(c.origen).has_value(), c.aceptado) << c.origen;
     }
     EXPECT_EQ(sinBarraFinal("https://h//"), "https://h");

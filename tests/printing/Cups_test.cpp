@@ -14,6 +14,7 @@
 #include "service/tcMaterias.h"
 #include "service/tcSalones.h"
 #include "support/Entorno.h"
+#include "support/Salida.h"
 
 namespace orvendal {
 namespace {
@@ -21,15 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using pruebas::Entorno;
 
-std::string salidaDe(const std::string& comando) {
-    std::string salida;
-    if (FILE* p = ::popen(comando.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) salida.append(buf, n);
-        ::pclose(p);
-    }
-    return salida;
-}
+using pruebas::salidaDe;
 
 struct CupsPrivado {
     explicit CupsPrivado(const fs::path& dir) : dir(dir) {

@@ -14,7 +14,7 @@ namespace {
 using pruebas::Entorno;
 
 class ShellCaptura : public Shell {
-public:
+  public:
     std::optional<std::string> abrir(const std::string& ruta) override {
         pedidos.push_back("abrir " + ruta);
         return std::nullopt;
@@ -68,13 +68,13 @@ TEST(PanelImpresion, ChoosingAKindSetsTheHeadingAndThePeriodBox) {
         const char* encabezado;
         bool periodo;
     };
-    for (const Caso& c : {Caso{"Boletines", "Imprimir Boletines del Periodo", true},
-                          Caso{"Informe Final", "Imprimir Informes Finales del Salon", false},
-                          Caso{"Certificado Final", "Imprimir Certificados Finales del Salon", false},
-                          Caso{"Paz Y Salvos", "Imprimir Paz y salvos", false},
-                          Caso{"Observador", "Seleccione que Imprimir", false},
-                          Caso{"Planilla Trabajo", "Seleccione que Imprimir", false},
-                          Caso{"boletines", "Seleccione que Imprimir", false}}) {
+    for (const Caso& c :
+         {Caso{"Boletines", "Imprimir Boletines del Periodo", true},
+          Caso{"Informe Final", "Imprimir Informes Finales del Salon", false},
+          Caso{"Certificado Final", "Imprimir Certificados Finales del Salon", false},
+          Caso{"Paz Y Salvos", "Imprimir Paz y salvos", false}, Caso{"Observador", "Seleccione que Imprimir", false},
+          Caso{"Planilla Trabajo", "Seleccione que Imprimir", false},
+          Caso{"boletines", "Seleccione que Imprimir", false}}) {
         e.ventana.ComboTipo.texto = c.tipo;
         ComboTipo_Click(*e.modulo);
         EXPECT_EQ(e.ventana.Label7[2].texto, c.encabezado) << c.tipo;
@@ -107,7 +107,8 @@ TEST_F(Lote, RefusalsComeBeforeAnythingIsCreatedOrRequested) {
 }
 
 TEST_F(Lote, ReportCardsOfAClassroomAndPeriod) {
-    e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "1001,Ana\xAE" "1002,Luis\xAE"});
+    e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "1001,Ana\xAE"
+                                                                 "1002,Luis\xAE"});
     // The list's request draws one number, then each student one for the page and one inside its request.
     std::vector<double> azares = {0.9, 0.0, 0.9, 0.5, 0.9};
     e.modulo->azar = [&] {
@@ -167,15 +168,21 @@ TEST_F(Lote, EachKindHasItsRouteFolderAndImages) {
     };
     e.modulo->usaInfoFin2 = "SI";
     e.modulo->usaCertiFin2 = "3";
-    for (const Caso& c : {Caso{"Informe Final", "/salones/57/2010/infoFinal2/1001/quorvexo/", "infoFinal",
-                               {"logo.png", "promovido.png", "reprobado.png", "rector.png", "coordinacion.png"}},
-                          Caso{"Certificado Final", "/salones/57/2010/certificado3/1001/quorvexo/", "certificados",
-                               {"coordinacion.png"}},
-                          Caso{"Paz Y Salvos", "/alumnos/57/2010/pazYsalvo/1001/quorvexo/", "pazysalvos", {"logo.png"}},
-                          Caso{"Observador", "/anotador/57/2010/reporte/1001//-1/quorvexo/", "observador",
-                               {"apersonal.png", "aconvivencia.png", "aacademico.png"}},
-                          Caso{"Planilla Trabajo", "/notas/57/2010/planillaAsignatura/1011/quorvexo/", "planillaT",
-                               {"logo.png"}}}) {
+    for (const Caso& c :
+         {Caso{"Informe Final",
+               "/salones/57/2010/infoFinal2/1001/quorvexo/",
+               "infoFinal",
+               {"logo.png", "promovido.png", "reprobado.png", "rector.png", "coordinacion.png"}},
+          Caso{"Certificado Final",
+               "/salones/57/2010/certificado3/1001/quorvexo/",
+               "certificados",
+               {"coordinacion.png"}},
+          Caso{"Paz Y Salvos", "/alumnos/57/2010/pazYsalvo/1001/quorvexo/", "pazysalvos", {"logo.png"}},
+          Caso{"Observador",
+               "/anotador/57/2010/reporte/1001//-1/quorvexo/",
+               "observador",
+               {"apersonal.png", "aconvivencia.png", "aacademico.png"}},
+          Caso{"Planilla Trabajo", "/notas/57/2010/planillaAsignatura/1011/quorvexo/", "planillaT", {"logo.png"}}}) {
         e.servicio.limpiarRegistro();
         elegir(c.tipo, 1);
         pulsar();
@@ -204,7 +211,8 @@ TEST_F(Lote, ObserverReportsReachTheImagesThroughTheArchiveRoot) {
 }
 
 TEST_F(Lote, WorkSheetsSplitAtTheirOwnSeparator) {
-    e.servicio.fallar("/querys/quorvexo/asignaturas.php", {.cuerpo = "12@|@Algebra,II\xAE" "13,Algebra\xAE"});
+    e.servicio.fallar("/querys/quorvexo/asignaturas.php", {.cuerpo = "12@|@Algebra,II\xAE"
+                                                                     "13,Algebra\xAE"});
     elegir("Planilla Trabajo", 1);
     pulsar();
     auto paginas = paginasPedidas();
@@ -216,7 +224,8 @@ TEST_F(Lote, WorkSheetsSplitAtTheirOwnSeparator) {
 TEST_F(Lote, EnrolmentSheetsPrintWhatTheDownloadStored) {
     fs::create_directories(archivo({"matriculas"}));
     pruebas::escribir(archivo({"matriculas", "1011.html"}), "hoja");
-    e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "1011,Ana\xAE" "1012,Luis\xAE"});
+    e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "1011,Ana\xAE"
+                                                                 "1012,Luis\xAE"});
     e.ventana.Option2Elegido = 1;  // printed whatever the choice
     elegir("Hoja Matricula", 2);
     pulsar();

@@ -12,12 +12,15 @@ TEST(Componente, RemovesWhatCouldNameAnotherPlace) {
         const char* valor;
         const char* nombre;
     };
-    for (const Caso& c : {Caso{"1001", "1001"}, Caso{"10\r\n01\n", "1001"}, Caso{"../../etc/passwd", "etcpasswd"},
-                          Caso{"..\\..\\x", "x"}, Caso{"/abs/olute", "absolute"}, Caso{"C:\\Windows", "CWindows"},
-                          Caso{"a<b>c:d\"e|f?g*h", "abcdefgh"}, Caso{"...", ""}, Caso{"....", ""},
-                          Caso{".", ""}, Caso{".<.", ""}, Caso{"a\tb\x01" "c\x7F", "abc"},
-                          Caso{"CIENCIAS NATURALES", "CIENCIAS NATURALES"}, Caso{"NOTA:", "NOTA"},
-                          Caso{"ESPA\xD1OL", "ESPA\u00d1OL"}, Caso{"a.b", "a.b"}}) {
+    for (const Caso& c :
+         {Caso{"1001", "1001"}, Caso{"10\r\n01\n", "1001"}, Caso{"../../etc/passwd", "etcpasswd"},
+          Caso{"..\\..\\x", "x"}, Caso{"/abs/olute", "absolute"}, Caso{"C:\\Windows", "CWindows"},
+          Caso{"a<b>c:d\"e|f?g*h", "abcdefgh"}, Caso{"...", ""}, Caso{"....", ""}, Caso{".", ""}, Caso{".<.", ""},
+          Caso{"a\tb\x01"
+               "c\x7F",
+               "abc"},
+          Caso{"CIENCIAS NATURALES", "CIENCIAS NATURALES"}, Caso{"NOTA:", "NOTA"}, Caso{"ESPA\xD1OL", "ESPA\u00d1OL"},
+          Caso{"a.b", "a.b"}}) {
         EXPECT_EQ(componente(c.valor), c.nombre) << c.valor;
     }
 }

@@ -19,8 +19,12 @@ std::vector<std::string> ids(const C& c) {
 TEST(Matriz, SplittingKeepsEmptyPieces) {
     using V = std::vector<std::string_view>;
     EXPECT_TRUE(matriz::registros("").empty());
-    EXPECT_EQ(matriz::registros("a\xAE" "b\xAE"), (V{"a", "b", ""}));
-    EXPECT_EQ(matriz::registros("a\xAE\xAE" "b"), (V{"a", "", "b"}));
+    EXPECT_EQ(matriz::registros("a\xAE"
+                                "b\xAE"),
+              (V{"a", "b", ""}));
+    EXPECT_EQ(matriz::registros("a\xAE\xAE"
+                                "b"),
+              (V{"a", "", "b"}));
     EXPECT_EQ(matriz::campos("12, 5A ,"), (V{"12", " 5A ", ""}));
     EXPECT_EQ(matriz::campos("12@|@Algebra,II@|@x", matriz::kSeparadorPlanilla), (V{"12", "Algebra,II", "x"}));
     EXPECT_EQ(matriz::campos("12,Algebra", matriz::kSeparadorPlanilla), (V{"12,Algebra"}));
@@ -38,7 +42,11 @@ TEST(TcSalones, LoadsRecordsAndListLines) {
 TEST(TcSalones, RepeatedIdKeepsTheFirstRecordButAddsTheLine) {
     ModeloVentana v;
     tcSalones s(&v);
-    s.cargar("12,5A\xAE" "12,5B\xAE" "a7,x\xAE" "A7,y\xAE");
+    s.cargar(
+        "12,5A\xAE"
+        "12,5B\xAE"
+        "a7,x\xAE"
+        "A7,y\xAE");
     EXPECT_EQ(s.Count(), 2);
     EXPECT_EQ(s.Item(std::string("12")).valor()->salon, "5A");
     EXPECT_EQ(s.Item(std::string("a7")).valor()->salon, "x");
@@ -58,14 +66,18 @@ TEST(TcSalones, PiecesWithoutTwoFieldsAddNothing) {
 TEST(TcSalones, SecondLoadAppends) {
     tcSalones s;
     s.cargar("1,a\xAE");
-    s.cargar("2,b\xAE" "1,c\xAE");
+    s.cargar(
+        "2,b\xAE"
+        "1,c\xAE");
     EXPECT_EQ(ids(s), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(s.Item(1).valor()->salon, "a");
 }
 
 TEST(TcAlumnos, FieldsAsReceivedIdWithoutLineBreaks) {
     tcAlumnos a;
-    a.cargar("7,ANA\xAE\r\n8\r,  Luis P\xE9rez ,201\xAE" "9,Ana, Maria\xAE");
+    a.cargar(
+        "7,ANA\xAE\r\n8\r,  Luis P\xE9rez ,201\xAE"
+        "9,Ana, Maria\xAE");
     ASSERT_EQ(a.Count(), 3);
     EXPECT_EQ(a.Item(1).valor()->nombre, "ANA");
     EXPECT_EQ(a.Item(2).valor()->id, "8");
@@ -76,7 +88,9 @@ TEST(TcAlumnos, FieldsAsReceivedIdWithoutLineBreaks) {
 TEST(TcMaterias, NeedsThreeFieldsAndYieldsAfterEachRecord) {
     int eventos = 0;
     tcMaterias m([&] { ++eventos; });
-    m.cargar("1,MATEMATICAS,MATEMATICAS,extra\xAE" "2,ETICA\xAE");
+    m.cargar(
+        "1,MATEMATICAS,MATEMATICAS,extra\xAE"
+        "2,ETICA\xAE");
     ASSERT_EQ(m.Count(), 1);
     EXPECT_EQ(m.Item(1).valor()->area, "MATEMATICAS");
     EXPECT_EQ(eventos, 3);

@@ -26,11 +26,20 @@ TEST(Login, SessionValueRules) {
     };
     const Caso casos[] = {
         {{{"ANOACTUAL", " 2026 "}, {"USABOLETA2", "1"}, {"USAINFOFIN2", "si"}, {"USACERTIFIN2", "1"}},
-         "2026", "SI", "SI", "1"},
+         "2026",
+         "SI",
+         "SI",
+         "1"},
         {{{"ANOACTUAL", "20\r\n26"}, {"USABOLETA2", "2"}, {"USAINFOFIN2", " \xF1o "}, {"USACERTIFIN2", " 3 "}},
-         "2026", "2", "\xD1O", "3"},
+         "2026",
+         "2",
+         "\xD1O",
+         "3"},
         {{{"ANOACTUAL", "\t2026 "}, {"USABOLETA2", "1\r\n"}, {"USAINFOFIN2", ""}, {"USACERTIFIN2", "si"}},
-         "\t2026", "1\r\n", "", "si"},
+         "\t2026",
+         "1\r\n",
+         "",
+         "si"},
     };
     for (const Caso& c : casos) {
         Entorno e(conValores(c.valores));

@@ -78,8 +78,8 @@ TEST(Conectar, AddressForms) {
     cargador.conectar(e.servicio.origen() + "/salones/57/2010/boletin/1001/3/quorvexo/4567", "", false);
     auto log = e.servicio.registro();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_TRUE(std::regex_match(log[0].objetivo,
-                                 std::regex(R"(/querys/quorvexo/salones\.php\?azar=[1-9][0-9]{3,6}&idcolegio=57&tipo=matrix)")))
+    EXPECT_TRUE(std::regex_match(
+        log[0].objetivo, std::regex(R"(/querys/quorvexo/salones\.php\?azar=[1-9][0-9]{3,6}&idcolegio=57&tipo=matrix)")))
         << log[0].objetivo;
     EXPECT_EQ(log[1].objetivo, "/salones/57/2010/boletin/1001/3/quorvexo/4567");
     auto valor = [&](const char* h) {

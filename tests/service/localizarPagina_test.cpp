@@ -29,17 +29,24 @@ TEST(Localizar, GeneralModeReplacesEveryOccurrenceInAnyCase) {
                         "http://s/images/colegios/5/x",
                         pares, BloqueScripts::ninguno),
               "<img src=\"..\\images\\logo.png\">..\\images\\..\\images\\x");
-    EXPECT_EQ(localizar("Folio: \xAE" "FOLIO\xAE y folio: \xAE" "folio\xAE", {{"Folio: \xAE" "folio\xAE", "Folio: _______"}},
+    EXPECT_EQ(localizar("Folio: \xAE"
+                        "FOLIO\xAE y folio: \xAE"
+                        "folio\xAE",
+                        {{"Folio: \xAE"
+                          "folio\xAE",
+                          "Folio: _______"}},
                         BloqueScripts::ninguno),
               "Folio: _______ y Folio: _______");
     EXPECT_EQ(localizar("ESPA\xD1OL espa\xF1ol", {{"espa\xF1ol", "X"}}, BloqueScripts::ninguno), "X X");
 }
 
 TEST(Localizar, ExactModeReplacesTheFirstOccurrenceOnly) {
-    const std::vector<Reemplazo> pares = {{"http://s/images/promovido.png", "..\\images\\promovido.png", Modo::reemplazoExacto}};
-    EXPECT_EQ(localizar("a http://s/images/PROMOVIDO.png b http://s/images/promovido.png c http://s/images/promovido.png",
-                        pares, BloqueScripts::ninguno),
-              "a http://s/images/PROMOVIDO.png b ..\\images\\promovido.png c http://s/images/promovido.png");
+    const std::vector<Reemplazo> pares = {
+        {"http://s/images/promovido.png", "..\\images\\promovido.png", Modo::reemplazoExacto}};
+    EXPECT_EQ(
+        localizar("a http://s/images/PROMOVIDO.png b http://s/images/promovido.png c http://s/images/promovido.png",
+                  pares, BloqueScripts::ninguno),
+        "a http://s/images/PROMOVIDO.png b ..\\images\\promovido.png c http://s/images/promovido.png");
 }
 
 TEST(Localizar, InsertedTextIsNotSearchedAgainByTheSamePairButIsByLaterOnes) {
@@ -66,7 +73,8 @@ TEST(GuardarPagina, FailedOrEmptyFetchKeepsTheEarlierFile) {
     Entorno e;
     fs::path ruta = e.temporal.ruta() / "p.html";
     pruebas::escribir(ruta, "pagina buena");
-    Respuesta fallida{.texto = "Error del servidor", .fallo = true, .direccion = "http://s/x", .motivo = "estado HTTP 500"};
+    Respuesta fallida{
+        .texto = "Error del servidor", .fallo = true, .direccion = "http://s/x", .motivo = "estado HTTP 500"};
     Respuesta vacia{.texto = "", .direccion = "http://s/y"};
     EXPECT_FALSE(guardarPagina(*e.modulo, fallida, {}, BloqueScripts::scriptsPaginaCorto, ruta));
     EXPECT_FALSE(guardarPagina(*e.modulo, vacia, {}, BloqueScripts::scriptsPaginaCorto, ruta));

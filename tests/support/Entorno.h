@@ -18,12 +18,12 @@ namespace orvendal::pruebas {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class DirectorioTemporal {
-public:
+  public:
     DirectorioTemporal();
     ~DirectorioTemporal();
     const fs::path& ruta() const { return ruta_; }
 
-private:
+  private:
     fs::path ruta_;
 };
 

@@ -10,7 +10,7 @@ namespace orvendal::pruebas {
 
 // A program of the build started with its arguments and extra environment; output to files.
 class Proceso {
-public:
+  public:
     Proceso(const std::vector<std::string>& argv, const std::vector<std::string>& entorno, const std::string& salida,
             const std::string& errores);
     ~Proceso();
@@ -20,7 +20,7 @@ public:
     pid_t pid() const { return pid_; }
     long memoriaMaximaKb() const { return memoria_; }  // once waited for
 
-private:
+  private:
     pid_t pid_ = -1;
     int estado_ = -1;
     long memoria_ = 0;

@@ -9,7 +9,9 @@ void valoresYUsuarios(Escuela& e) {
         {"USABOLETA2", "1"},
         {"USAINFOFIN2", "0"},
         {"USACERTIFIN2", "2"},
-        {"RECTOR", "Marta Luc\xED" "a Rojas"},
+        {"RECTOR",
+         "Marta Luc\xED"
+         "a Rojas"},
         {"RECTOR+acutes", "  Marta Luc&iacute;a Rojas "},
         {"SECRETARIA+acutes", "Carlos P&eacute;rez\r\n"},
         {"SLOGAN+acutes", "Aprender \"con alegr&iacute;a\""},
@@ -19,7 +21,10 @@ void valoresYUsuarios(Escuela& e) {
         {"CDANE+acutes", "111001000123"},
     };
     e.usuarios = {
-        {"secretaria", "Se\xF1" "al2026", e.id + ",SECRETARIA"},
+        {"secretaria",
+         "Se\xF1"
+         "al2026",
+         e.id + ",SECRETARIA"},
         {"admin", "admin-2026", e.id + ",SUPERADMIN,principal"},
         {"docente", "docente-2026", e.id + ",DOCENTE"},
     };
@@ -32,14 +37,41 @@ Escuela escuelaMuestra() {
     valoresYUsuarios(e);
     e.salones = {{"101", "Primero A"}, {"102", "Primero B"}, {"201", "Segundo A"}, {"301", "Tercero \xDAnico"}};
     const char* nombres[] = {
-        "Ana Mar\xED" "a Pe\xF1" "a",  "Luis Fernando G\xF3mez", "Sof\xED" "a Rodr\xEDguez", "Mateo Castillo",
-        "Valentina Su\xE1rez",      "Santiago Mu\xF1oz",      "Isabella Ortiz",          "Samuel Vargas",
-        "Mariana L\xF3pez",          "Sebasti\xE1n Torres",    "Gabriela Ram\xEDrez",     "Nicol\xE1s Herrera",
-        "Daniela Jim\xE9nez",        "Alejandro D\xED" "az",      "Camila Moreno",           "Tom\xE1s Rojas",
-        "Luciana Cruz",              "Emiliano Reyes",         "Antonella Guti\xE9rrez",  "Jer\xF3nimo Navarro",
-        "Paula Andrea Le\xF3n",      "Mart\xEDn Ibarra",       "Sara Valencia",           "Juan Jos\xE9 Pardo",
-        "Manuela Quintero",          "David Osorio",           "Laura Cifuentes",         "Miguel \xC1ngel Soto",
-        "Emilia Beltr\xE1n",         "Joaqu\xEDn Mej\xED" "a",
+        "Ana Mar\xED"
+        "a Pe\xF1"
+        "a",
+        "Luis Fernando G\xF3mez",
+        "Sof\xED"
+        "a Rodr\xEDguez",
+        "Mateo Castillo",
+        "Valentina Su\xE1rez",
+        "Santiago Mu\xF1oz",
+        "Isabella Ortiz",
+        "Samuel Vargas",
+        "Mariana L\xF3pez",
+        "Sebasti\xE1n Torres",
+        "Gabriela Ram\xEDrez",
+        "Nicol\xE1s Herrera",
+        "Daniela Jim\xE9nez",
+        "Alejandro D\xED"
+        "az",
+        "Camila Moreno",
+        "Tom\xE1s Rojas",
+        "Luciana Cruz",
+        "Emiliano Reyes",
+        "Antonella Guti\xE9rrez",
+        "Jer\xF3nimo Navarro",
+        "Paula Andrea Le\xF3n",
+        "Mart\xEDn Ibarra",
+        "Sara Valencia",
+        "Juan Jos\xE9 Pardo",
+        "Manuela Quintero",
+        "David Osorio",
+        "Laura Cifuentes",
+        "Miguel \xC1ngel Soto",
+        "Emilia Beltr\xE1n",
+        "Joaqu\xEDn Mej\xED"
+        "a",
     };
     int i = 0;
     for (const char* nombre : nombres) {
@@ -48,14 +80,10 @@ Escuela escuelaMuestra() {
         ++i;
     }
     e.materias = {
-        {"1", "MATEMATICAS", "MATEMATICAS"},
-        {"2", "ESPA\xD1OL", "HUMANIDADES"},
-        {"3", "INGLES", "Humanidades"},
-        {"4", "CIENCIAS-NATURALES", "CIENCIAS-NATURALES"},
-        {"5", "FISICA", "CIENCIAS-NATURALES"},
-        {"6", "SOCIALES", "CIENCIAS-SOCIALES"},
-        {"7", "ETICA", "FORMACION"},
-        {"8", "EDUCACION-FISICA", "FORMACION"},
+        {"1", "MATEMATICAS", "MATEMATICAS"},   {"2", "ESPA\xD1OL", "HUMANIDADES"},
+        {"3", "INGLES", "Humanidades"},        {"4", "CIENCIAS-NATURALES", "CIENCIAS-NATURALES"},
+        {"5", "FISICA", "CIENCIAS-NATURALES"}, {"6", "SOCIALES", "CIENCIAS-SOCIALES"},
+        {"7", "ETICA", "FORMACION"},           {"8", "EDUCACION-FISICA", "FORMACION"},
     };
     return e;
 }
@@ -69,7 +97,8 @@ Escuela escuelaGrande(int alumnos, int salones, int materias) {
         e.alumnos.push_back({std::to_string(10001 + i), "Alumno " + std::to_string(i + 1),
                              e.salones[static_cast<std::size_t>(i % salones)].id, i % 2 == 0});
     for (int k = 0; k < materias; ++k)
-        e.materias.push_back({std::to_string(k + 1), "MATERIA-" + std::to_string(k + 1), "AREA-" + std::to_string(k % 8 + 1)});
+        e.materias.push_back(
+            {std::to_string(k + 1), "MATERIA-" + std::to_string(k + 1), "AREA-" + std::to_string(k % 8 + 1)});
     return e;
 }
 

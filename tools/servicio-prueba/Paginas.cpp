@@ -41,12 +41,13 @@ std::string etiqueta(const std::string& origen, std::string texto) {
 }  // namespace
 
 std::string paginaIndice(const Escuela& e, const std::string& origen) {
-    std::string p = cabecera("Historico") + logo(e, origen) +
-                    "<IMG src=\"" + origen + "/IMAGES/COLEGIOS/" + e.id + "/rector.png\" alt=\"rector\">\r\n"
+    std::string p = cabecera("Historico") + logo(e, origen) + "<IMG src=\"" + origen + "/IMAGES/COLEGIOS/" + e.id +
+                    "/rector.png\" alt=\"rector\">\r\n"
                     "<h1>Sedes y salones</h1>\r\n<table>\r\n";
     for (const auto& s : e.salones)
-        p += "<tr><td><a href=\"archivos/salones/" + s.id + ".html\">" + s.nombre + "</a></td><td><a href=\"archivos/consolidadoN/" +
-             s.id + ".html\">Consolidado notas</a></td><td><a href=\"archivos/consolidadoF/" + s.id +
+        p += "<tr><td><a href=\"archivos/salones/" + s.id + ".html\">" + s.nombre +
+             "</a></td><td><a href=\"archivos/consolidadoN/" + s.id +
+             ".html\">Consolidado notas</a></td><td><a href=\"archivos/consolidadoF/" + s.id +
              ".html\">Consolidado fallas</a></td></tr>\r\n";
     return p + "</table>\r\n</body></html>";
 }
@@ -73,7 +74,10 @@ std::string paginaConsolidado(const Escuela& e, const std::string& origen, const
         if (a.salon != s.id) continue;
         p += "<tr><td>" + a.nombre + "</td>";
         for (std::size_t k = 0; k < e.materias.size(); ++k)
-            p += "<td>" + std::to_string(fallas ? (fila + static_cast<int>(k)) % 4 : 30 + (fila * 7 + static_cast<int>(k) * 3) % 21) + "</td>";
+            p += "<td>" +
+                 std::to_string(fallas ? (fila + static_cast<int>(k)) % 4
+                                       : 30 + (fila * 7 + static_cast<int>(k) * 3) % 21) +
+                 "</td>";
         p += "<td>-</td></tr>\r\n";
         ++fila;
     }
@@ -89,15 +93,18 @@ std::string paginaAlumno(const Escuela& e, const std::string& origen, const Alum
         p += "<table>";
         for (const auto& m : e.materias) p += "<tr><td>" + m.nombre + "</td><td>4.2</td></tr>";
         p += "</table>\r\n<p>Estado final: <img src=\"" + origen + "/images/promovido.png\" alt=\"promovido\"></p>\r\n";
-        p += "<p class=\"sello\"><img src=\"" + origen + "/images/colegios/" + e.id + "/rector.png\" alt=\"firma\"></p>\r\n";
+        p += "<p class=\"sello\"><img src=\"" + origen + "/images/colegios/" + e.id +
+             "/rector.png\" alt=\"firma\"></p>\r\n";
         p += firmas();
     } else if (tipo.starts_with("certificado")) {
-        p += "<p>Folio: \xAE" "folio\xAE</p>\r\n<p>Certifica que el alumno curs\xF3 y aprob\xF3 el a\xF1o lectivo.</p>\r\n";
+        p += "<p>Folio: \xAE"
+             "folio\xAE</p>\r\n<p>Certifica que el alumno curs\xF3 y aprob\xF3 el a\xF1o lectivo.</p>\r\n";
         p += "<img src=\"" + origen + "/images/colegios/" + e.id + "/rector.png\" alt=\"firma\">\r\n" + firmas();
     } else if (tipo == "hojaMatricula") {
         std::string foto = a.foto ? origen + "/jup/images/" + e.id + "/" + a.id + "-alumno.jpg"
                                   : origen + "/images/default-avatar.png";
-        p += "<img class=\"foto\" src=\"" + foto + "\" alt=\"foto\">\r\n<p>Matricula del a\xF1o lectivo</p>\r\n" + firmas();
+        p += "<img class=\"foto\" src=\"" + foto + "\" alt=\"foto\">\r\n<p>Matricula del a\xF1o lectivo</p>\r\n" +
+             firmas();
     } else if (tipo.starts_with("boletin")) {
         // The report card brings its own script library, where the historic keeps it.
         p += "<script src=\"../../../archivos/jscript/jquery.tools.min.js\"></script>\r\n";
@@ -125,14 +132,16 @@ std::string paginaPlanilla(const Escuela& e, const std::string& origen, const st
 std::string scriptHerramientas() {
     return "/* herramientas de las paginas del historico */\n"
            "(function(w,d){function L(n){this.n=n;}\n"
-           "L.prototype.ready=function(f){if(d.readyState!=='loading'){f();}else{d.addEventListener('DOMContentLoaded',f);}return this;};\n"
+           "L.prototype.ready=function(f){if(d.readyState!=='loading'){f();}else{d.addEventListener('DOMContentLoaded',"
+           "f);}return this;};\n"
            "L.prototype.html=function(v){for(var i=0;i<this.n.length;i++){this.n[i].innerHTML=v;}return this;};\n"
            "w.$=function(s){if(s===d){return new L([d]);}return new L(d.querySelectorAll(s));};})(window,document);\n";
 }
 
 std::string scriptOrdenador() {
     return "/* ordenador de tablas del historico */\n"
-           "window.ordenarTabla=function(t,c){var f=[].slice.call(t.rows,1);f.sort(function(a,b){return a.cells[c].textContent.localeCompare(b.cells[c].textContent);});"
+           "window.ordenarTabla=function(t,c){var f=[].slice.call(t.rows,1);f.sort(function(a,b){return "
+           "a.cells[c].textContent.localeCompare(b.cells[c].textContent);});"
            "f.forEach(function(r){t.tBodies[0].appendChild(r);});};\n";
 }
 

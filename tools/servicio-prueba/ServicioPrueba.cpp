@@ -79,7 +79,8 @@ struct ServicioPrueba::Estado {
     std::optional<Falla> fallaPara(const std::string& ruta) {
         std::lock_guard bloqueo(mutex);
         for (const auto& [patron, falla] : fallas) {
-            bool coincide = patron.ends_with('*') ? ruta.starts_with(patron.substr(0, patron.size() - 1)) : ruta == patron;
+            bool coincide =
+                patron.ends_with('*') ? ruta.starts_with(patron.substr(0, patron.size() - 1)) : ruta == patron;
             if (coincide) return falla;
         }
         return std::nullopt;
@@ -166,10 +167,14 @@ std::pair<int, std::string> ServicioPrueba::Estado::responder(const std::string&
     if (ruta == "/imgTXT.php") return {200, std::string(imagen("etiqueta.png"))};
 
     static const std::map<std::string, std::string> archivos = {
-        {"/images/default-avatar.png", "avatar.png"}, {"/images/bg.gif", "bg.gif"},
-        {"/images/asc.gif", "asc.gif"},               {"/images/desc.gif", "desc.gif"},
-        {"/images/promovido.png", "promovido.png"},   {"/images/reprobado.png", "reprobado.png"},
-        {"/images/apersonal.png", "icono.png"},       {"/images/aconvivencia.png", "icono.png"},
+        {"/images/default-avatar.png", "avatar.png"},
+        {"/images/bg.gif", "bg.gif"},
+        {"/images/asc.gif", "asc.gif"},
+        {"/images/desc.gif", "desc.gif"},
+        {"/images/promovido.png", "promovido.png"},
+        {"/images/reprobado.png", "reprobado.png"},
+        {"/images/apersonal.png", "icono.png"},
+        {"/images/aconvivencia.png", "icono.png"},
         {"/images/aacademico.png", "icono.png"},
     };
     if (auto it = archivos.find(ruta); it != archivos.end()) return {200, std::string(imagen(it->second))};
@@ -187,7 +192,8 @@ std::pair<int, std::string> ServicioPrueba::Estado::responder(const std::string&
         return {404, "no existe"};
     }
     // Document pages: /<area>/<school>/2010/<kind>/<id>[/<period>]/quorvexo/[random]
-    static const std::regex documento(R"(^/(salones|alumnos|notas|anotador)/([^/]+)/2010/([A-Za-z0-9]+)/([^/]*)(/[^/]*)?(/-1)?/quorvexo/[0-9]*$)");
+    static const std::regex documento(
+        R"(^/(salones|alumnos|notas|anotador)/([^/]+)/2010/([A-Za-z0-9]+)/([^/]*)(/[^/]*)?(/-1)?/quorvexo/[0-9]*$)");
     if (std::regex_match(ruta, m, documento) && m[2] == e.id) {
         std::string tipo = m[3], id = m[4], extra = m[5].matched ? std::string(m[5]).substr(1) : std::string();
         if (tipo == "consolidado" || tipo == "consolidadof") {
@@ -266,18 +272,17 @@ ServicioPrueba::ServicioPrueba(Escuela escuela)
         if (falla && (falla->cortar || falla->goteo)) {
             auto datos = std::make_shared<std::string>(std::move(cuerpo));
             bool cortar = falla->cortar;
-            res.set_content_provider(
-                datos->size(), tipo,
-                [datos, cortar](std::size_t desde, std::size_t, httplib::DataSink& sink) {
-                    if (cortar) {
-                        sink.write(datos->data(), datos->size() / 2);
-                        return false;
-                    }
-                    if (desde >= datos->size()) return false;
-                    std::this_thread::sleep_for(std::chrono::seconds(1));
-                    sink.write(datos->data() + desde, 1);
-                    return true;
-                });
+            res.set_content_provider(datos->size(), tipo,
+                                     [datos, cortar](std::size_t desde, std::size_t, httplib::DataSink& sink) {
+                                         if (cortar) {
+                                             sink.write(datos->data(), datos->size() / 2);
+                                             return false;
+                                         }
+                                         if (desde >= datos->size()) return false;
+                                         std::this_thread::sleep_for(std::chrono::seconds(1));
+                                         sink.write(datos->data() + desde, 1);
+                                         return true;
+                                     });
             return;
         }
         res.set_content(cuerpo, tipo);

@@ -17,13 +17,13 @@ namespace orvendal::prueba {
 // A fault injected for a path ("/images/bg.gif"), or for every path starting with a prefix
 // given with a final "*" ("/salones/*").
 struct Falla {
-    int estado = 0;               // answer this status (0: the usual one)
-    bool vacio = false;           // answer an empty body
+    int estado = 0;                       // answer this status (0: the usual one)
+    bool vacio = false;                   // answer an empty body
     std::chrono::milliseconds demora{0};  // wait before answering
-    bool cortar = false;          // drop the connection part way through the body
-    int cortas = 0;               // answer "NO_" to the first k requests, then as usual
-    std::string cuerpo{};         // answer this body instead
-    bool goteo = false;           // send the body one byte a second
+    bool cortar = false;                  // drop the connection part way through the body
+    int cortas = 0;                       // answer "NO_" to the first k requests, then as usual
+    std::string cuerpo{};                 // answer this body instead
+    bool goteo = false;                   // send the body one byte a second
 };
 
 struct Peticion {
@@ -33,7 +33,7 @@ struct Peticion {
 
 // The substitute of the school-management service, on 127.0.0.1 only.
 class ServicioPrueba {
-public:
+  public:
     explicit ServicioPrueba(Escuela escuela = escuelaMuestra());
     ~ServicioPrueba();
     ServicioPrueba(const ServicioPrueba&) = delete;
@@ -53,7 +53,7 @@ public:
     std::vector<Peticion> registro() const;
     void limpiarRegistro();
 
-private:
+  private:
     int enlazar(int puerto);
 
     struct Estado;

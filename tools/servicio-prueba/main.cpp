@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <iostream>
 
@@ -28,7 +27,9 @@ int main(int argc, char** argv) {
         std::cerr << "no se pudo escuchar en 127.0.0.1:" << puerto << "\n";
         return 1;
     }
-    std::cout << p << "\n" << "origen " << servicio.origen() << "\n" << std::flush;
+    std::cout << p << "\n"
+              << "origen " << servicio.origen() << "\n"
+              << std::flush;
     int senal = 0;
     sigwait(&senales, &senal);
     servicio.detener();

@@ -19,10 +19,11 @@ int descargar(SesionCli& s, std::ostream& out, std::ostream& err, bool terminal)
     };
     enlazarProgreso(s.modulo, s.salones, s.alumnos);
     tcMaterias materias([&] { s.modulo.eventos(); });
-    descargarHistorico(s.modulo, s.salones, s.alumnos, materias, [&] { cargaListaHistoricos(s.modulo); });
+    const Cuenta cuenta =
+        descargarHistorico(s.modulo, s.salones, s.alumnos, materias, [&] { cargaListaHistoricos(s.modulo); });
     out << carpetaHistorico(s.modulo).string() << "\n";
-    for (const auto& f : s.modulo.cuenta.fallos) err << "fallo: " << f.que << " (" << f.motivo << ")\n";
-    return s.modulo.cuenta.fallos.empty() ? kListo : kConFallos;
+    for (const auto& f : cuenta.fallos) err << "fallo: " << f.que << " (" << f.motivo << ")\n";
+    return cuenta.fallos.empty() ? kListo : kConFallos;
 }
 
 }  // namespace orvendal

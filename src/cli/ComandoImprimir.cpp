@@ -26,7 +26,7 @@ int imprimir(SesionCli& s, Shell& shell, const EleccionLote& e, std::ostream& ou
     v.List1Elegido = e.salon ? lineaDeSalon(s, *e.salon) : -1;
     v.Combo1Elegido = e.periodo - 1;
     v.Option2Elegido = e.soloDescargar ? 1 : 0;
-    Command2_Click(s.modulo, shell);
+    const Cuenta cuenta = Command2_Click(s.modulo, shell);
 
     for (const char* rechazo : {kSeleccioneSalon, kSeleccionePeriodo}) {
         if (std::find(mensajes.begin(), mensajes.end(), rechazo) != mensajes.end()) {
@@ -35,8 +35,8 @@ int imprimir(SesionCli& s, Shell& shell, const EleccionLote& e, std::ostream& ou
         }
     }
     for (const auto& m : mensajes) out << m << "\n";
-    for (const auto& f : s.modulo.cuenta.fallos) err << "fallo: " << f.que << " (" << f.motivo << ")\n";
-    return s.modulo.cuenta.fallos.empty() ? kListo : kConFallos;
+    for (const auto& f : cuenta.fallos) err << "fallo: " << f.que << " (" << f.motivo << ")\n";
+    return cuenta.fallos.empty() ? kListo : kConFallos;
 }
 
 }  // namespace orvendal

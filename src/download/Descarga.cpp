@@ -33,8 +33,8 @@ std::string lineaFallos(const Cuenta& c) {
            " elementos; se conservan las versiones anteriores";
 }
 
-void descargarHistorico(Module1& m, tcSalones& salones, tcAlumnos& alumnos, tcMaterias& materias,
-                        const std::function<void()>& cargaListaHistoricos) {
+Cuenta descargarHistorico(Module1& m, tcSalones& salones, tcAlumnos& alumnos, tcMaterias& materias,
+                          const std::function<void()>& cargaListaHistoricos) {
     ModeloVentana& v = m.ventana();
     for (int i : {3, 10, 8, 9}) v.Label6[static_cast<std::size_t>(i)].visible = false;
     v.barra1.visible = true;
@@ -44,7 +44,7 @@ void descargarHistorico(Module1& m, tcSalones& salones, tcAlumnos& alumnos, tcMa
     v.Command4.visible = true;
     m.eventos();
     v.barra2.fijarMaximo(8);
-    m.cuenta = {};
+    CuentaPropia cuenta(m);
 
     const std::filesystem::path historico = carpetaHistorico(m);
     const std::filesystem::path archivos = historico / carpeta::kArchivos;
@@ -76,8 +76,9 @@ void descargarHistorico(Module1& m, tcSalones& salones, tcAlumnos& alumnos, tcMa
 
     if (cargaListaHistoricos) cargaListaHistoricos();
     std::string mensaje = kListoHistorico;
-    if (auto linea = lineaFallos(m.cuenta); !linea.empty()) mensaje += "\n" + linea;
+    if (auto linea = lineaFallos(cuenta.actual()); !linea.empty()) mensaje += "\n" + linea;
     v.mostrar(mensaje);
+    return cuenta.actual();
 }
 
 }  // namespace orvendal

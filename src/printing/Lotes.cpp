@@ -36,7 +36,7 @@ struct Lote {
 // From a page three levels below the archive root back down into the historic's images.
 std::string haciaImagenes(const Module1& m) { return "../../../" + nombreHistorico(m) + "/archivos\\images\\"; }
 
-void ejecutar(Module1& m, Shell& shell, const Lote& lote) {
+Cuenta ejecutar(Module1& m, Shell& shell, const Lote& lote) {
     ModeloVentana& v = m.ventana();
     const std::string& origen = m.ajustes().origenServicio;
     const long long salon = v.List1Elegido >= 0 && v.List1Elegido < static_cast<int>(v.List1.size())
@@ -45,13 +45,13 @@ void ejecutar(Module1& m, Shell& shell, const Lote& lote) {
     const int periodo = v.Combo1Elegido >= 0 ? v.Combo1Elegido + 1 : 0;
     if (salon <= 0) {
         v.mostrar(kSeleccioneSalon);
-        return;
+        return {};
     }
     if (lote.conPeriodo && periodo <= 0) {
         v.mostrar(kSeleccionePeriodo);
-        return;
+        return {};
     }
-    m.cuenta = {};
+    CuentaPropia cuenta(m);
 
     fs::path salida = carpetaArchivos(m, {lote.carpeta});
     if (lote.conPeriodo) salida /= "P" + std::to_string(periodo);
@@ -116,8 +116,9 @@ void ejecutar(Module1& m, Shell& shell, const Lote& lote) {
     v.Barra3.visible = false;
     for (auto& o : v.Option2) o.visible = true;
     v.Command2.visible = true;
-    if (auto linea = lineaFallosLote(static_cast<int>(m.cuenta.fallos.size()), m.cuenta.items); !linea.empty())
-        v.mostrar(linea);
+    const Cuenta& c = cuenta.actual();
+    if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.items); !linea.empty()) v.mostrar(linea);
+    return c;
 }
 
 std::function<std::string(const std::string&, int, long)> ruta(std::string antes, std::string despues) {
@@ -162,16 +163,17 @@ void ComboTipo_Click(Module1& m) {
     }
 }
 
-void Command2_Click(Module1& m, Shell& shell) {
-    using Rutina = void (*)(Module1&, Shell&);
+Cuenta Command2_Click(Module1& m, Shell& shell) {
+    using Rutina = Cuenta (*)(Module1&, Shell&);
     const Rutina rutinas[] = {imprimirBoletines,  imprimirInformes,   imprimirCertificados, imprimirPazYSalvos,
                               imprimirObservador, imprimirMatriculas, imprimirPlanillas};
     const std::string& tipo = m.ventana().ComboTipo.texto;
     for (std::size_t i = 0; i < std::size(kTipos); ++i)
         if (tipo == kTipos[i]) return rutinas[i](m, shell);
+    return {};
 }
 
-void imprimirBoletines(Module1& m, Shell& shell) {
+Cuenta imprimirBoletines(Module1& m, Shell& shell) {
     const std::string raiz = m.ajustes().origenServicio + "/salones/" + m.idcolegio + "/2010/" +
                              (m.usaBoleta2 == "SI" ? "boletin2" : "boletin") + "/";
     Lote lote{.carpeta = carpeta::kBoletines,
@@ -182,24 +184,24 @@ void imprimirBoletines(Module1& m, Shell& shell) {
                   },
               .reemplazos = {{m.imagenesColegio(), "../../../archivos\\images\\"}},
               .bloque = BloqueScripts::scriptsPaginaCortoPeriodo};
-    ejecutar(m, shell, lote);
+    return ejecutar(m, shell, lote);
 }
 
-void imprimirInformes(Module1& m, Shell& shell) {
+Cuenta imprimirInformes(Module1& m, Shell& shell) {
     const std::string& o = m.ajustes().origenServicio;
-    ejecutar(m, shell,
-             {.carpeta = carpeta::kInfoFinal,
-              .historicoRecortado = false,
-              .pagina = ruta(o + "/salones/" + m.idcolegio + "/2010/" + paginaInfoFinal(m) + "/", "/quorvexo/"),
-              .reemplazos = {{m.imagenesColegio(), "..\\images\\"},
-                             {o + "/images/promovido.png", "..\\images\\promovido.png", Modo::reemplazoExacto},
-                             {o + "/images/reprobado.png", "..\\images\\reprobado.png", Modo::reemplazoExacto}},
-              .bloque = BloqueScripts::scriptsPaginaCompleto,
-              .imagenes = imagenesDeInformes(m)});
+    return ejecutar(m, shell,
+                    {.carpeta = carpeta::kInfoFinal,
+                     .historicoRecortado = false,
+                     .pagina = ruta(o + "/salones/" + m.idcolegio + "/2010/" + paginaInfoFinal(m) + "/", "/quorvexo/"),
+                     .reemplazos = {{m.imagenesColegio(), "..\\images\\"},
+                                    {o + "/images/promovido.png", "..\\images\\promovido.png", Modo::reemplazoExacto},
+                                    {o + "/images/reprobado.png", "..\\images\\reprobado.png", Modo::reemplazoExacto}},
+                     .bloque = BloqueScripts::scriptsPaginaCompleto,
+                     .imagenes = imagenesDeInformes(m)});
 }
 
-void imprimirCertificados(Module1& m, Shell& shell) {
-    ejecutar(
+Cuenta imprimirCertificados(Module1& m, Shell& shell) {
+    return ejecutar(
         m, shell,
         {.carpeta = carpeta::kCertificados,
          .historicoRecortado = false,
@@ -213,39 +215,41 @@ void imprimirCertificados(Module1& m, Shell& shell) {
          .imagenes = imagenesDeInformes(m)});
 }
 
-void imprimirPazYSalvos(Module1& m, Shell& shell) {
-    ejecutar(m, shell,
-             {.carpeta = carpeta::kPazYSalvos,
-              .historicoRecortado = false,
-              .pagina = ruta(m.ajustes().origenServicio + "/alumnos/" + m.idcolegio + "/2010/pazYsalvo/", "/quorvexo/"),
-              .reemplazos = {{m.imagenesColegio(), "..\\images\\"}}});
+Cuenta imprimirPazYSalvos(Module1& m, Shell& shell) {
+    return ejecutar(
+        m, shell,
+        {.carpeta = carpeta::kPazYSalvos,
+         .historicoRecortado = false,
+         .pagina = ruta(m.ajustes().origenServicio + "/alumnos/" + m.idcolegio + "/2010/pazYsalvo/", "/quorvexo/"),
+         .reemplazos = {{m.imagenesColegio(), "..\\images\\"}}});
 }
 
-void imprimirObservador(Module1& m, Shell& shell) {
+Cuenta imprimirObservador(Module1& m, Shell& shell) {
     const std::string& o = m.ajustes().origenServicio;
     const std::string q = haciaImagenes(m);
-    ejecutar(m, shell,
-             {.carpeta = carpeta::kObservador,
-              .pagina = ruta(o + "/anotador/" + m.idcolegio + "/2010/reporte/", "//-1/quorvexo/"),
-              .reemplazos = {{m.imagenesColegio(), q},
-                             {o + "/images/apersonal.png", q + "apersonal.png"},
-                             {o + "/images/aconvivencia.png", q + "aconvivencia.png"},
-                             {o + "/images/aacademico.png", q + "aacademico.png"}},
-              .imagenes = {o + "/images/apersonal.png", o + "/images/aconvivencia.png", o + "/images/aacademico.png"}});
+    return ejecutar(
+        m, shell,
+        {.carpeta = carpeta::kObservador,
+         .pagina = ruta(o + "/anotador/" + m.idcolegio + "/2010/reporte/", "//-1/quorvexo/"),
+         .reemplazos = {{m.imagenesColegio(), q},
+                        {o + "/images/apersonal.png", q + "apersonal.png"},
+                        {o + "/images/aconvivencia.png", q + "aconvivencia.png"},
+                        {o + "/images/aacademico.png", q + "aacademico.png"}},
+         .imagenes = {o + "/images/apersonal.png", o + "/images/aconvivencia.png", o + "/images/aacademico.png"}});
 }
 
-void imprimirPlanillas(Module1& m, Shell& shell) {
-    ejecutar(m, shell,
-             {.script = "asignaturas.php",
-              .separador = matriz::kSeparadorPlanilla,
-              .carpeta = carpeta::kPlanillaT,
-              .pagina = ruta(m.ajustes().origenServicio + "/notas/" + m.idcolegio + "/2010/planillaAsignatura/",
-                             "/quorvexo/"),
-              .reemplazos = {{m.imagenesColegio(), haciaImagenes(m)}}});
+Cuenta imprimirPlanillas(Module1& m, Shell& shell) {
+    return ejecutar(m, shell,
+                    {.script = "asignaturas.php",
+                     .separador = matriz::kSeparadorPlanilla,
+                     .carpeta = carpeta::kPlanillaT,
+                     .pagina = ruta(m.ajustes().origenServicio + "/notas/" + m.idcolegio + "/2010/planillaAsignatura/",
+                                    "/quorvexo/"),
+                     .reemplazos = {{m.imagenesColegio(), haciaImagenes(m)}}});
 }
 
-void imprimirMatriculas(Module1& m, Shell& shell) {
-    ejecutar(m, shell, {.carpeta = carpeta::kMatriculas, .imprimirSiempre = true});
+Cuenta imprimirMatriculas(Module1& m, Shell& shell) {
+    return ejecutar(m, shell, {.carpeta = carpeta::kMatriculas, .imprimirSiempre = true});
 }
 
 }  // namespace orvendal

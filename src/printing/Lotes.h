@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "service/Module1.h"
+
 namespace orvendal {
 
-class Module1;
 class Shell;
 
 inline constexpr const char* kSeleccioneSalon = "Seleccione un Salon";
@@ -18,19 +19,20 @@ inline constexpr const char* kTipos[] = {"Boletines",  "Informe Final",  "Certif
 void ComboTipo_Click(Module1& m);
 
 // "Imprimir": the batch whose kind is ComboTipo's text exactly; any other text does nothing.
-void Command2_Click(Module1& m, Shell& shell);
+// Gives what the batch tried to store (or print) and what failed.
+Cuenta Command2_Click(Module1& m, Shell& shell);
 
 // The batches. Each reads the chosen classroom (and, for report cards, the period) from the
 // window, stores one offline page per record in the historic and, with "Descargar e Imprimir",
 // hands each stored page to the shell's "print".
-void imprimirBoletines(Module1& m, Shell& shell);
-void imprimirInformes(Module1& m, Shell& shell);
-void imprimirCertificados(Module1& m, Shell& shell);
-void imprimirPazYSalvos(Module1& m, Shell& shell);
-void imprimirObservador(Module1& m, Shell& shell);
-void imprimirPlanillas(Module1& m, Shell& shell);
+Cuenta imprimirBoletines(Module1& m, Shell& shell);
+Cuenta imprimirInformes(Module1& m, Shell& shell);
+Cuenta imprimirCertificados(Module1& m, Shell& shell);
+Cuenta imprimirPazYSalvos(Module1& m, Shell& shell);
+Cuenta imprimirObservador(Module1& m, Shell& shell);
+Cuenta imprimirPlanillas(Module1& m, Shell& shell);
 // Prints the enrolment sheets the download stored; requests no page.
-void imprimirMatriculas(Module1& m, Shell& shell);
+Cuenta imprimirMatriculas(Module1& m, Shell& shell);
 
 // The line a batch with failures ends with; empty when none failed.
 std::string lineaFallosLote(int fallidas, int paginas);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Transporte.h"
@@ -62,6 +63,21 @@ class Module1 {
     Ajustes ajustes_;
     Transporte& transporte_;
     ModeloVentana& ventana_;
+};
+
+// A run's own tally for as long as it lasts: a batch started from the window in the middle of a
+// download counts its items apart, and the download's tally comes back when the batch ends.
+class CuentaPropia {
+  public:
+    explicit CuentaPropia(Module1& m) : m_(m), previa_(std::exchange(m.cuenta, {})) {}
+    ~CuentaPropia() { m_.cuenta = std::move(previa_); }
+    CuentaPropia(const CuentaPropia&) = delete;
+    CuentaPropia& operator=(const CuentaPropia&) = delete;
+    const Cuenta& actual() const { return m_.cuenta; }
+
+  private:
+    Module1& m_;
+    Cuenta previa_;
 };
 
 std::string quitarSaltos(std::string_view texto);

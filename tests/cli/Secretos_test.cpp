@@ -88,14 +88,16 @@ TEST(Secretos, NothingTheWindowModelShowsHoldsThePassword) {
     tcMaterias materias;
     ASSERT_EQ(conectarUsuario(*e.modulo, salones, "tesorera", kClave), ResultadoLogin::Aceptado);
     enlazarProgreso(*e.modulo, salones, alumnos);
-    descargarHistorico(*e.modulo, salones, alumnos, materias, {});
+    Cuenta cuenta = descargarHistorico(*e.modulo, salones, alumnos, materias, {});
     ShellNulo shell;
     e.ventana.ComboTipo.texto = "Informe Final";
     e.ventana.List1Elegido = 0;
-    Command2_Click(*e.modulo, shell);
+    Cuenta lote = Command2_Click(*e.modulo, shell);
     for (const auto& l : e.ventana.List1) visto += l + "\n";
     for (const auto& m : e.mensajes) visto += m + "\n";
-    for (const auto& f : e.modulo->cuenta.fallos) visto += f.que + " " + f.motivo + "\n";
+    for (const Cuenta* c : {&cuenta, &lote})
+        for (const auto& f : c->fallos) visto += f.que + " " + f.motivo + "\n";
+    EXPECT_FALSE(cuenta.fallos.empty());
     EXPECT_NE(visto.find("Informe Final (1001)"), std::string::npos);
     sinClave(visto, "the window");
 }

@@ -23,8 +23,8 @@ struct Corrida {
         salones.cargar("\r\n101,Primero A\xAE\r\n102,Primero B\xAE\r\n201,Segundo A\xAE\r\n301,Tercero\xAE");
         enlazarProgreso(*e.modulo, salones, alumnos);
     }
-    void correr() {
-        descargarHistorico(*e.modulo, salones, alumnos, materias, [this] { cargaListaHistoricos(*e.modulo); });
+    Cuenta correr() {
+        return descargarHistorico(*e.modulo, salones, alumnos, materias, [this] { cargaListaHistoricos(*e.modulo); });
     }
     Entorno& e;
     tcSalones salones;
@@ -58,9 +58,10 @@ std::vector<std::string> diferencias(const std::map<std::string, std::string>& a
 TEST(Descarga, StagesRunInOrderAndTheWindowShowsTheRun) {
     Entorno e;
     Corrida c(e);
-    c.correr();
+    Cuenta cuenta = c.correr();
     EXPECT_EQ(e.mensajes, std::vector<std::string>{"Listo Historico"});
-    EXPECT_TRUE(e.modulo->cuenta.fallos.empty());
+    EXPECT_TRUE(cuenta.fallos.empty());
+    EXPECT_GT(cuenta.items, 150);
 
     // Each stage's requests come after the previous stage's and before the next one's.
     const std::vector<std::string> etapas = {
@@ -117,18 +118,18 @@ TEST(Descarga, SecondRunWithFailuresKeepsTheEarlierFilesAndCountsThem) {
     f.servicio.fallar("/alumnos/57/2010/hojaMatricula/1007/quorvexo/", {.vacio = true});
     f.servicio.fallar("/images/bg.gif", {.estado = 404});
     Corrida segunda(f);
-    segunda.correr();
+    Cuenta cuenta = segunda.correr();
 
     EXPECT_EQ(diferencias(contenido(e.historico()), antes), std::vector<std::string>{});
-    ASSERT_EQ(f.modulo->cuenta.fallos.size(), 3u);
+    ASSERT_EQ(cuenta.fallos.size(), 3u);
     std::string fallos;
-    for (const auto& fallo : f.modulo->cuenta.fallos) fallos += fallo.que + "\n";
+    for (const auto& fallo : cuenta.fallos) fallos += fallo.que + "\n";
     EXPECT_NE(fallos.find("/images/bg.gif\n"), std::string::npos) << fallos;
     EXPECT_NE(fallos.find("/infoFinal/1005/quorvexo/?azar="), std::string::npos) << fallos;
     EXPECT_NE(fallos.find("/hojaMatricula/1007/quorvexo/?azar="), std::string::npos) << fallos;
     ASSERT_EQ(f.mensajes.size(), 1u);
-    EXPECT_EQ(f.mensajes[0], "Listo Historico\n" + lineaFallos(f.modulo->cuenta));
-    EXPECT_NE(f.mensajes[0].find("Fallaron 3 de " + std::to_string(f.modulo->cuenta.items)), std::string::npos);
+    EXPECT_EQ(f.mensajes[0], "Listo Historico\n" + lineaFallos(cuenta));
+    EXPECT_NE(f.mensajes[0].find("Fallaron 3 de " + std::to_string(cuenta.items)), std::string::npos);
 }
 
 TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
@@ -136,10 +137,10 @@ TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
     Corrida c(e);
     e.servicio.fallar("/*", {.cortar = true});
     auto inicio = std::chrono::steady_clock::now();
-    c.correr();
+    Cuenta cuenta = c.correr();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 60s);
     EXPECT_EQ(e.mensajes.size(), 1u);
-    EXPECT_GT(e.modulo->cuenta.fallos.size(), 10u);
+    EXPECT_GT(cuenta.fallos.size(), 10u);
     EXPECT_FALSE(fs::exists(e.historico() / "index.html"));
     EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0);
 }

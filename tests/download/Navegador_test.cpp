@@ -68,8 +68,7 @@ TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
         salones.cargar("\r\n101,Primero A\xAE\r\n102,Primero B\xAE");
         tcAlumnos alumnos;
         tcMaterias materias;
-        descargarHistorico(*e.modulo, salones, alumnos, materias, {});
-        ASSERT_TRUE(e.modulo->cuenta.fallos.empty());
+        ASSERT_TRUE(descargarHistorico(*e.modulo, salones, alumnos, materias, {}).fallos.empty());
         historico = e.historico();
     }  // the service stops here
 

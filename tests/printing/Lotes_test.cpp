@@ -248,6 +248,18 @@ TEST_F(Lote, AFailedPageKeepsTheStoredOneAndIsNotPrinted) {
     EXPECT_NE(e.mensajes[0].find("Fallaron 1 de"), std::string::npos);
 }
 
+TEST_F(Lote, ABatchDuringADownloadKeepsTheDownloadsTally) {
+    e.modulo->cuenta = {40, {{"http://s/una", "estado HTTP 500"}}};
+    e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1002/*", {.estado = 500});
+    elegir("Paz Y Salvos", 1);
+    Cuenta lote = Command2_Click(*e.modulo, shell);
+    EXPECT_EQ(lote.fallos.size(), 1u);
+    EXPECT_EQ(lote.items, 9);  // eight pages and the logo
+    EXPECT_EQ(e.modulo->cuenta.items, 40);
+    ASSERT_EQ(e.modulo->cuenta.fallos.size(), 1u);
+    EXPECT_EQ(e.modulo->cuenta.fallos[0].que, "http://s/una");
+}
+
 TEST_F(Lote, AMissingPrinterIsReportedOncePerBatch) {
     shell.falta = "No se encontro lp (CUPS) para imprimir; las paginas quedan guardadas";
     elegir("Paz Y Salvos", 1);

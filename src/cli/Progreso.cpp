@@ -8,9 +8,6 @@
 namespace orvendal {
 namespace {
 
-// The captions' text before a run sets them.
-constexpr const char* kSinTexto = "..";
-
 std::size_t anchoTerminal() {
     winsize w{};
     if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 10) return w.ws_col;
@@ -32,13 +29,14 @@ Progreso::Progreso(std::ostream& salida, bool terminal, const ModeloVentana& v)
     : salida_(salida), terminal_(terminal), etapa_(v.estadoTS.texto), elemento_(v.estadoHS.texto) {}
 
 void Progreso::mostrar(const ModeloVentana& v) {
-    if (v.estadoTS.texto == etapa_ && v.estadoHS.texto == elemento_) return;
-    bool nuevaEtapa = v.estadoTS.texto != etapa_;
+    const bool nuevaEtapa = v.estadoTS.texto != etapa_;
+    const bool nuevoElemento = v.estadoHS.texto != elemento_;
+    if (!nuevaEtapa && !nuevoElemento) return;
     etapa_ = v.estadoTS.texto;
     elemento_ = v.estadoHS.texto;
     if (!terminal_) {
         if (nuevaEtapa) salida_ << etapa_ << "\n";
-        if (!elemento_.empty() && elemento_ != kSinTexto) salida_ << "  " << elemento_ << "\n";
+        if (nuevoElemento) salida_ << "  " << elemento_ << "\n";
         return;
     }
     std::string linea = "[" + std::to_string(v.barra2.valor()) + "/" + std::to_string(v.barra2.maximo()) + "] " +

@@ -17,6 +17,13 @@ using namespace std::chrono_literals;
 using pruebas::Entorno;
 using pruebas::Proceso;
 
+// AddressSanitizer's red zones and quarantine double what a program holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoriaMaximaKb = 1024 * 1024;
+#else
+constexpr long kMemoriaMaximaKb = 400 * 1024;
+#endif
+
 struct Corrida {
     int codigo;
     std::string out, err;
@@ -61,7 +68,7 @@ TEST(Hostil, AFiftyMegabytePageIsStoredWithBoundedMemory) {
     EXPECT_EQ(fs::file_size(e.historico() / "archivos" / "infoFinal" / "1001.html"), enorme.size() + 484);
     RecordProperty("peak_kb", std::to_string(r.memoriaKb));
     std::cout << "peak memory with a 50 MB page: " << r.memoriaKb / 1024 << " MB\n";
-    EXPECT_LT(r.memoriaKb, 400 * 1024);
+    EXPECT_LT(r.memoriaKb, kMemoriaMaximaKb);
 }
 
 TEST(Hostil, JunkAndEndlessListsAndIdsThatLeaveTheArchive) {
@@ -90,7 +97,7 @@ TEST(Hostil, JunkAndEndlessListsAndIdsThatLeaveTheArchive) {
     EXPECT_NE(hojas.out.find("Fallaron 100000 de 100001"), std::string::npos)
         << hojas.out.substr(hojas.out.size() - 200);
     std::cout << "peak memory with a 100,000-record list: " << hojas.memoriaKb / 1024 << " MB\n";
-    EXPECT_LT(hojas.memoriaKb, 400 * 1024);
+    EXPECT_LT(hojas.memoriaKb, kMemoriaMaximaKb);
 }
 
 TEST(Hostil, ADripOfOneByteASecondEnds) {

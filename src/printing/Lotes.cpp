@@ -25,12 +25,12 @@ struct Lote {
     const char* carpeta;             // under "archivos"
     bool conPeriodo = false;         // report cards: a period folder and a period in the route
     bool historicoRecortado = true;  // the historic folder is first created with its values trimmed
-    // The page of one record, from its id, the period and the random number; empty: no page.
+    // The page of one record, from its id, the period and the random number. Without one, the
+    // batch prints the pages the download stored, whatever the print choice.
     std::function<std::string(const std::string& id, int periodo, long azar)> pagina{};
     std::vector<Reemplazo> reemplazos{};
     BloqueScripts bloque = BloqueScripts::ninguno;
     std::vector<std::string> imagenes{};  // downloaded after the last record, besides the logo
-    bool imprimirSiempre = false;         // the enrolment sheets print whatever the print choice
 };
 
 // From a page three levels below the archive root back down into the historic's images.
@@ -104,8 +104,7 @@ Cuenta ejecutar(Module1& m, Shell& shell, const Lote& lote) {
             continue;
         }
         Respuesta r = cargador.conectar(lote.pagina(id, periodo, azar), "", false);
-        if (guardarPagina(m, r, lote.reemplazos, lote.bloque, ruta) && (lote.imprimirSiempre || v.Option2Elegido == 0))
-            imprimir(ruta);
+        if (guardarPagina(m, r, lote.reemplazos, lote.bloque, ruta) && v.Option2Elegido == 0) imprimir(ruta);
     }
 
     const fs::path imagenes = carpetaArchivos(m, {carpeta::kImages});
@@ -249,7 +248,7 @@ Cuenta imprimirPlanillas(Module1& m, Shell& shell) {
 }
 
 Cuenta imprimirMatriculas(Module1& m, Shell& shell) {
-    return ejecutar(m, shell, {.carpeta = carpeta::kMatriculas, .imprimirSiempre = true});
+    return ejecutar(m, shell, {.carpeta = carpeta::kMatriculas});
 }
 
 }  // namespace orvendal

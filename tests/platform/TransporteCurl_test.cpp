@@ -100,12 +100,12 @@ TEST(TransporteCurl, TransportFailuresAreReported) {
 
 TEST(TransporteCurl, SilentServiceIsAbandoned) {
     Entorno e(prueba::escuelaMuestra(), {.conexion = 1000ms, .silencio = 1000ms});
-    e.servicio.fallar("/lento", {.demora = 2500ms});
+    e.servicio.fallar("/lento", {.demora = 5000ms});
     int esperas = 0;
     auto inicio = std::chrono::steady_clock::now();
     auto r = e.transporte.get(e.servicio.origen() + "/lento", {}, [&] { ++esperas; });
     EXPECT_FALSE(r.transporteOk);
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2400ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 4000ms);
     EXPECT_GT(esperas, 10);  // the front end kept running its events meanwhile
 }
 

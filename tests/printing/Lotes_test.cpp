@@ -196,6 +196,60 @@ TEST_F(Lote, EachKindHasItsRouteFolderAndImages) {
     EXPECT_TRUE(e.mensajes.empty());
 }
 
+TEST_F(Lote, EachKindStoresItsPageWithItsPairsAndBlock) {
+    const std::string o = e.servicio.origen();
+    const std::string pagina = "<img src=\"" + o + "/images/colegios/57/logo.png\"><img src=\"" + o +
+                               "/images/promovido.png\"><img src=\"" + o +
+                               "/images/promovido.png\">Folio: \xAE"
+                               "folio\xAE<img src=\"" +
+                               o + "/images/apersonal.png\">";
+    for (const char* ruta : {"/salones/*", "/alumnos/*", "/anotador/*", "/notas/*"})
+        e.servicio.fallar(ruta, {.estado = 200, .cuerpo = pagina});
+    e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "7,Ana\xAE"});
+    e.servicio.fallar("/querys/quorvexo/asignaturas.php", {.cuerpo = "7@|@Algebra\xAE"});
+    const std::string promovido = "<img src=\"" + o + "/images/promovido.png\">";
+    const std::string folio =
+        "Folio: \xAE"
+        "folio\xAE";
+    const std::string apersonal = "<img src=\"" + o + "/images/apersonal.png\">";
+    const std::string q = "../../../57-2026/archivos\\images\\";
+    const std::string completo(kScriptsPaginaCompleto);
+    struct Caso {
+        const char* tipo;
+        std::vector<const char*> archivo;
+        std::string bytes;
+    };
+    const Caso casos[] = {
+        {"Boletines",
+         {"boletines", "P4", "7.html"},
+         "<img src=\"../../../archivos\\images\\logo.png\">" + promovido + promovido + folio + apersonal +
+             localizar("", {}, BloqueScripts::scriptsPaginaCortoPeriodo)},
+        {"Informe Final",
+         {"infoFinal", "7.html"},
+         "<img src=\"..\\images\\logo.png\"><img src=\"..\\images\\promovido.png\">" + promovido + folio + apersonal +
+             completo},
+        {"Certificado Final",
+         {"certificados", "7.html"},
+         "<img src=\"..\\images\\logo.png\">" + promovido + promovido + "Folio: _______" + apersonal + completo},
+        {"Paz Y Salvos",
+         {"pazysalvos", "7.html"},
+         "<img src=\"..\\images\\logo.png\">" + promovido + promovido + folio + apersonal},
+        {"Observador",
+         {"observador", "7.html"},
+         "<img src=\"" + q + "logo.png\">" + promovido + promovido + folio + "<img src=\"" + q + "apersonal.png\">"},
+        {"Planilla Trabajo",
+         {"planillaT", "7.html"},
+         "<img src=\"" + q + "logo.png\">" + promovido + promovido + folio + apersonal},
+    };
+    for (const Caso& c : casos) {
+        elegir(c.tipo, 1, 4);
+        pulsar();
+        fs::path ruta = e.historico() / "archivos";
+        for (const char* parte : c.archivo) ruta /= parte;
+        EXPECT_EQ(pruebas::leer(ruta), c.bytes + "\r\n") << c.tipo;
+    }
+}
+
 TEST_F(Lote, ObserverReportsReachTheImagesThroughTheArchiveRoot) {
     std::string o = e.servicio.origen();
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "77,Ana\xAE"});

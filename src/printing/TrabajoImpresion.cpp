@@ -1,5 +1,6 @@
 #include "printing/TrabajoImpresion.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -26,8 +27,15 @@ int ejecutar(const std::vector<std::string>& argv, std::chrono::seconds limite) 
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The browser talks a lot on its way; none of it is for the user.
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    int lanzado = ::posix_spawnp(&pid, args[0], &acciones, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
+    if (lanzado != 0) return -1;
     auto fin = std::chrono::steady_clock::now() + limite;
     int estado = 0;
     while (::waitpid(pid, &estado, WNOHANG) == 0) {

@@ -95,10 +95,6 @@ std::optional<std::string> lanzarDesacoplado(const std::vector<std::string>& arg
     return std::nullopt;
 }
 
-}  // namespace orvendal
-
-namespace orvendal {
-
 std::optional<std::string> buscarPrograma(const std::string& nombre) {
     if (nombre.empty()) return std::nullopt;
     if (nombre.find('/') != std::string::npos)

@@ -28,10 +28,6 @@ std::optional<std::string> buscarPrograma(const std::string& nombre);
 // The reason when it could not be started (a missing program among them).
 std::optional<std::string> lanzarDesacoplado(const std::vector<std::string>& argv);
 
-}  // namespace orvendal
-
-namespace orvendal {
-
 // The verbs as programs: "open" runs the open command with the page last; "print" runs the
 // print command the same way. Commands are split into words, never handed to a shell. Without a
 // print command, "print" is one orvendal-imprimir job a page: the page to PDF in a headless

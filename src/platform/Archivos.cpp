@@ -97,13 +97,6 @@ void descartarTemporalesAbiertos() {
     abiertos().clear();
 }
 
-std::optional<std::string> escribirAtomico(const fs::path& ruta, std::string_view bytes) {
-    ArchivoTemporal temporal(ruta);
-    if (!temporal.abierto()) return temporal.error();
-    if (!temporal.escribir(bytes) || !temporal.confirmar()) return temporal.error();
-    return std::nullopt;
-}
-
 bool crearCarpeta(const fs::path& ruta) {
     std::error_code ec;
     fs::create_directory(ruta, ec);

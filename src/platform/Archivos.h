@@ -40,9 +40,6 @@ class ArchivoTemporal {
     std::string error_;
 };
 
-// Replaces `ruta` with `bytes` atomically; the reason on failure, nothing on success.
-std::optional<std::string> escribirAtomico(const fs::path& ruta, std::string_view bytes);
-
 // Creates one folder; an existing folder is not an error. False when it is not a folder afterwards.
 bool crearCarpeta(const fs::path& ruta);
 std::optional<std::uintmax_t> tamano(const fs::path& ruta);

@@ -16,11 +16,17 @@ std::vector<std::string> nombres(const fs::path& carpeta) {
     return n;
 }
 
+// Replaces `ruta` with `bytes` through a temporary file; true when it did.
+bool reemplazar(const fs::path& ruta, std::string_view bytes) {
+    ArchivoTemporal temporal(ruta);
+    return temporal.escribir(bytes) && temporal.confirmar();
+}
+
 TEST(Archivos, AtomicReplaceLeavesOnlyTheNewFile) {
     DirectorioTemporal t;
     fs::path ruta = t.ruta() / "a.html";
     pruebas::escribir(ruta, "viejo");
-    EXPECT_FALSE(escribirAtomico(ruta, "nuevo"));
+    EXPECT_TRUE(reemplazar(ruta, "nuevo"));
     EXPECT_EQ(pruebas::leer(ruta), "nuevo");
     EXPECT_EQ(nombres(t.ruta()), std::vector<std::string>{"a.html"});
     EXPECT_EQ(fs::status(ruta).permissions() & fs::perms::others_read, fs::perms::others_read);
@@ -41,7 +47,7 @@ TEST(Archivos, UnconfirmedTemporaryFileIsRemovedAndTargetKept) {
 
 TEST(Archivos, WriteIntoMissingFolderFails) {
     DirectorioTemporal t;
-    EXPECT_TRUE(escribirAtomico(t.ruta() / "no" / "a.html", "x").has_value());
+    EXPECT_FALSE(reemplazar(t.ruta() / "no" / "a.html", "x"));
     EXPECT_FALSE(fs::exists(t.ruta() / "no"));
 }
 

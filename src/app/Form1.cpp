@@ -51,19 +51,16 @@ Form1::Form1(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::uniqu
     setPalette(paleta);
     setFixedSize(kAncho, kAlto);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
+    Image1 = crear<QLabel>(this, "Image1", 0, 0, kAncho, kBanner);
     Image1->setPixmap(QPixmap(":/banner.png"));
     Image1->setScaledContents(true);
-    Image1->setGeometry(0, 0, kAncho, kBanner);
 
     grupoOption1 = new QButtonGroup(this);
     const int anchoBoton = (kAncho - 12) / 4;
     for (int k = 0; k < 4; ++k) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString("Option1_%1").arg(k));
+        auto* b = crear<QPushButton>(this, QString("Option1_%1").arg(k), 6 + k * anchoBoton, kBanner + 2,
+                                     anchoBoton - 2, kBotones - 4);
         b->setCheckable(true);
-        b->setGeometry(6 + k * anchoBoton, kBanner + 2, anchoBoton - 2, kBotones - 4);
         grupoOption1->addButton(b, k);
         Option1[static_cast<std::size_t>(k)] = b;
     }

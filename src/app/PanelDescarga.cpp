@@ -17,9 +17,7 @@ void mostrarBarra(QProgressBar* barra, const Barra& b) {
 PanelDescarga::PanelDescarga(QWidget* padre) : QFrame(padre) {
     setObjectName("Frame2");
     auto etiqueta = [this](const QString& nombre, int x, int y, int ancho, int alto = 20) {
-        auto* l = new QLabel(this);
-        l->setObjectName(nombre);
-        l->setGeometry(x, y, ancho, alto);
+        auto* l = crear<QLabel>(this, nombre, x, y, ancho, alto);
         l->setWordWrap(true);
         return l;
     };
@@ -33,31 +31,20 @@ PanelDescarga::PanelDescarga(QWidget* padre) : QFrame(padre) {
     const int items[] = {0, 1, 4, 5, 6, 7};
     for (int k = 0; k < 6; ++k) {
         int x = k < 3 ? 30 : 320, y = 70 + (k % 3) * 22;
-        auto* marca = new QFrame(this);
-        marca->setObjectName(QString("Shape1_%1").arg(k));
-        marca->setGeometry(x - 14, y + 6, 8, 8);
-        marca->setStyleSheet("background: #1d6fa5;");
+        crear<QFrame>(this, QString("Shape1_%1").arg(k), x - 14, y + 6, 8, 8)->setStyleSheet("background: #1d6fa5;");
         Label6[static_cast<std::size_t>(items[k])] = etiqueta(QString("Label6_%1").arg(items[k]), x, y, 270);
     }
-    auto* linea = new QFrame(this);
-    linea->setObjectName("Line1");
+    auto* linea = crear<QFrame>(this, "Line1", 12, 138, 590, 2);
     linea->setFrameShape(QFrame::HLine);
-    linea->setGeometry(12, 138, 590, 2);
     linea->setStyleSheet("color: grey;");
     Label6[10] = etiqueta("Label6_10", 12, 146, 120);
     Label6[10]->setStyleSheet("color: red; font-weight: bold;");
     Label6[3] = etiqueta("Label6_3", 12, 166, 590);
     Label6[8] = etiqueta("Label6_8", 12, 186, 590);
     Label6[9] = etiqueta("Label6_9", 12, 206, 590);
-    Command3 = new QPushButton(this);
-    Command3->setObjectName("Command3");
-    Command3->setGeometry(450, 268, 150, 30);
-    barra2 = new QProgressBar(this);
-    barra2->setObjectName("barra2");
-    barra2->setGeometry(12, 150, 590, 18);
-    barra1 = new QProgressBar(this);
-    barra1->setObjectName("barra1");
-    barra1->setGeometry(12, 176, 590, 18);
+    Command3 = crear<QPushButton>(this, "Command3", 450, 268, 150, 30);
+    barra2 = crear<QProgressBar>(this, "barra2", 12, 150, 590, 18);
+    barra1 = crear<QProgressBar>(this, "barra1", 12, 176, 590, 18);
     estadoTS = etiqueta("estadoTS", 12, 232, 590);
     estadoHS = etiqueta("estadoHS", 12, 254, 430, 40);
 }

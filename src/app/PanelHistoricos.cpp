@@ -11,20 +11,13 @@ namespace orvendal {
 
 PanelHistoricos::PanelHistoricos(QWidget* padre) : QFrame(padre) {
     setObjectName("Frame4");
-    auto* titulo = new QLabel(QString::fromUtf8("Seleccione el historico del a\u00f1o que desea consultar"), this);
-    titulo->setObjectName("Label10");
-    titulo->setGeometry(12, 6, 590, 22);
+    auto* titulo = crear<QLabel>(this, "Label10", 12, 6, 590, 22);
+    titulo->setText(QString::fromUtf8("Seleccione el historico del a\u00f1o que desea consultar"));
     titulo->setStyleSheet("font-weight: bold;");
-    lstHistoricos = new QListWidget(this);
-    lstHistoricos->setObjectName("lstHistoricos");
-    lstHistoricos->setGeometry(12, 32, 590, 200);
-    Command4 = new QPushButton(this);
-    Command4->setObjectName("Command4");
-    Command4->setGeometry(362, 242, 240, 32);
+    lstHistoricos = crear<QListWidget>(this, "lstHistoricos", 12, 32, 590, 200);
+    Command4 = crear<QPushButton>(this, "Command4", 362, 242, 240, 32);
     // Its subfolders are read from disk directly; the directory list only stands in for the form.
-    auto* dir = new QListWidget(this);
-    dir->setObjectName("Dir1");
-    dir->hide();
+    crear<QListWidget>(this, "Dir1", 0, 0, 0, 0)->hide();
 }
 
 void PanelHistoricos::mostrar(const ModeloVentana& v) {

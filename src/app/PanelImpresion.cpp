@@ -17,28 +17,19 @@ namespace orvendal {
 PanelImpresion::PanelImpresion(QWidget* padre) : QFrame(padre) {
     setObjectName("Frame3");
     auto etiqueta = [this](const char* nombre, int x, int y, int ancho) {
-        auto* l = new QLabel(this);
-        l->setObjectName(nombre);
-        l->setGeometry(x, y, ancho, 20);
-        return l;
+        return crear<QLabel>(this, nombre, x, y, ancho, 20);
     };
     Label7_1 = etiqueta("Label7_1", 12, 6, 250);
     Label7_1->setStyleSheet("font-weight: bold;");
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    List1->setGeometry(12, 28, 250, 196);
+    List1 = crear<QListWidget>(this, "List1", 12, 28, 250, 196);
     Label7_2 = etiqueta("Label7_2", 280, 6, 320);
     Label7_2->setStyleSheet("font-weight: bold;");
-    ComboTipo = new QComboBox(this);
-    ComboTipo->setObjectName("ComboTipo");
+    ComboTipo = crear<QComboBox>(this, "ComboTipo", 280, 28, 200, 26);
     ComboTipo->setEditable(true);
-    ComboTipo->setGeometry(280, 28, 200, 26);
     ComboTipo->addItems({"Boletines", "Informe Final", "Certificado Final", "Paz Y Salvos", "Observador",
                          "Hoja Matricula", "Planilla Trabajo"});
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName("Combo1");
+    Combo1 = crear<QComboBox>(this, "Combo1", 490, 28, 112, 26);
     Combo1->setEditable(true);
-    Combo1->setGeometry(490, 28, 112, 26);
     Combo1->addItems({"Periodo 1", "Periodo 2", "Periodo 3", "Periodo 4"});
     // Both show their text until an item is chosen; the user can also type into them.
     for (auto* c : {ComboTipo, Combo1}) c->setCurrentIndex(-1);
@@ -47,26 +38,17 @@ PanelImpresion::PanelImpresion(QWidget* padre) : QFrame(padre) {
     grupoOption2 = new QButtonGroup(this);
     const char* nombres[] = {"Option2_0", "Option2_1"};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(nombres[i]);
+        auto* b = crear<QPushButton>(this, nombres[i], 280 + i * 162, 70, 156, 30);
         b->setCheckable(true);
-        b->setGeometry(280 + i * 162, 70, 156, 30);
         grupoOption2->addButton(b, i);
         Option2[static_cast<std::size_t>(i)] = b;
     }
-    Command2 = new QPushButton(this);
-    Command2->setObjectName("Command2");
-    Command2->setGeometry(280, 112, 322, 34);
-    Barra3 = new QProgressBar(this);
-    Barra3->setObjectName("Barra3");
-    Barra3->setGeometry(280, 156, 322, 18);
+    Command2 = crear<QPushButton>(this, "Command2", 280, 112, 322, 34);
+    Barra3 = crear<QProgressBar>(this, "Barra3", 280, 156, 322, 18);
     Label6_2 = etiqueta("Label6_2", 12, 236, 590);
     auto* usuario = etiqueta("Label3", 280, 186, 320);
     usuario->setText("Usuario");
-    auto* linea = new QFrame(this);
-    linea->setObjectName("Line2");
-    linea->setFrameShape(QFrame::HLine);
-    linea->setGeometry(12, 230, 590, 2);
+    crear<QFrame>(this, "Line2", 12, 230, 590, 2)->setFrameShape(QFrame::HLine);
 }
 
 void PanelImpresion::mostrar(const ModeloVentana& v) {

@@ -11,28 +11,17 @@ namespace orvendal {
 PanelLogin::PanelLogin(QWidget* padre) : QFrame(padre) {
     setObjectName("Frame1");
     auto etiqueta = [this](const char* nombre, const QString& texto, int x, int y) {
-        auto* l = new QLabel(texto, this);
-        l->setObjectName(nombre);
-        l->setGeometry(x, y, 120, 22);
-        return l;
+        crear<QLabel>(this, nombre, x, y, 120, 22)->setText(texto);
     };
     etiqueta("Label1", "Usuario", 170, 60);
-    txtUser = new QLineEdit(this);
-    txtUser->setObjectName("txtUser");
-    txtUser->setGeometry(290, 58, 160, 24);
+    txtUser = crear<QLineEdit>(this, "txtUser", 290, 58, 160, 24);
     etiqueta("Label2", QString::fromUtf8("Contrase\u00f1a"), 170, 100);
-    txtPwd = new QLineEdit(this);
-    txtPwd->setObjectName("txtPwd");
-    txtPwd->setGeometry(290, 98, 160, 24);
+    txtPwd = crear<QLineEdit>(this, "txtPwd", 290, 98, 160, 24);
     txtPwd->setEchoMode(QLineEdit::Password);
     // Each typed character shows as an at sign.
     txtPwd->setStyleSheet("lineedit-password-character: 64");
-    Command1 = new QPushButton(this);
-    Command1->setObjectName("Command1");
-    Command1->setGeometry(290, 140, 160, 30);
-    Label5 = new QLabel(this);
-    Label5->setObjectName("Label5");
-    Label5->setGeometry(170, 190, 300, 22);
+    Command1 = crear<QPushButton>(this, "Command1", 290, 140, 160, 30);
+    Label5 = crear<QLabel>(this, "Label5", 170, 190, 300, 22);
     Label5->setStyleSheet("color: red;");
 }
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "service/localizarPagina.h"
+#include "service/Localizacion.h"
 
 int main(int argc, char** argv) {
     using namespace orvendal;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then configures and builds into build/.
+# Installs what the build needs, then configures and builds into build/ (preset `normal`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh g++ make cmake pkg-config ca-certificates libcurl4-openssl-dev libcpp-httplib-dev \
   libcli11-dev libgtest-dev qt6-base-dev
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --preset normal >/dev/null
+cmake --build --preset normal -j"$(nproc)"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz/ and runs each for SEGUNDOS seconds
-# (default 30) from its seed corpus. A crash, a leak or a broken property fails it. The new inputs
-# each run finds stay in build-fuzz/corpus/, not in the repository.
+# Builds the libFuzzer targets with clang into build-fuzz/ (preset `fuzz`) and runs each for
+# SEGUNDOS seconds (default 30) from its seed corpus. A crash, a leak or a broken property fails it.
+# The new inputs each run finds stay in build-fuzz/corpus/, not in the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 segundos=${1:-30}
-scripts/dependencias.sh clang libclang-rt-14-dev cmake make pkg-config libcurl4-openssl-dev >/dev/null
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DORVENDAL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_matriz fuzz_localizar fuzz_componente fuzz_salon >/dev/null
-for objetivo in fuzz_matriz fuzz_localizar fuzz_componente fuzz_salon; do
+objetivos=(fuzz_matriz fuzz_localizar fuzz_componente fuzz_salon)
+# The top CMakeLists finds curl, CLI11, cpp-httplib and threads before it turns to fuzzing.
+scripts/dependencias.sh clang libclang-rt-14-dev cmake make pkg-config libcurl4-openssl-dev \
+  libcli11-dev libcpp-httplib-dev >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$(nproc)" --target "${objetivos[@]}" >/dev/null
+for objetivo in "${objetivos[@]}"; do
   mkdir -p "build-fuzz/corpus/$objetivo"
   registro="build-fuzz/$objetivo.log"
   if ! "build-fuzz/bin/$objetivo" -max_total_time="$segundos" -max_len=65536 -timeout=10 -rss_limit_mb=1024 \

@@ -9,7 +9,7 @@ namespace orvendal {
 
 inline QString qtexto(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// A control of a panel, named as the form names it, at its place.
+// A control of a panel, named as the model names it, at its place.
 template <class W>
 W* crear(QWidget* padre, const QString& nombre, int x, int y, int ancho, int alto) {
     auto* w = new W(padre);

@@ -9,23 +9,28 @@ class QPushButton;
 
 namespace orvendal {
 
-struct ModeloVentana;
+class ModeloVentana;
 class Barra;
 
-// Frame2: what a historic holds, the notes, "Descargar" and the two bars of a run.
+// What a historic holds, the notes, "Descargar" and the two bars of a run.
 class PanelDescarga : public QFrame {
   public:
     explicit PanelDescarga(QWidget* padre);
     void mostrar(const ModeloVentana& v);
 
-    std::array<QLabel*, 11> Label6{};  // items 2 lives on the print panel
-    QLabel* Label4;
-    QLabel* Label7_0;
-    QPushButton* Command3;
-    QProgressBar* barra1;
-    QProgressBar* barra2;
-    QLabel* estadoTS;
-    QLabel* estadoHS;
+    QLabel* explicacion;
+    QLabel* tituloContenido;
+    // Classrooms, students, final report, certificate, consolidated report, enrolment sheet.
+    std::array<QLabel*, 6> items{};
+    QLabel* avisoImportante;
+    QLabel* notaCarpeta;
+    QLabel* notaDuracion;
+    QLabel* notaSobrescribe;
+    QPushButton* botonDescargar;
+    QProgressBar* barraEtapas;
+    QProgressBar* barraElementos;
+    QLabel* textoEtapa;
+    QLabel* textoElemento;
 };
 
 // A bar as the model holds it.

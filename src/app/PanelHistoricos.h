@@ -7,16 +7,16 @@ class QPushButton;
 
 namespace orvendal {
 
-struct ModeloVentana;
+class ModeloVentana;
 
-// Frame4: the historics on disk and "Ver Historico Año Seleccionado".
+// The historics on disk and "Ver Historico Año Seleccionado".
 class PanelHistoricos : public QFrame {
   public:
     explicit PanelHistoricos(QWidget* padre);
     void mostrar(const ModeloVentana& v);
 
-    QListWidget* lstHistoricos;
-    QPushButton* Command4;
+    QListWidget* historicos;
+    QPushButton* botonVerHistorico;
 };
 
 }  // namespace orvendal

@@ -12,9 +12,9 @@ class QPushButton;
 
 namespace orvendal {
 
-struct ModeloVentana;
+class ModeloVentana;
 
-// Frame3: the classroom, the kind of document, the period, the print choice and "Imprimir".
+// The classroom, the kind of document, the period, the print choice and "Imprimir".
 class PanelImpresion : public QFrame {
   public:
     explicit PanelImpresion(QWidget* padre);
@@ -22,16 +22,16 @@ class PanelImpresion : public QFrame {
     // What the user chose or typed, into the model.
     void leer(ModeloVentana& v) const;
 
-    QListWidget* List1;
-    QLabel* Label7_1;
-    QLabel* Label7_2;
-    QLabel* Label6_2;
-    QComboBox* ComboTipo;
-    QComboBox* Combo1;
-    std::array<QPushButton*, 2> Option2{};
-    QButtonGroup* grupoOption2;
-    QPushButton* Command2;
-    QProgressBar* Barra3;
+    QListWidget* salones;
+    QLabel* pasoSalon;
+    QLabel* pasoTipo;
+    QLabel* notaBoletines;
+    QComboBox* tipoDocumento;
+    QComboBox* periodo;
+    std::array<QPushButton*, 2> opcionesImpresion{};
+    QButtonGroup* grupoImpresion;
+    QPushButton* botonImprimir;
+    QProgressBar* barraLote;
 };
 
 }  // namespace orvendal

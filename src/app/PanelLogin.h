@@ -8,18 +8,18 @@ class QPushButton;
 
 namespace orvendal {
 
-struct ModeloVentana;
+class ModeloVentana;
 
-// Frame1: user name, password and "Conectar".
+// User name, password and "Conectar".
 class PanelLogin : public QFrame {
   public:
     explicit PanelLogin(QWidget* padre);
     void mostrar(const ModeloVentana& v);
 
-    QLineEdit* txtUser;
-    QLineEdit* txtPwd;
-    QPushButton* Command1;
-    QLabel* Label5;
+    QLineEdit* usuario;
+    QLineEdit* clave;
+    QPushButton* botonConectar;
+    QLabel* avisoConectado;
 };
 
 }  // namespace orvendal

@@ -1,25 +1,28 @@
 #include <QApplication>
 #include <iostream>
 
-#include "app/Form1.h"
-#include "cli/Opciones.h"
+#include "app/OpcionesQt.h"
+#include "app/VentanaPrincipal.h"
+#include "arranque/Opciones.h"
 #include "platform/TransporteCurl.h"
 
 int main(int argc, char** argv) {
     using namespace orvendal;
+    // Qt's own options go to Qt; everything else is ours, and an unknown option is refused.
+    OpcionesQt argumentos(argc, argv);
     CLI::App app{"Historicos Orvendal"};
-    OpcionesAjustes opciones;
-    agregarOpciones(app, opciones);
-    app.allow_extras();  // Qt's own options
-    CLI11_PARSE(app, argc, argv);
-    Ajustes ajustes;
-    if (auto rechazo = resolver(opciones, ajustes)) {
-        std::cerr << *rechazo << "\n";
-        return 2;
+    arranque::OpcionesAjustes opciones;
+    opciones.agregar(app);
+    if (auto salida = arranque::analizar(app, argumentos.propiosArgc(), argumentos.propiosArgv())) return *salida;
+    auto ajustes = opciones.resolver();
+    if (!ajustes) {
+        std::cerr << ajustes.error().motivo << "\n";
+        return arranque::kUsoIncorrecto;
     }
-    QApplication aplicacion(argc, argv);
-    Form1 ventana(ajustes, std::make_unique<TransporteCurl>(),
-                  std::make_unique<ShellProcesos>(ajustes.comandoAbrir, ajustes.comandoImprimir));
+    int argcQt = argumentos.deQtArgc();
+    QApplication aplicacion(argcQt, argumentos.deQtArgv());
+    VentanaPrincipal ventana(ajustes.valor(), std::make_unique<TransporteCurl>(),
+                             std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir, ajustes->comandoImprimir));
     ventana.show();
     return aplicacion.exec();
 }

@@ -1,29 +1,28 @@
 #include "cli/ComandoDescargar.h"
 
+#include "arranque/Opciones.h"
 #include "cli/Progreso.h"
 #include "cli/SesionCli.h"
 #include "download/Descarga.h"
-#include "download/Etapa.h"
-#include "service/CarpetaHistorico.h"
-#include "service/Historicos.h"
-#include "service/tcMaterias.h"
+#include "service/Alumnos.h"
+#include "service/Materias.h"
+#include "service/Tarea.h"
 
 namespace orvendal {
 
+void escribirFallos(const Recuento& recuento, std::ostream& err) {
+    for (const auto& f : recuento.fallos) err << "fallo: " << f.que << " (" << f.motivo << ")\n";
+}
+
 int descargar(SesionCli& s, std::ostream& out, std::ostream& err, bool terminal) {
-    Progreso progreso(err, terminal, s.ventana);
-    s.ventana.hacerEventos = [&] { progreso.mostrar(s.ventana); };
-    s.ventana.mensaje = [&](const std::string& texto) {
-        progreso.terminar();
-        out << texto << "\n";
-    };
-    enlazarProgreso(s.modulo, s.salones, s.alumnos);
-    tcMaterias materias([&] { s.modulo.eventos(); });
-    const Cuenta cuenta =
-        descargarHistorico(s.modulo, s.salones, s.alumnos, materias, [&] { cargaListaHistoricos(s.modulo); });
-    out << carpetaHistorico(s.modulo).string() << "\n";
-    for (const auto& f : cuenta.fallos) err << "fallo: " << f.que << " (" << f.motivo << ")\n";
-    return cuenta.fallos.empty() ? kListo : kConFallos;
+    ProgresoCli progreso(out, err, terminal);
+    Tarea tarea(s.contexto, s.sesion, progreso);
+    Alumnos alumnos;
+    Materias materias;
+    const Recuento recuento = descargarHistorico(tarea, s.salones, alumnos, materias);
+    out << tarea.carpetaHistorico().string() << "\n";
+    escribirFallos(recuento, err);
+    return recuento.fallos.empty() ? arranque::kListo : arranque::kConFallos;
 }
 
 }  // namespace orvendal

@@ -5,9 +5,13 @@
 namespace orvendal {
 
 class SesionCli;
+struct Recuento;
 
 // After the login: the whole historic, progress on `err`; at the end "Listo Historico", the
 // failures' line when some failed, and the historic's folder on `out`, each failed item on `err`.
 int descargar(SesionCli& sesion, std::ostream& out, std::ostream& err, bool terminal);
+
+// Each failed item of a run, a line each.
+void escribirFallos(const Recuento& recuento, std::ostream& err);
 
 }  // namespace orvendal

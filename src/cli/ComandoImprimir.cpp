@@ -1,14 +1,29 @@
 #include "cli/ComandoImprimir.h"
 
-#include <algorithm>
-
+#include "arranque/Opciones.h"
+#include "cli/ComandoDescargar.h"
 #include "cli/SesionCli.h"
+#include "printing/LineaSalon.h"
 #include "printing/Lotes.h"
+#include "service/Seguimiento.h"
+#include "service/Tarea.h"
 
 namespace orvendal {
+namespace {
 
-int lineaDeSalon(const SesionCli& s, const std::string& id) {
-    const auto& lineas = s.ventana.List1;
+// A batch's messages, each a line; no progress.
+class MensajesCli final : public Seguimiento {
+  public:
+    explicit MensajesCli(std::ostream& salida) : salida_(salida) {}
+    void mensaje(std::string_view texto) override { salida_ << texto << "\n"; }
+
+  private:
+    std::ostream& salida_;
+};
+
+}  // namespace
+
+int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id) {
     for (std::size_t i = 0; i < lineas.size(); ++i) {
         std::string_view linea = lineas[i];
         if (linea.starts_with("\r\n")) linea.remove_prefix(2);
@@ -17,26 +32,23 @@ int lineaDeSalon(const SesionCli& s, const std::string& id) {
     return -1;
 }
 
-int imprimir(SesionCli& s, Shell& shell, const EleccionLote& e, std::ostream& out, std::ostream& err) {
-    ModeloVentana& v = s.ventana;
-    std::vector<std::string> mensajes;
-    v.mensaje = [&](const std::string& texto) { mensajes.push_back(texto); };
-    v.ComboTipo.texto = e.tipo;
-    ComboTipo_Click(s.modulo);
-    v.List1Elegido = e.salon ? lineaDeSalon(s, *e.salon) : -1;
-    v.Combo1Elegido = e.periodo - 1;
-    v.Option2Elegido = e.soloDescargar ? 1 : 0;
-    const Cuenta cuenta = Command2_Click(s.modulo, shell);
+int imprimir(SesionCli& s, Escritorio& escritorio, const PedidoLote& pedido, std::ostream& out, std::ostream& err) {
+    auto tipo = tipoPorNombre(pedido.tipo);
+    if (!tipo) return arranque::kUsoIncorrecto;
+    EleccionLote eleccion{.tipo = *tipo, .periodo = pedido.periodo, .imprimir = !pedido.soloDescargar};
+    const auto& lineas = s.salones.lineas();
+    if (int linea = pedido.salon ? lineaDeSalon(lineas, *pedido.salon) : -1; linea >= 0)
+        eleccion.salon = leerSalon(lineas[static_cast<std::size_t>(linea)]);
 
-    for (const char* rechazo : {kSeleccioneSalon, kSeleccionePeriodo}) {
-        if (std::find(mensajes.begin(), mensajes.end(), rechazo) != mensajes.end()) {
-            err << rechazo << "\n";
-            return kUsoIncorrecto;
-        }
+    MensajesCli mensajes(out);
+    Tarea tarea(s.contexto, s.sesion, mensajes);
+    auto lote = ejecutarLote(tarea, escritorio, eleccion);
+    if (!lote) {
+        err << mensajeRechazo(lote.error()) << "\n";
+        return arranque::kUsoIncorrecto;
     }
-    for (const auto& m : mensajes) out << m << "\n";
-    for (const auto& f : cuenta.fallos) err << "fallo: " << f.que << " (" << f.motivo << ")\n";
-    return cuenta.fallos.empty() ? kListo : kConFallos;
+    escribirFallos(lote.valor(), err);
+    return lote->fallos.empty() ? arranque::kListo : arranque::kConFallos;
 }
 
 }  // namespace orvendal

@@ -3,24 +3,28 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace orvendal {
 
 class SesionCli;
-class Shell;
+class Escritorio;
 
-struct EleccionLote {
+// What the user asked for: the kind by its name, the classroom by its id, the period.
+struct PedidoLote {
     std::string tipo;                  // one of the seven kinds, exactly
-    std::optional<std::string> salon;  // the classroom id as List1 shows it
+    std::optional<std::string> salon;  // the classroom id as the classroom list shows it
     int periodo = 0;                   // 1 to 4; 0: none chosen
     bool soloDescargar = false;
 };
 
-// The classroom line chosen by its id: the first List1 line whose text before "   : " (a line
+// The classroom line of `lineas` chosen by its id: the first whose text before "   : " (a line
 // break in front ignored) is `id`; -1 when there is none.
-int lineaDeSalon(const SesionCli& sesion, const std::string& id);
+int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id);
 
-// After the login: chooses on the print panel as `eleccion` says and presses "Imprimir".
-int imprimir(SesionCli& sesion, Shell& shell, const EleccionLote& eleccion, std::ostream& out, std::ostream& err);
+// After the login: the batch as `pedido` says. Its messages go to `out`; a refused choice to `err`
+// with exit status 2.
+int imprimir(SesionCli& sesion, Escritorio& escritorio, const PedidoLote& pedido, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace orvendal

@@ -6,16 +6,15 @@
 namespace orvendal {
 
 void imprimirSesion(const SesionCli& s, std::ostream& out) {
-    const Module1& m = s.modulo;
     auto linea = [&](const char* nombre, const std::string& valor) {
         out << nombre << "=" << texto::cp1252AUtf8(valor) << "\n";
     };
-    linea("idcolegio", m.idcolegio);
-    linea("anoActual", m.anoActual);
-    linea("usaBoleta2", m.usaBoleta2);
-    linea("usaInfoFin2", m.usaInfoFin2);
-    linea("usaCertiFin2", m.usaCertiFin2);
-    for (const auto& l : s.ventana.List1) out << l << "\n";
+    linea("idcolegio", s.sesion.idColegio);
+    linea("anoActual", s.sesion.anoActual);
+    linea("usaBoleta2", s.sesion.usaBoleta2);
+    linea("usaInfoFin2", s.sesion.usaInfoFin2);
+    linea("usaCertiFin2", s.sesion.usaCertiFin2);
+    for (const auto& l : s.salones.lineas()) out << texto::cp1252AUtf8(l) << "\n";
 }
 
 }  // namespace orvendal

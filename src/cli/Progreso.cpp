@@ -25,30 +25,59 @@ std::string recortar(const std::string& texto, std::size_t ancho) {
 
 }  // namespace
 
-Progreso::Progreso(std::ostream& salida, bool terminal, const ModeloVentana& v)
-    : salida_(salida), terminal_(terminal), etapa_(v.estadoTS.texto), elemento_(v.estadoHS.texto) {}
+ProgresoCli::ProgresoCli(std::ostream& salida, std::ostream& progreso, bool terminal)
+    : salida_(salida), progreso_(progreso), terminal_(terminal) {}
 
-void Progreso::mostrar(const ModeloVentana& v) {
-    const bool nuevaEtapa = v.estadoTS.texto != etapa_;
-    const bool nuevoElemento = v.estadoHS.texto != elemento_;
-    if (!nuevaEtapa && !nuevoElemento) return;
-    etapa_ = v.estadoTS.texto;
-    elemento_ = v.estadoHS.texto;
-    if (!terminal_) {
-        if (nuevaEtapa) salida_ << etapa_ << "\n";
-        if (nuevoElemento) salida_ << "  " << elemento_ << "\n";
-        return;
-    }
-    std::string linea = "[" + std::to_string(v.barra2.valor()) + "/" + std::to_string(v.barra2.maximo()) + "] " +
-                        etapa_ + " | " + elemento_ + " (" + std::to_string(v.barra1.valor()) + "/" +
-                        std::to_string(v.barra1.maximo()) + ")";
-    salida_ << "\r\033[K" << recortar(linea, anchoTerminal() - 1) << std::flush;
+void ProgresoCli::comenzar(Rutina, int etapas) {
+    etapas_ = etapas;
+    etapa_ = 0;
+}
+
+void ProgresoCli::etapa(int numero, std::string_view titulo, int) {
+    etapa_ = numero;
+    elemento_.clear();
+    cambiarTitulo(titulo);
+}
+
+void ProgresoCli::parte(int, std::string_view titulo) { cambiarTitulo(titulo); }
+
+void ProgresoCli::cambiarTitulo(std::string_view titulo) {
+    if (titulo == titulo_) return;
+    titulo_ = titulo;
+    if (terminal_)
+        dibujar();
+    else
+        progreso_ << titulo_ << "\n";
+}
+
+void ProgresoCli::elemento(int n, int total, std::string_view nombre) {
+    std::string texto = std::string(nombre) + sufijoProgreso(n, total);
+    if (texto == elemento_) return;
+    elemento_ = std::move(texto);
+    if (terminal_)
+        dibujar();
+    else
+        progreso_ << "  " << elemento_ << "\n";
+}
+
+void ProgresoCli::dibujar() {
+    std::string linea = "[";
+    linea += std::to_string(etapa_) + "/" + std::to_string(etapas_) + "] " + titulo_;
+    if (!elemento_.empty()) linea += " | " + elemento_;
+    progreso_ << "\r\033[K" << recortar(linea, anchoTerminal() - 1) << std::flush;
     dibujado_ = true;
 }
 
-void Progreso::terminar() {
-    if (dibujado_) salida_ << "\r\033[K" << std::flush;
+void ProgresoCli::borrar() {
+    if (dibujado_) progreso_ << "\r\033[K" << std::flush;
     dibujado_ = false;
+}
+
+void ProgresoCli::terminar(Rutina, const Recuento&) { borrar(); }
+
+void ProgresoCli::mensaje(std::string_view texto) {
+    borrar();
+    salida_ << texto << "\n";
 }
 
 }  // namespace orvendal

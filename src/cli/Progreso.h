@@ -3,23 +3,35 @@
 #include <ostream>
 #include <string>
 
+#include "service/Seguimiento.h"
+
 namespace orvendal {
 
-struct ModeloVentana;
-
-// Shows a run's progress from the window model: on a terminal one line redrawn in place (stage,
-// item, counts); otherwise a plain line whenever the stage or the item changes.
-class Progreso {
+// A routine's progress on the terminal: one line redrawn in place (stage k of all, its caption,
+// the item and its place in the stage); otherwise a plain line whenever the caption or the item
+// changes. Messages go to `salida`.
+class ProgresoCli final : public Seguimiento {
   public:
-    // Starts from what `v` shows now, printing nothing for it.
-    Progreso(std::ostream& salida, bool terminal, const ModeloVentana& v);
-    void mostrar(const ModeloVentana& v);
-    void terminar();
+    ProgresoCli(std::ostream& salida, std::ostream& progreso, bool terminal);
+
+    void comenzar(Rutina rutina, int etapas) override;
+    void etapa(int numero, std::string_view titulo, int elementos) override;
+    void parte(int numero, std::string_view titulo) override;
+    void elemento(int n, int total, std::string_view nombre) override;
+    void mensaje(std::string_view texto) override;
+    void terminar(Rutina rutina, const Recuento& recuento) override;
 
   private:
+    void cambiarTitulo(std::string_view titulo);
+    void dibujar();
+    void borrar();
+
     std::ostream& salida_;
+    std::ostream& progreso_;
     bool terminal_;
-    std::string etapa_;
+    int etapas_ = 0;
+    int etapa_ = 0;
+    std::string titulo_;
     std::string elemento_;
     bool dibujado_ = false;
 };

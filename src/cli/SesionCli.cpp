@@ -1,18 +1,17 @@
 #include "cli/SesionCli.h"
 
+#include "arranque/Opciones.h"
 #include "cli/Clave.h"
-#include "service/Login.h"
+#include "service/ClienteServicio.h"
+#include "service/InicioSesion.h"
+#include "service/Seguimiento.h"
 
 namespace orvendal {
 
+using namespace arranque;
+
 SesionCli::SesionCli(Ajustes ajustes, std::unique_ptr<Transporte> t, std::ostream& e)
-    : transporte(std::move(t)),
-      ventana(ModeloVentana::inicial()),
-      modulo(std::move(ajustes), *transporte, ventana),
-      salones(&ventana),
-      err(e) {
-    ventana.mensaje = [this](const std::string& texto) { err << texto << "\n"; };
-}
+    : transporte(std::move(t)), contexto(std::move(ajustes), *transporte), err(e) {}
 
 int SesionCli::iniciar(const std::string& usuario) {
     auto clave = leerClave();
@@ -20,14 +19,17 @@ int SesionCli::iniciar(const std::string& usuario) {
         err << "No se recibio la contrase\u00f1a\n";
         return kUsoIncorrecto;
     }
-    switch (conectarUsuario(modulo, salones, usuario, *clave)) {
-        case ResultadoLogin::Aceptado:
-            return kListo;
-        case ResultadoLogin::SinServicio:
-            return kSinServicio;
-        default:
-            return kLoginRechazado;
+    Seguimiento sinProgreso;
+    ClienteServicio cliente(contexto, sinProgreso);
+    const std::string& origen = contexto.ajustes.origenServicio;
+    auto login = iniciarSesion(cliente, origen, usuario, *clave);
+    if (!login) {
+        err << mensajeRechazo(login.error()) << "\n";
+        return login.error() == RechazoLogin::sinServicio ? kSinServicio : kLoginRechazado;
     }
+    sesion = std::move(login).valor();
+    salones = cargarSalones(cliente, origen, sesion);
+    return kListo;
 }
 
 }  // namespace orvendal

@@ -3,35 +3,31 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "platform/Transporte.h"
 #include "service/Ajustes.h"
-#include "service/ModeloVentana.h"
-#include "service/Module1.h"
-#include "service/tcAlumnos.h"
-#include "service/tcSalones.h"
+#include "service/Contexto.h"
+#include "service/Salones.h"
+#include "service/Sesion.h"
 
 namespace orvendal {
 
-// Exit statuses of every subcommand.
-enum Salida : int { kListo = 0, kConFallos = 1, kUsoIncorrecto = 2, kLoginRechazado = 3, kSinServicio = 4 };
-
-// What the window would hold, for a subcommand: the model, the shared module, the collections.
-// Message boxes become lines on `err`.
+// What a subcommand works with: the transport, the context, and once logged in the session and
+// the school's classrooms. Refusals are written as lines on `err`.
 class SesionCli {
   public:
     SesionCli(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::ostream& err);
+    SesionCli(const SesionCli&) = delete;
+    SesionCli& operator=(const SesionCli&) = delete;
 
-    // Logs in as `usuario` with the password of leerClave(); an exit status other than kListo
-    // when it did not succeed (its message already written).
+    // Logs in as `usuario` with the password of leerClave(), then loads the classrooms; an exit
+    // status other than kListo when it did not succeed (its message already written).
     int iniciar(const std::string& usuario);
 
     std::unique_ptr<Transporte> transporte;
-    ModeloVentana ventana;
-    Module1 modulo;
-    tcSalones salones;
-    tcAlumnos alumnos;
+    Contexto contexto;
+    Sesion sesion;
+    Salones salones;
     std::ostream& err;
 };
 

@@ -1,25 +1,24 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "service/Module1.h"
+#include "service/Recuento.h"
 
 namespace orvendal {
 
-class tcSalones;
-class tcAlumnos;
-class tcMaterias;
+class Tarea;
+class Salones;
+class Alumnos;
+class Materias;
 
 inline constexpr const char* kListoHistorico = "Listo Historico";
 
-// The "Descargar" click: the whole historic of the logged-in school and year, stage by stage,
-// ending with the closing message. `cargaListaHistoricos` refreshes the list of historics.
+// The whole historic of the logged-in school and year, stage by stage, ending with the closing
+// message. The students and subjects are loaded into `alumnos` and `materias` on the way.
 // Gives what the run tried to store and what failed.
-Cuenta descargarHistorico(Module1& m, tcSalones& salones, tcAlumnos& alumnos, tcMaterias& materias,
-                          const std::function<void()>& cargaListaHistoricos);
+Recuento descargarHistorico(Tarea& tarea, const Salones& salones, Alumnos& alumnos, Materias& materias);
 
 // The line that follows "Listo Historico" when items failed; empty when none did.
-std::string lineaFallos(const Cuenta& cuenta);
+std::string lineaFallos(const Recuento& recuento);
 
 }  // namespace orvendal

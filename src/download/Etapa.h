@@ -6,54 +6,62 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Texto.h"
+#include "service/Alumnos.h"
 #include "service/CarpetaHistorico.h"
-#include "service/Module1.h"
-#include "service/frmCargador.h"
-#include "service/localizarPagina.h"
-#include "service/tcUnAlumno.h"
-#include "service/tcUnSalon.h"
+#include "service/Localizacion.h"
+#include "service/Salones.h"
+#include "service/Seguimiento.h"
+#include "service/Tarea.h"
 
 namespace orvendal {
 
-class tcSalones;
-class tcAlumnos;
+// The download's stages, in order, as the run numbers them.
+namespace etapas {
+inline constexpr int kComunes = 1;
+inline constexpr int kSalones = 2;
+inline constexpr int kConsolidadoNotas = 3;
+inline constexpr int kConsolidadoFallas = 4;
+inline constexpr int kInformesFinales = 5;
+inline constexpr int kCertificados = 6;
+inline constexpr int kMatriculas = 7;
+inline constexpr int kInfoAlumnos = 8;
+inline constexpr int kFotos = 9;
+inline constexpr int kEtiquetas = 10;
+inline constexpr int kTotal = 10;
+}  // namespace etapas
 
-// A stage's start: barra1 gets the stage's items and goes back to 0, barra2 advances one step,
-// estadoTS shows the caption.
-void iniciarEtapa(Module1& m, int items, const char* caption);
-
-// " - n de total", the end of every item's progress text.
-std::string sufijoProgreso(int n, int total);
-
-// The window's handlers of the collections' progress events: both show the text in estadoHS;
-// the classroom one lets pending events run first.
-void enlazarProgreso(Module1& m, tcSalones& salones, tcAlumnos& alumnos);
+// Makes the folders down to `carpeta`. A folder that cannot be made is not counted by itself:
+// every file then written into it fails and is counted on its own, with the reason.
+void prepararCarpeta(Tarea& tarea, const std::filesystem::path& carpeta);
 
 // What a progress text names an item by.
-inline const std::string& nombreDe(const tcUnSalon& s) { return s.salon; }
-inline const std::string& nombreDe(const tcUnAlumno& a) { return a.nombre; }
+inline const std::string& nombreDe(const Salon& s) { return s.nombre; }
+inline const std::string& nombreDe(const Alumno& a) { return a.nombre; }
 
-// A stage over a collection: for each item, in order, its progress event ("<inicio><id>): <name>
-// - n de N"), `cadaUno`, one step of barra1 and the pending events.
+// A stage over a collection: for each item, in order, its name ("<inicio><id>): <name>"),
+// `cadaUno`, the step done and the pending events.
 template <class Coleccion, class Funcion>
-void porElemento(Module1& m, Coleccion& coleccion, const char* caption, const char* inicio, Funcion cadaUno) {
-    const int total = coleccion.Count();
-    iniciarEtapa(m, total, caption);
+void porElemento(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
+                 Funcion cadaUno) {
+    Seguimiento& s = t.seguimiento();
+    const int total = static_cast<int>(coleccion.size());
+    s.etapa(numero, titulo, total);
     int n = 0;
     for (const auto& elemento : coleccion) {
         ++n;
-        if (coleccion.nuevaDescarga)
-            coleccion.nuevaDescarga(inicio + elemento.id + "): " + nombreDe(elemento) + sufijoProgreso(n, total));
+        s.elemento(n, total, texto::cp1252AUtf8(inicio + elemento.id + "): " + nombreDe(elemento)));
         cadaUno(elemento);
-        m.ventana().barra1.avanzar();
-        m.eventos();
+        s.avance();
+        s.eventos();
     }
 }
 
 // A stage that stores one offline page per item, in a folder of "archivos", named by its id.
 struct EtapaPaginas {
+    int numero;
     const char* carpeta;
-    const char* caption;
+    const char* titulo;
     const char* inicio;
     std::function<std::pair<std::string, std::string>(const std::string& id)> peticion;  // address and parameters
     std::vector<Reemplazo> reemplazos;
@@ -61,14 +69,14 @@ struct EtapaPaginas {
 };
 
 template <class Coleccion>
-void descargarPaginas(Module1& m, Coleccion& coleccion, const EtapaPaginas& etapa) {
-    const std::filesystem::path destino = carpetaArchivos(m, {etapa.carpeta});
-    crearCarpetas(m, destino);
-    frmCargador cargador(m);
-    porElemento(m, coleccion, etapa.caption, etapa.inicio, [&](const auto& elemento) {
+void descargarPaginas(Tarea& t, const Coleccion& coleccion, const EtapaPaginas& etapa) {
+    const std::filesystem::path destino = t.carpetaArchivos({etapa.carpeta});
+    prepararCarpeta(t, destino);
+    porElemento(t, etapa.numero, coleccion, etapa.titulo, etapa.inicio, [&](const auto& elemento) {
         auto [url, parametros] = etapa.peticion(elemento.id);
-        guardarPagina(m, cargador.conectar(url, parametros, true), etapa.reemplazos, etapa.bloque,
-                      destino / (componente(elemento.id) + ".html"));
+        // Counted inside; the stage goes on whatever the outcome.
+        (void)guardarPagina(t, t.cliente().consultar(url, parametros, true), etapa.reemplazos, etapa.bloque,
+                            destino / (componente(elemento.id) + ".html"));
     });
 }
 

@@ -1,7 +1,6 @@
 #include "download/EtapasAlumnos.h"
 
 #include "download/Etapa.h"
-#include "service/tcAlumnos.h"
 
 namespace orvendal {
 namespace {
@@ -15,75 +14,82 @@ std::function<std::pair<std::string, std::string>(const std::string&)> pagina(st
 
 }  // namespace
 
-void downInfoFinal(Module1& m, tcAlumnos& alumnos) {
-    const std::string& origen = m.ajustes().origenServicio;
-    descargarPaginas(m, alumnos,
-                     {carpeta::kInfoFinal,
-                      "Descargando Informes Finales",
-                      "Informe Final (",
-                      pagina(origen + "/salones/" + m.idcolegio + "/2010/" + paginaInfoFinal(m) + "/"),
-                      {{m.imagenesColegio(), "..\\images\\"},
-                       {origen + "/images/promovido.png", "..\\images\\promovido.png", Modo::reemplazoExacto},
-                       {origen + "/images/reprobado.png", "..\\images\\reprobado.png", Modo::reemplazoExacto}},
-                      BloqueScripts::scriptsPaginaCompleto});
+void descargarInformesFinales(Tarea& t, const Alumnos& alumnos) {
+    const std::string& origen = t.origen();
+    descargarPaginas(
+        t, alumnos,
+        {etapas::kInformesFinales,
+         carpeta::kInfoFinal,
+         "Descargando Informes Finales",
+         "Informe Final (",
+         pagina(origen + "/salones/" + t.sesion().idColegio + "/2010/" + paginaInfoFinal(t.sesion()) + "/"),
+         {{t.imagenesColegio(), "..\\images\\"},
+          {origen + "/images/promovido.png", "..\\images\\promovido.png", Coincidencia::primeraExacta},
+          {origen + "/images/reprobado.png", "..\\images\\reprobado.png", Coincidencia::primeraExacta}},
+         BloqueScripts::completo});
 }
 
-void downCertificado(Module1& m, tcAlumnos& alumnos) {
+void descargarCertificados(Tarea& t, const Alumnos& alumnos) {
     descargarPaginas(
-        m, alumnos,
-        {carpeta::kCertificados,
+        t, alumnos,
+        {etapas::kCertificados,
+         carpeta::kCertificados,
          "Descargando Certificados Finales",
          "Certificado (",
-         pagina(m.ajustes().origenServicio + "/salones/" + m.idcolegio + "/2010/" + paginaCertificado(m) + "/"),
-         {{m.imagenesColegio(), "..\\images\\"},
+         pagina(t.origen() + "/salones/" + t.sesion().idColegio + "/2010/" + paginaCertificado(t.sesion()) + "/"),
+         {{t.imagenesColegio(), "..\\images\\"},
           {"Folio: \xAE"
            "folio\xAE",
            "Folio: _______"}},
-         BloqueScripts::scriptsPaginaCompleto});
+         BloqueScripts::completo});
 }
 
-void downHojaMat(Module1& m, tcAlumnos& alumnos) {
-    const std::string& origen = m.ajustes().origenServicio;
-    descargarPaginas(m, alumnos,
-                     {carpeta::kMatriculas,
+void descargarMatriculas(Tarea& t, const Alumnos& alumnos) {
+    const std::string& origen = t.origen();
+    const std::string& id = t.sesion().idColegio;
+    descargarPaginas(t, alumnos,
+                     {etapas::kMatriculas,
+                      carpeta::kMatriculas,
                       "Descargando Hojas de Matricula",
                       "Hoja Matricula (",
-                      pagina(origen + "/alumnos/" + m.idcolegio + "/2010/hojaMatricula/"),
-                      {{m.imagenesColegio(), "..\\images\\"},
-                       {origen + "/jup/images/" + m.idcolegio + "/", "..\\fotos\\"},
+                      pagina(origen + "/alumnos/" + id + "/2010/hojaMatricula/"),
+                      {{t.imagenesColegio(), "..\\images\\"},
+                       {origen + "/jup/images/" + id + "/", "..\\fotos\\"},
                        // A student without a photo shows the service's default picture, kept with the shared images.
                        {origen + "/images/default-avatar.png", "..\\images\\default-avatar.png"}},
-                      BloqueScripts::scriptsPaginaCompleto});
+                      BloqueScripts::completo});
 }
 
-void downInfoAlumno(Module1& m, tcAlumnos& alumnos) {
-    descargarPaginas(m, alumnos,
-                     {carpeta::kInfoAlumnos,
+void descargarInfoAlumnos(Tarea& t, const Alumnos& alumnos) {
+    descargarPaginas(t, alumnos,
+                     {etapas::kInfoAlumnos,
+                      carpeta::kInfoAlumnos,
                       "Descargando Informacion de Alumnos",
                       "InfoAlumno (",
-                      [&m](const std::string& id) {
-                          return std::pair{m.ajustes().origenServicio + "/querys/quorvexo/infoAlumno.php",
-                                           "idcolegio=" + m.idcolegio + "&idalumno=" + id};
+                      [url = t.origen() + "/querys/quorvexo/infoAlumno.php",
+                       colegio = t.sesion().idColegio](const std::string& id) {
+                          return std::pair{url, "idcolegio=" + colegio + "&idalumno=" + id};
                       },
                       {},
                       BloqueScripts::ninguno});
 }
 
-void downFotosAlumno(Module1& m, tcAlumnos& alumnos) {
-    const std::string carpetaFotos = m.ajustes().origenServicio + "/jup/images/" + m.idcolegio + "/";
-    const std::filesystem::path destino = carpetaArchivos(m, {carpeta::kFotos});
-    crearCarpetas(m, destino);
-    frmCargador cargador(m);
-    porElemento(m, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (", [&](const tcUnAlumno& a) {
-        const std::string foto = carpetaFotos + a.id + "-alumno.jpg";
-        Respuesta r = cargador.conectar(m.ajustes().origenServicio + "/querys/quorvexo/existe.php", "f=" + foto, true);
-        if (r.texto == "SI" && !r.fallo) {
-            m.descargarArchivo(foto, destino / (componente(a.id) + "-alumno.jpg"));
-        } else if (r.fallo) {
-            // Whether the photo exists is unknown: the earlier copy, if any, stays.
-            m.anotar(false, r.direccion, r.motivo);
-        }
-    });
+void descargarFotos(Tarea& t, const Alumnos& alumnos) {
+    const std::string carpetaFotos = t.origen() + "/jup/images/" + t.sesion().idColegio + "/";
+    const std::filesystem::path destino = t.carpetaArchivos({carpeta::kFotos});
+    prepararCarpeta(t, destino);
+    porElemento(t, etapas::kFotos, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (",
+                [&](const Alumno& a) {
+                    const std::string foto = carpetaFotos + a.id + "-alumno.jpg";
+                    Respuesta r =
+                        t.cliente().consultar(t.origen() + "/querys/quorvexo/existe.php", "f=" + foto, true);
+                    if (r.texto == "SI" && !r.fallo) {
+                        t.guardarArchivo(foto, destino / (componente(a.id) + "-alumno.jpg"));
+                    } else if (r.fallo) {
+                        // Whether the photo exists is unknown: the earlier copy, if any, stays.
+                        t.anotar(*r.fallo);
+                    }
+                });
 }
 
 }  // namespace orvendal

@@ -2,15 +2,15 @@
 
 namespace orvendal {
 
-class Module1;
-class tcAlumnos;
+class Tarea;
+class Alumnos;
 
 // Per student: the final report, the final certificate, the enrolment sheet, the information
 // page and, where the service has one, the photo.
-void downInfoFinal(Module1& m, tcAlumnos& alumnos);
-void downCertificado(Module1& m, tcAlumnos& alumnos);
-void downHojaMat(Module1& m, tcAlumnos& alumnos);
-void downInfoAlumno(Module1& m, tcAlumnos& alumnos);
-void downFotosAlumno(Module1& m, tcAlumnos& alumnos);
+void descargarInformesFinales(Tarea& tarea, const Alumnos& alumnos);
+void descargarCertificados(Tarea& tarea, const Alumnos& alumnos);
+void descargarMatriculas(Tarea& tarea, const Alumnos& alumnos);
+void descargarInfoAlumnos(Tarea& tarea, const Alumnos& alumnos);
+void descargarFotos(Tarea& tarea, const Alumnos& alumnos);
 
 }  // namespace orvendal

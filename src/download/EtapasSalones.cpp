@@ -1,49 +1,47 @@
 #include "download/EtapasSalones.h"
 
 #include "download/Etapa.h"
-#include "service/tcSalones.h"
 
 namespace orvendal {
 namespace {
 
-std::vector<Reemplazo> pares(const Module1& m, bool conNota) {
-    const std::string& o = m.ajustes().origenServicio;
-    std::vector<Reemplazo> r = {{m.imagenesColegio(), "..\\images\\"}};
+std::vector<Reemplazo> pares(const Tarea& t, bool conNota) {
+    const std::string& o = t.origen();
+    std::vector<Reemplazo> r = {{t.imagenesColegio(), "..\\images\\"}};
     // Before the general label address, which would otherwise leave the colon in the page.
     if (conNota) r.push_back({o + "/imgTXT.php?txt=NOTA:", "../images/labels/NOTA"});
     r.push_back({o + "/imgTXT.php?txt=", "../images/labels/"});
     return r;
 }
 
-std::function<std::pair<std::string, std::string>(const std::string&)> consolidado(const Module1& m, const char* ruta) {
-    return [&m, ruta](const std::string& id) {
-        return std::pair{m.ajustes().origenServicio + "/notas/" + m.idcolegio + ruta + id + "/4/quorvexo/",
-                         std::string()};
+std::function<std::pair<std::string, std::string>(const std::string&)> consolidado(const Tarea& t, const char* ruta) {
+    return [raiz = t.origen() + "/notas/" + t.sesion().idColegio + ruta](const std::string& id) {
+        return std::pair{raiz + id + "/4/quorvexo/", std::string()};
     };
 }
 
 }  // namespace
 
-void downSalones(Module1& m, tcSalones& salones) {
-    descargarPaginas(m, salones,
-                     {carpeta::kSalones, "Descargando Salones", "Descargando Salon (",
-                      [&m](const std::string& id) {
-                          return std::pair{m.ajustes().origenServicio + "/querys/quorvexo/alumnos.php",
-                                           "idcolegio=" + m.idcolegio + "&tipo=html&salon=" + id};
+void descargarSalones(Tarea& t, const Salones& salones) {
+    descargarPaginas(t, salones,
+                     {etapas::kSalones, carpeta::kSalones, "Descargando Salones", "Descargando Salon (",
+                      [url = t.origen() + "/querys/quorvexo/alumnos.php",
+                       id = t.sesion().idColegio](const std::string& salon) {
+                          return std::pair{url, "idcolegio=" + id + "&tipo=html&salon=" + salon};
                       },
-                      pares(m, true)});
+                      pares(t, true)});
 }
 
-void downConsolidadoN(Module1& m, tcSalones& salones) {
-    descargarPaginas(m, salones,
-                     {carpeta::kConsolidadoN, "Descargando Consolidado Notas", "Descargando Consolidado Notas (",
-                      consolidado(m, "/2010/consolidado/"), pares(m, true)});
+void descargarConsolidadoNotas(Tarea& t, const Salones& salones) {
+    descargarPaginas(t, salones,
+                     {etapas::kConsolidadoNotas, carpeta::kConsolidadoN, "Descargando Consolidado Notas",
+                      "Descargando Consolidado Notas (", consolidado(t, "/2010/consolidado/"), pares(t, true)});
 }
 
-void downConsolidadoF(Module1& m, tcSalones& salones) {
-    descargarPaginas(m, salones,
-                     {carpeta::kConsolidadoF, "Descargando Consolidado Fallas", "Descargando Consolidado Fallas (",
-                      consolidado(m, "/2010/consolidadof/"), pares(m, false)});
+void descargarConsolidadoFallas(Tarea& t, const Salones& salones) {
+    descargarPaginas(t, salones,
+                     {etapas::kConsolidadoFallas, carpeta::kConsolidadoF, "Descargando Consolidado Fallas",
+                      "Descargando Consolidado Fallas (", consolidado(t, "/2010/consolidadof/"), pares(t, false)});
 }
 
 }  // namespace orvendal

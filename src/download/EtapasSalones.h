@@ -2,12 +2,12 @@
 
 namespace orvendal {
 
-class Module1;
-class tcSalones;
+class Tarea;
+class Salones;
 
 // Per classroom: its page (with its students), its consolidated grades and its absences.
-void downSalones(Module1& m, tcSalones& salones);
-void downConsolidadoN(Module1& m, tcSalones& salones);
-void downConsolidadoF(Module1& m, tcSalones& salones);
+void descargarSalones(Tarea& tarea, const Salones& salones);
+void descargarConsolidadoNotas(Tarea& tarea, const Salones& salones);
+void descargarConsolidadoFallas(Tarea& tarea, const Salones& salones);
 
 }  // namespace orvendal

@@ -1,7 +1,5 @@
 #include "platform/Archivos.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+
+#include "platform/SistemaArchivos.h"
 
 namespace orvendal::archivos {
 namespace {
@@ -24,14 +24,16 @@ std::set<std::string>& abiertos() {
 }  // namespace
 
 ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
-    std::string plantilla = (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string() +
-                            std::string(kSufijoTemporal);
-    fd_ = ::mkstemps(plantilla.data(), static_cast<int>(kSufijoTemporal.size()));
+    std::string nombre = ".";
+    nombre += destino.filename().string();
+    nombre += ".XXXXXX";
+    std::string plantilla = (destino.parent_path() / nombre).string();
+    plantilla += kSufijoTemporal;
+    fd_ = sistemaArchivos().crearTemporal(plantilla.data(), static_cast<int>(kSufijoTemporal.size()));
     if (fd_ < 0) {
-        error_ = std::strerror(errno);
+        fallo_ = fallo(errno);
         return;
     }
-    ::fchmod(fd_, 0644);  // mkstemps makes it private; the stored file is an ordinary one
     ruta_ = plantilla;
     std::lock_guard bloqueo(mutexAbiertos);
     abiertos().insert(ruta_.string());
@@ -39,42 +41,39 @@ ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
 
 ArchivoTemporal::~ArchivoTemporal() { descartar(); }
 
-bool ArchivoTemporal::escribir(std::string_view bytes) {
-    while (fd_ >= 0 && !fallo_ && !bytes.empty()) {
-        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+Fallo ArchivoTemporal::fallo(int error) const { return {destino_.string(), std::strerror(error)}; }
+
+Resultado<> ArchivoTemporal::escribir(std::string_view bytes) {
+    while (!fallo_ && !bytes.empty()) {
+        ssize_t n = sistemaArchivos().escribir(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            fallo_ = true;
-            error_ = std::strerror(n < 0 ? errno : ENOSPC);
+            fallo_ = fallo(n < 0 ? errno : ENOSPC);
             break;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return fd_ >= 0 && !fallo_;
+    if (fallo_) return *fallo_;
+    return {};
 }
 
-bool ArchivoTemporal::confirmar() {
-    if (fd_ < 0 || fallo_) {
+Resultado<> ArchivoTemporal::confirmar() {
+    if (fallo_) {
         descartar();
-        return false;
+        return *fallo_;
     }
     // Replacing an earlier file, the new bytes reach the disk before the rename, so that a power
     // cut cannot leave an empty file where a good one was. A new file has nothing to lose.
+    SistemaArchivos& sistema = sistemaArchivos();
     std::error_code ec;
-    bool ok = !fs::exists(destino_, ec) || ::fsync(fd_) == 0;
-    if (!ok) error_ = std::strerror(errno);
-    if (::close(fd_) != 0 && ok) {
-        ok = false;
-        error_ = std::strerror(errno);
-    }
+    if (fs::exists(destino_, ec) && sistema.sincronizar(fd_) != 0) fallo_ = fallo(errno);
+    if (sistema.cerrar(fd_) != 0 && !fallo_) fallo_ = fallo(errno);
     fd_ = -1;
-    if (ok && ::rename(ruta_.c_str(), destino_.c_str()) != 0) {
-        ok = false;
-        error_ = std::strerror(errno);
-    }
-    if (ok) olvidar();
+    if (!fallo_ && sistema.renombrar(ruta_.c_str(), destino_.c_str()) != 0) fallo_ = fallo(errno);
+    if (!fallo_) olvidar();
     descartar();
-    return ok;
+    if (fallo_) return *fallo_;
+    return {};
 }
 
 void ArchivoTemporal::olvidar() {
@@ -97,10 +96,24 @@ void descartarTemporalesAbiertos() {
     abiertos().clear();
 }
 
-bool crearCarpeta(const fs::path& ruta) {
+Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo) {
+    ArchivoTemporal temporal(ruta);
+    if (modo == Escritura::agregar) {
+        if (auto previo = leer(ruta)) {
+            if (auto r = temporal.escribir(previo.valor()); !r) return r;
+        }
+    }
+    if (auto r = temporal.escribir(texto); !r) return r;
+    if (auto r = temporal.escribir("\r\n"); !r) return r;
+    return temporal.confirmar();
+}
+
+Resultado<> crearCarpeta(const fs::path& ruta) {
     std::error_code ec;
     fs::create_directory(ruta, ec);
-    return fs::is_directory(ruta, ec);
+    std::error_code ec2;
+    if (fs::is_directory(ruta, ec2)) return {};
+    return Fallo{ruta.string(), ec ? ec.message() : "no es una carpeta"};
 }
 
 std::optional<std::uintmax_t> tamano(const fs::path& ruta) {
@@ -111,12 +124,20 @@ std::optional<std::uintmax_t> tamano(const fs::path& ruta) {
     return n;
 }
 
-std::optional<std::string> leer(const fs::path& ruta) {
+Resultado<std::string> leer(const fs::path& ruta) {
     std::ifstream entrada(ruta, std::ios::binary);
-    if (!entrada) return std::nullopt;
+    if (!entrada) return Fallo{ruta.string(), std::strerror(errno)};
     std::ostringstream contenido;
     contenido << entrada.rdbuf();
+    if (entrada.bad()) return Fallo{ruta.string(), "no se pudo leer"};
     return std::move(contenido).str();
+}
+
+Resultado<bool> existe(const fs::path& ruta) {
+    std::error_code ec;
+    auto estado = fs::status(ruta, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return Fallo{ruta.string(), ec.message()};
+    return fs::exists(estado);
 }
 
 std::vector<fs::path> listarSubcarpetas(const fs::path& raiz) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Resultado.h"
+
 namespace orvendal::archivos {
 
 namespace fs = std::filesystem;
@@ -15,7 +17,7 @@ namespace fs = std::filesystem;
 inline constexpr std::string_view kSufijoTemporal = ".orvendal-tmp";
 
 // A file being written beside its target; it replaces the target in one rename on confirmar(),
-// and is removed when dropped unconfirmed.
+// and is removed when dropped unconfirmed. Every failure names the target and the system's reason.
 class ArchivoTemporal {
   public:
     explicit ArchivoTemporal(const fs::path& destino);
@@ -23,27 +25,34 @@ class ArchivoTemporal {
     ArchivoTemporal(const ArchivoTemporal&) = delete;
     ArchivoTemporal& operator=(const ArchivoTemporal&) = delete;
 
-    bool abierto() const { return fd_ >= 0; }
-    bool escribir(std::string_view bytes);
-    // Flushes, closes and renames over the target. False (and the target untouched) on any failure.
-    bool confirmar();
-    const std::string& error() const { return error_; }
+    // Why it could not be created, or the first write that failed; every later write fails alike.
+    Resultado<> escribir(std::string_view bytes);
+    // Flushes, closes and renames over the target; on any failure the target is untouched.
+    Resultado<> confirmar();
 
   private:
+    Fallo fallo(int error) const;
     void descartar();
     void olvidar();
 
     fs::path destino_;
     fs::path ruta_;
     int fd_ = -1;
-    bool fallo_ = false;
-    std::string error_;
+    std::optional<Fallo> fallo_;
 };
 
-// Creates one folder; an existing folder is not an error. False when it is not a folder afterwards.
-bool crearCarpeta(const fs::path& ruta);
+enum class Escritura { reemplazar, agregar };
+
+// Writes `texto` and CR LF, replacing the file or after what it holds; atomic either way.
+Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo);
+
+// Creates one folder; an existing folder is not an error.
+Resultado<> crearCarpeta(const fs::path& ruta);
+// The size of a regular file; nothing when there is none.
 std::optional<std::uintmax_t> tamano(const fs::path& ruta);
-std::optional<std::string> leer(const fs::path& ruta);
+Resultado<std::string> leer(const fs::path& ruta);
+// Whether something is at `ruta`, or why that cannot be told (a folder that cannot be read).
+Resultado<bool> existe(const fs::path& ruta);
 // Full paths of the folders directly under `raiz`, by name; empty when it cannot be read.
 std::vector<fs::path> listarSubcarpetas(const fs::path& raiz);
 // Removes the temporary files being written right now, for a process about to end at once.

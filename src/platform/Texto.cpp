@@ -104,6 +104,14 @@ bool igualesSinCaso(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string quitarSaltos(std::string_view texto) {
+    std::string salida;
+    salida.reserve(texto.size());
+    for (char c : texto)
+        if (c != '\r' && c != '\n') salida += c;
+    return salida;
+}
+
 std::string recortarEspacios(std::string_view texto) {
     auto inicio = texto.find_first_not_of(' ');
     if (inicio == std::string_view::npos) return {};

@@ -15,6 +15,8 @@ char mayuscula1252(char c);
 std::string mayusculas1252(std::string_view bytes);
 bool igualesSinCaso(std::string_view a, std::string_view b);
 
+// Removes every carriage return and line feed.
+std::string quitarSaltos(std::string_view texto);
 // Removes the space character (only) at both ends.
 std::string recortarEspacios(std::string_view texto);
 std::string reemplazarTodo(std::string_view texto, std::string_view buscar, std::string_view poner);

@@ -100,16 +100,16 @@ std::string textoError(CURLcode codigo, const Destino& destino) {
 
 }  // namespace
 
+std::string motivoEstado(long estado) { return "estado HTTP " + std::to_string(estado); }
+
 TransporteCurl::TransporteCurl(TiemposCurl tiempos) : tiempos_(tiempos) { iniciarCurl(); }
 
-RespuestaHttp TransporteCurl::get(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera) {
+Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, const Cabeceras& cabeceras,
+                                               const Espera& espera) {
     RespuestaHttp respuesta;
     Destino destino{&respuesta.cuerpo, tiempos_.maximoCuerpo};
     Easy easy = nuevaPeticion(direccion, tiempos_, destino);
-    if (!easy) {
-        respuesta.error = "no se pudo crear la peticion";
-        return respuesta;
-    }
+    if (!easy) return Fallo{direccion, "no se pudo crear la peticion"};
     Lista lista;
     for (const auto& [nombre, valor] : cabeceras) {
         std::string linea = nombre + ": " + valor;
@@ -121,44 +121,29 @@ RespuestaHttp TransporteCurl::get(const std::string& direccion, const Cabeceras&
     }
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, lista.get());
     CURLcode codigo = ejecutar(easy.get(), espera);
+    if (codigo != CURLE_OK) return Fallo{direccion, textoError(codigo, destino)};
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &respuesta.estado);
-    respuesta.transporteOk = codigo == CURLE_OK;
-    if (!respuesta.transporteOk) {
-        respuesta.error = textoError(codigo, destino);
-        respuesta.cuerpo.clear();
-    } else if (!respuesta.ok()) {
-        respuesta.error = "estado HTTP " + std::to_string(respuesta.estado);
-    }
     return respuesta;
 }
 
-ResultadoDescarga TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,
-                                            const Espera& espera) {
-    ResultadoDescarga resultado;
+Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,
+                                      const Espera& espera) {
     archivos::ArchivoTemporal temporal(ruta);
-    if (!temporal.abierto()) {
-        resultado.error = "no se puede escribir " + ruta.string() + ": " + temporal.error();
-        return resultado;
-    }
+    auto noSeEscribe = [&](const Fallo& f) { return Fallo{direccion, "no se puede escribir " + ruta.string() + ": " + f.motivo}; };
+    if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(abierto.error());
     Destino destino{nullptr, 0, &temporal};
     Easy easy = nuevaPeticion(direccion, tiempos_, destino);
-    if (!easy) {
-        resultado.error = "no se pudo crear la peticion";
-        return resultado;
-    }
+    if (!easy) return Fallo{direccion, "no se pudo crear la peticion"};
     CURLcode codigo = ejecutar(easy.get(), espera);
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &resultado.estado);
+    long estado = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &estado);
     if (codigo != CURLE_OK) {
-        resultado.error = temporal.error().empty() ? textoError(codigo, destino)
-                                                   : "no se puede escribir " + ruta.string() + ": " + temporal.error();
-    } else if (resultado.estado < 200 || resultado.estado >= 300) {
-        resultado.error = "estado HTTP " + std::to_string(resultado.estado);
-    } else if (!temporal.confirmar()) {
-        resultado.error = "no se puede escribir " + ruta.string() + ": " + temporal.error();
-    } else {
-        resultado.ok = true;
+        if (auto escrito = temporal.escribir({}); !escrito) return noSeEscribe(escrito.error());
+        return Fallo{direccion, textoError(codigo, destino)};
     }
-    return resultado;
+    if (estado < 200 || estado >= 300) return Fallo{direccion, motivoEstado(estado)};
+    if (auto confirmado = temporal.confirmar(); !confirmado) return noSeEscribe(confirmado.error());
+    return {};
 }
 
 }  // namespace orvendal

@@ -17,9 +17,10 @@ struct TiemposCurl {
 class TransporteCurl final : public Transporte {
   public:
     explicit TransporteCurl(TiemposCurl tiempos = {});
-    RespuestaHttp get(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera) override;
-    ResultadoDescarga descargar(const std::string& direccion, const std::filesystem::path& destino,
-                                const Espera& espera) override;
+    Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras,
+                                   const Espera& espera) override;
+    Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino,
+                          const Espera& espera) override;
 
   private:
     TiemposCurl tiempos_;

@@ -62,7 +62,8 @@ std::string sinBarraFinal(std::string_view origen) {
     return std::string(origen);
 }
 
-std::optional<std::string> rechazoDeOrigen(std::string_view origen) {
+Resultado<std::string> validarOrigen(std::string_view origen) {
+    auto rechazo = [&](std::string motivo) { return Fallo{std::string(origen), std::move(motivo)}; };
     std::string_view resto;
     bool seguro = false;
     if (origen.starts_with("https://")) {
@@ -71,25 +72,25 @@ std::optional<std::string> rechazoDeOrigen(std::string_view origen) {
     } else if (origen.starts_with("http://")) {
         resto = origen.substr(7);
     } else {
-        return "el servicio debe ser una direccion https:// (o http:// en este equipo): " + std::string(origen);
+        return rechazo("el servicio debe ser una direccion https:// (o http:// en este equipo): " + std::string(origen));
     }
     auto fin = resto.find_first_of("/?#");
     std::string_view autoridad = resto.substr(0, fin);
     if (fin != std::string_view::npos && resto.substr(fin).find_first_not_of('/') != std::string_view::npos)
-        return "el servicio es solo un origen, sin ruta: " + std::string(origen);
+        return rechazo("el servicio es solo un origen, sin ruta: " + std::string(origen));
     if (autoridad.find('@') != std::string_view::npos)
-        return "el servicio no lleva usuario ni clave en la direccion: " + std::string(origen);
+        return rechazo("el servicio no lleva usuario ni clave en la direccion: " + std::string(origen));
     std::string_view anfitrion = autoridad;
     if (anfitrion.starts_with('[')) {
         anfitrion = anfitrion.substr(0, anfitrion.find(']') + 1);
     } else if (auto dos = anfitrion.find(':'); dos != std::string_view::npos) {
         anfitrion = anfitrion.substr(0, dos);
     }
-    if (anfitrion.empty()) return "el servicio no tiene anfitrion: " + std::string(origen);
+    if (anfitrion.empty()) return rechazo("el servicio no tiene anfitrion: " + std::string(origen));
     if (!seguro && !esAnfitrionLocal(anfitrion))
-        return "http sin cifrar solo se admite en este equipo (127.0.0.1, localhost); use https: " +
-               std::string(origen);
-    return std::nullopt;
+        return rechazo("http sin cifrar solo se admite en este equipo (127.0.0.1, localhost); use https: " +
+               std::string(origen));
+    return sinBarraFinal(origen);
 }
 
 }  // namespace orvendal::url

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Resultado.h"
 
 namespace orvendal::url {
 
@@ -13,8 +14,9 @@ std::string codificarComponente(std::string_view bytes);
 // 0x80 and above. Everything else, "%" included, goes as built.
 std::string codificarParaEnvio(std::string_view direccion);
 
-// The service origin must be https, or http on a loopback host. Gives the reason when refused.
-std::optional<std::string> rechazoDeOrigen(std::string_view origen);
+// The service origin, which must be https or http on a loopback host, without the trailing
+// slashes a user may type; otherwise the reason it is refused.
+Resultado<std::string> validarOrigen(std::string_view origen);
 
 // The origin without the trailing slashes a user may type.
 std::string sinBarraFinal(std::string_view origen);

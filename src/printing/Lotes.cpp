@@ -1,17 +1,17 @@
 #include "printing/Lotes.h"
 
 #include <functional>
+#include <vector>
 
 #include "platform/Archivos.h"
 #include "platform/Azar.h"
-#include "platform/Shell.h"
+#include "platform/Escritorio.h"
 #include "platform/Texto.h"
-#include "printing/LineaSalon.h"
 #include "service/CarpetaHistorico.h"
+#include "service/Localizacion.h"
 #include "service/MatrizRespuesta.h"
-#include "service/Module1.h"
-#include "service/frmCargador.h"
-#include "service/localizarPagina.h"
+#include "service/Seguimiento.h"
+#include "service/Tarea.h"
 
 namespace orvendal {
 namespace {
@@ -34,91 +34,7 @@ struct Lote {
 };
 
 // From a page three levels below the archive root back down into the historic's images.
-std::string haciaImagenes(const Module1& m) { return "../../../" + nombreHistorico(m) + "/archivos\\images\\"; }
-
-Cuenta ejecutar(Module1& m, Shell& shell, const Lote& lote) {
-    ModeloVentana& v = m.ventana();
-    const std::string& origen = m.ajustes().origenServicio;
-    const long long salon = v.List1Elegido >= 0 && v.List1Elegido < static_cast<int>(v.List1.size())
-                                ? leerSalon(v.List1[static_cast<std::size_t>(v.List1Elegido)])
-                                : 0;
-    const int periodo = v.Combo1Elegido >= 0 ? v.Combo1Elegido + 1 : 0;
-    if (salon <= 0) {
-        v.mostrar(kSeleccioneSalon);
-        return {};
-    }
-    if (lote.conPeriodo && periodo <= 0) {
-        v.mostrar(kSeleccionePeriodo);
-        return {};
-    }
-    CuentaPropia cuenta(m);
-
-    fs::path salida = carpetaArchivos(m, {lote.carpeta});
-    if (lote.conPeriodo) salida /= "P" + std::to_string(periodo);
-    if (lote.pagina) {
-        if (lote.historicoRecortado)
-            crearCarpetas(m, m.ajustes().archivo / (componente(texto::recortarEspacios(m.idcolegio)) + "-" +
-                                                    componente(texto::recortarEspacios(m.anoActual))));
-        crearCarpetas(m, salida);
-    }
-
-    frmCargador cargador(m);
-    Respuesta lista =
-        cargador.conectar(origen + "/querys/quorvexo/" + lote.script,
-                          "idcolegio=" + m.idcolegio + "&tipo=matrix&salon=" + std::to_string(salon), true);
-    if (lista.fallo) m.anotar(false, lista.direccion, lista.motivo);
-    if (!lote.pagina) v.mostrar(texto::cp1252AUtf8(lista.texto));
-    const std::string registros = lista.fallo ? std::string() : lista.texto;
-    const auto piezas = matriz::registros(registros);
-
-    v.Barra3.fijarMaximo(static_cast<int>(piezas.size()) - 1);
-    v.Barra3.fijarValor(0);
-    v.Barra3.visible = true;
-    for (auto& o : v.Option2) o.visible = false;
-    v.Command2.visible = false;
-
-    std::optional<std::optional<std::string>> impresora;  // asked once, at the first page to print
-    auto imprimir = [&](const fs::path& ruta) {
-        if (!impresora) {
-            impresora = shell.revisarImpresion();
-            if (*impresora) v.mostrar(**impresora);
-        }
-        if (*impresora) return;
-        if (auto error = shell.imprimir(ruta.string())) {
-            impresora = error;
-            v.mostrar(*error);
-        }
-    };
-
-    for (auto pieza : piezas) {
-        auto campos = matriz::campos(pieza, lote.separador);
-        v.Barra3.avanzar();
-        const long azar = lote.pagina ? azar::numeroAzar(m.azar()) : 0;
-        if (campos.empty()) continue;
-        const std::string id(campos[0]);
-        const fs::path ruta = salida / (componente(id) + ".html");
-        if (!lote.pagina) {
-            bool guardada = fs::exists(ruta);
-            m.anotar(guardada, ruta.string(), "la hoja no esta guardada; descargue el historico");
-            if (guardada) imprimir(ruta);
-            continue;
-        }
-        Respuesta r = cargador.conectar(lote.pagina(id, periodo, azar), "", false);
-        if (guardarPagina(m, r, lote.reemplazos, lote.bloque, ruta) && v.Option2Elegido == 0) imprimir(ruta);
-    }
-
-    const fs::path imagenes = carpetaArchivos(m, {carpeta::kImages});
-    crearCarpetas(m, imagenes);
-    m.descargarArchivo(m.imagenesColegio() + "logo.png", imagenes / "logo.png");
-    for (const auto& url : lote.imagenes) m.descargarArchivo(url, imagenes / url.substr(url.rfind('/') + 1));
-
-    v.Barra3.visible = false;
-    for (auto& o : v.Option2) o.visible = true;
-    v.Command2.visible = true;
-    const Cuenta& c = cuenta.actual();
-    if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.items); !linea.empty()) v.mostrar(linea);
-    return c;
-}
+std::string haciaImagenes(const Tarea& t) { return "../../../" + nombreHistorico(t.sesion()) + "/archivos\\images\\"; }
 
 std::function<std::string(const std::string&, int, long)> ruta(std::string antes, std::string despues) {
     return [antes = std::move(antes), despues = std::move(despues)](const std::string& id, int, long azar) {
@@ -126,13 +42,127 @@ std::function<std::string(const std::string&, int, long)> ruta(std::string antes
     };
 }
 
-std::vector<std::string> imagenesDeInformes(const Module1& m) {
-    const std::string& o = m.ajustes().origenServicio;
-    return {o + "/images/promovido.png", o + "/images/reprobado.png", m.imagenesColegio() + "rector.png",
-            m.imagenesColegio() + "coordinacion.png"};
+std::vector<std::string> imagenesDeInformes(const Tarea& t) {
+    const std::string& o = t.origen();
+    return {o + "/images/promovido.png", o + "/images/reprobado.png", t.imagenesColegio() + "rector.png",
+            t.imagenesColegio() + "coordinacion.png"};
+}
+
+// The desktop's "print", asked once per batch whether it can work at all; after the first
+// failure nothing more is handed to it. Each reason is shown once.
+class Impresora {
+  public:
+    Impresora(Escritorio& escritorio, Seguimiento& seguimiento) : escritorio_(escritorio), seguimiento_(seguimiento) {}
+
+    void imprimir(const fs::path& ruta) {
+        if (!revisada_) {
+            revisada_ = true;
+            if (auto lista = escritorio_.revisarImpresion(); !lista) fallar(lista.error());
+        }
+        if (fallida_) return;
+        if (auto lanzado = escritorio_.imprimir(ruta.string()); !lanzado) fallar(lanzado.error());
+    }
+
+  private:
+    void fallar(const Fallo& f) {
+        fallida_ = true;
+        seguimiento_.mensaje(f.motivo);
+    }
+
+    Escritorio& escritorio_;
+    Seguimiento& seguimiento_;
+    bool revisada_ = false;
+    bool fallida_ = false;
+};
+
+Lote loteDe(const Tarea& t, TipoLote tipo) {
+    const std::string& o = t.origen();
+    const std::string& id = t.sesion().idColegio;
+    const std::string colegio = t.imagenesColegio();
+    switch (tipo) {
+        case TipoLote::boletines: {
+            const std::string raiz = o + "/salones/" + id + "/2010/" + paginaBoletin(t.sesion()) + "/";
+            return {.carpeta = carpeta::kBoletines,
+                    .conPeriodo = true,
+                    .pagina =
+                        [raiz](const std::string& alumno, int periodo, long azar) {
+                            return raiz + alumno + "/" + std::to_string(periodo) + "/quorvexo/" + std::to_string(azar);
+                        },
+                    .reemplazos = {{colegio, "../../../archivos\\images\\"}},
+                    .bloque = BloqueScripts::cortoPeriodo};
+        }
+        case TipoLote::informeFinal:
+            return {.carpeta = carpeta::kInfoFinal,
+                    .historicoRecortado = false,
+                    .pagina = ruta(o + "/salones/" + id + "/2010/" + paginaInfoFinal(t.sesion()) + "/", "/quorvexo/"),
+                    .reemplazos = {{colegio, "..\\images\\"},
+                                   {o + "/images/promovido.png", "..\\images\\promovido.png",
+                                    Coincidencia::primeraExacta},
+                                   {o + "/images/reprobado.png", "..\\images\\reprobado.png",
+                                    Coincidencia::primeraExacta}},
+                    .bloque = BloqueScripts::completo,
+                    .imagenes = imagenesDeInformes(t)};
+        case TipoLote::certificadoFinal:
+            return {.carpeta = carpeta::kCertificados,
+                    .historicoRecortado = false,
+                    .pagina =
+                        ruta(o + "/salones/" + id + "/2010/" + paginaCertificado(t.sesion()) + "/", "/quorvexo/"),
+                    .reemplazos = {{colegio, "..\\images\\"},
+                                   {"Folio: \xAE"
+                                    "folio\xAE",
+                                    "Folio: _______"}},
+                    .bloque = BloqueScripts::completo,
+                    .imagenes = imagenesDeInformes(t)};
+        case TipoLote::pazYSalvos:
+            return {.carpeta = carpeta::kPazYSalvos,
+                    .historicoRecortado = false,
+                    .pagina = ruta(o + "/alumnos/" + id + "/2010/pazYsalvo/", "/quorvexo/"),
+                    .reemplazos = {{colegio, "..\\images\\"}}};
+        case TipoLote::observador: {
+            const std::string q = haciaImagenes(t);
+            return {.carpeta = carpeta::kObservador,
+                    .pagina = ruta(o + "/anotador/" + id + "/2010/reporte/", "//-1/quorvexo/"),
+                    .reemplazos = {{colegio, q},
+                                   {o + "/images/apersonal.png", q + "apersonal.png"},
+                                   {o + "/images/aconvivencia.png", q + "aconvivencia.png"},
+                                   {o + "/images/aacademico.png", q + "aacademico.png"}},
+                    .imagenes = {o + "/images/apersonal.png", o + "/images/aconvivencia.png",
+                                 o + "/images/aacademico.png"}};
+        }
+        case TipoLote::hojaMatricula:
+            return {.carpeta = carpeta::kMatriculas};
+        case TipoLote::planillaTrabajo:
+            break;
+    }
+    return {.script = "asignaturas.php",
+            .separador = matriz::kSeparadorPlanilla,
+            .carpeta = carpeta::kPlanillaT,
+            .pagina = ruta(o + "/notas/" + id + "/2010/planillaAsignatura/", "/quorvexo/"),
+            .reemplazos = {{colegio, haciaImagenes(t)}}};
 }
 
 }  // namespace
+
+std::optional<TipoLote> tipoPorNombre(std::string_view nombre) {
+    for (std::size_t i = 0; i < std::size(kTipos); ++i)
+        if (nombre == kTipos[i]) return static_cast<TipoLote>(i);
+    return std::nullopt;
+}
+
+EncabezadoLote encabezadoLote(std::string_view nombre) {
+    const std::pair<const char*, EncabezadoLote> encabezados[] = {
+        {"Boletines", {"Imprimir Boletines del Periodo", true}},
+        {"Informe Final", {"Imprimir Informes Finales del Salon", false}},
+        {"Certificado Final", {"Imprimir Certificados Finales del Salon", false}},
+        {"Paz Y Salvos", {"Imprimir Paz y salvos", false}}};
+    for (const auto& [tipo, encabezado] : encabezados)
+        if (nombre == tipo) return encabezado;
+    return {"Seleccione que Imprimir", false};
+}
+
+const char* mensajeRechazo(RechazoLote rechazo) {
+    return rechazo == RechazoLote::sinPeriodo ? kSeleccionePeriodo : kSeleccioneSalon;
+}
 
 std::string lineaFallosLote(int fallidas, int paginas) {
     if (fallidas == 0) return {};
@@ -140,115 +170,71 @@ std::string lineaFallosLote(int fallidas, int paginas) {
            " elementos del lote; se conservan las versiones anteriores";
 }
 
-void ComboTipo_Click(Module1& m) {
-    ModeloVentana& v = m.ventana();
-    const std::string& tipo = v.ComboTipo.texto;
-    struct Encabezado {
-        const char* tipo;
-        const char* caption;
-        bool periodo;
-    };
-    const Encabezado encabezados[] = {{"Boletines", "Imprimir Boletines del Periodo", true},
-                                      {"Informe Final", "Imprimir Informes Finales del Salon", false},
-                                      {"Certificado Final", "Imprimir Certificados Finales del Salon", false},
-                                      {"Paz Y Salvos", "Imprimir Paz y salvos", false}};
-    v.Label7[2].texto = "Seleccione que Imprimir";
-    v.Combo1.visible = false;
-    for (const auto& e : encabezados) {
-        if (tipo != e.tipo) continue;
-        v.Label7[2].texto = e.caption;
-        v.Combo1.visible = e.periodo;
-        break;
+Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, const EleccionLote& eleccion) {
+    const Lote lote = loteDe(t, eleccion.tipo);
+    if (eleccion.salon <= 0) return RechazoLote::sinSalon;
+    if (lote.conPeriodo && eleccion.periodo <= 0) return RechazoLote::sinPeriodo;
+    Seguimiento& s = t.seguimiento();
+    const Sesion& sesion = t.sesion();
+
+    fs::path salida = t.carpetaArchivos({lote.carpeta});
+    if (lote.conPeriodo) salida /= std::string("P").append(std::to_string(eleccion.periodo));
+    if (lote.pagina) {
+        // A folder that cannot be made fails each page written into it, counted one by one.
+        if (lote.historicoRecortado)
+            (void)crearCarpetas(t.ajustes().archivo,
+                                t.ajustes().archivo / (componente(texto::recortarEspacios(sesion.idColegio)) + "-" +
+                                                       componente(texto::recortarEspacios(sesion.anoActual))));
+        (void)crearCarpetas(t.ajustes().archivo, salida);
     }
-}
 
-Cuenta Command2_Click(Module1& m, Shell& shell) {
-    using Rutina = Cuenta (*)(Module1&, Shell&);
-    const Rutina rutinas[] = {imprimirBoletines,  imprimirInformes,   imprimirCertificados, imprimirPazYSalvos,
-                              imprimirObservador, imprimirMatriculas, imprimirPlanillas};
-    const std::string& tipo = m.ventana().ComboTipo.texto;
-    for (std::size_t i = 0; i < std::size(kTipos); ++i)
-        if (tipo == kTipos[i]) return rutinas[i](m, shell);
-    return {};
-}
+    Respuesta lista = t.cliente().consultar(
+        t.origen() + "/querys/quorvexo/" + lote.script,
+        "idcolegio=" + sesion.idColegio + "&tipo=matrix&salon=" + std::to_string(eleccion.salon), true);
+    if (lista.fallo) t.anotar(*lista.fallo);
+    if (!lote.pagina) s.mensaje(texto::cp1252AUtf8(lista.texto));
+    const std::string registros = lista.fallo ? std::string() : lista.texto;
+    const auto piezas = matriz::registros(registros);
+    // The last piece after the final separator is empty: the records are one fewer.
+    const int registrosLista = static_cast<int>(piezas.size()) - 1;
 
-Cuenta imprimirBoletines(Module1& m, Shell& shell) {
-    const std::string raiz = m.ajustes().origenServicio + "/salones/" + m.idcolegio + "/2010/" +
-                             (m.usaBoleta2 == "SI" ? "boletin2" : "boletin") + "/";
-    Lote lote{.carpeta = carpeta::kBoletines,
-              .conPeriodo = true,
-              .pagina =
-                  [raiz](const std::string& id, int periodo, long azar) {
-                      return raiz + id + "/" + std::to_string(periodo) + "/quorvexo/" + std::to_string(azar);
-                  },
-              .reemplazos = {{m.imagenesColegio(), "../../../archivos\\images\\"}},
-              .bloque = BloqueScripts::scriptsPaginaCortoPeriodo};
-    return ejecutar(m, shell, lote);
-}
+    s.comenzar(Rutina::lote, 1);
+    s.etapa(1, kTipos[static_cast<std::size_t>(eleccion.tipo)], registrosLista);
+    Impresora impresora(escritorio, s);
+    int n = 0;
+    for (auto pieza : piezas) {
+        auto campos = matriz::campos(pieza, lote.separador);
+        s.elemento(++n, registrosLista, texto::cp1252AUtf8(campos.empty() ? std::string_view() : campos[0]));
+        const long azar = lote.pagina ? azar::numeroAzar(t.contexto().azar()) : 0;
+        if (campos.empty()) continue;
+        const std::string id(campos[0]);
+        const fs::path ruta = salida / (componente(id) + ".html");
+        if (!lote.pagina) {
+            auto guardada = archivos::existe(ruta);
+            if (!guardada) {
+                t.anotar(guardada.error());
+            } else if (!guardada.valor()) {
+                t.anotar(Fallo{ruta.string(), "la hoja no esta guardada; descargue el historico"});
+            } else {
+                t.anotar({});
+                impresora.imprimir(ruta);
+            }
+            continue;
+        }
+        Respuesta r = t.cliente().consultar(lote.pagina(id, eleccion.periodo, azar), "", false);
+        if (guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta) && eleccion.imprimir) impresora.imprimir(ruta);
+    }
 
-Cuenta imprimirInformes(Module1& m, Shell& shell) {
-    const std::string& o = m.ajustes().origenServicio;
-    return ejecutar(m, shell,
-                    {.carpeta = carpeta::kInfoFinal,
-                     .historicoRecortado = false,
-                     .pagina = ruta(o + "/salones/" + m.idcolegio + "/2010/" + paginaInfoFinal(m) + "/", "/quorvexo/"),
-                     .reemplazos = {{m.imagenesColegio(), "..\\images\\"},
-                                    {o + "/images/promovido.png", "..\\images\\promovido.png", Modo::reemplazoExacto},
-                                    {o + "/images/reprobado.png", "..\\images\\reprobado.png", Modo::reemplazoExacto}},
-                     .bloque = BloqueScripts::scriptsPaginaCompleto,
-                     .imagenes = imagenesDeInformes(m)});
-}
+    const fs::path imagenes = t.carpetaArchivos({carpeta::kImages});
+    (void)crearCarpetas(t.ajustes().archivo, imagenes);
+    t.guardarArchivo(t.imagenesColegio() + "logo.png", imagenes / "logo.png");
+    for (const auto& url : lote.imagenes) t.guardarArchivo(url, imagenes / url.substr(url.rfind('/') + 1));
 
-Cuenta imprimirCertificados(Module1& m, Shell& shell) {
-    return ejecutar(
-        m, shell,
-        {.carpeta = carpeta::kCertificados,
-         .historicoRecortado = false,
-         .pagina = ruta(m.ajustes().origenServicio + "/salones/" + m.idcolegio + "/2010/" + paginaCertificado(m) + "/",
-                        "/quorvexo/"),
-         .reemplazos = {{m.imagenesColegio(), "..\\images\\"},
-                        {"Folio: \xAE"
-                         "folio\xAE",
-                         "Folio: _______"}},
-         .bloque = BloqueScripts::scriptsPaginaCompleto,
-         .imagenes = imagenesDeInformes(m)});
-}
-
-Cuenta imprimirPazYSalvos(Module1& m, Shell& shell) {
-    return ejecutar(
-        m, shell,
-        {.carpeta = carpeta::kPazYSalvos,
-         .historicoRecortado = false,
-         .pagina = ruta(m.ajustes().origenServicio + "/alumnos/" + m.idcolegio + "/2010/pazYsalvo/", "/quorvexo/"),
-         .reemplazos = {{m.imagenesColegio(), "..\\images\\"}}});
-}
-
-Cuenta imprimirObservador(Module1& m, Shell& shell) {
-    const std::string& o = m.ajustes().origenServicio;
-    const std::string q = haciaImagenes(m);
-    return ejecutar(
-        m, shell,
-        {.carpeta = carpeta::kObservador,
-         .pagina = ruta(o + "/anotador/" + m.idcolegio + "/2010/reporte/", "//-1/quorvexo/"),
-         .reemplazos = {{m.imagenesColegio(), q},
-                        {o + "/images/apersonal.png", q + "apersonal.png"},
-                        {o + "/images/aconvivencia.png", q + "aconvivencia.png"},
-                        {o + "/images/aacademico.png", q + "aacademico.png"}},
-         .imagenes = {o + "/images/apersonal.png", o + "/images/aconvivencia.png", o + "/images/aacademico.png"}});
-}
-
-Cuenta imprimirPlanillas(Module1& m, Shell& shell) {
-    return ejecutar(m, shell,
-                    {.script = "asignaturas.php",
-                     .separador = matriz::kSeparadorPlanilla,
-                     .carpeta = carpeta::kPlanillaT,
-                     .pagina = ruta(m.ajustes().origenServicio + "/notas/" + m.idcolegio + "/2010/planillaAsignatura/",
-                                    "/quorvexo/"),
-                     .reemplazos = {{m.imagenesColegio(), haciaImagenes(m)}}});
-}
-
-Cuenta imprimirMatriculas(Module1& m, Shell& shell) {
-    return ejecutar(m, shell, {.carpeta = carpeta::kMatriculas});
+    s.terminar(Rutina::lote, t.recuento());
+    const Recuento& c = t.recuento();
+    if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.elementos); !linea.empty())
+        s.mensaje(linea);
+    return c;
 }
 
 }  // namespace orvendal

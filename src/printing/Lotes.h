@@ -1,38 +1,52 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "service/Module1.h"
+#include "platform/Resultado.h"
+#include "service/Recuento.h"
 
 namespace orvendal {
 
-class Shell;
+class Escritorio;
+class Tarea;
 
-inline constexpr const char* kSeleccioneSalon = "Seleccione un Salon";
-inline constexpr const char* kSeleccionePeriodo = "Seleccione el Periodo";
-
-// The seven kinds, as ComboTipo lists them.
+// The seven kinds of batch, in the order the kind list shows them.
+enum class TipoLote { boletines, informeFinal, certificadoFinal, pazYSalvos, observador, hojaMatricula, planillaTrabajo };
 inline constexpr const char* kTipos[] = {"Boletines",  "Informe Final",  "Certificado Final", "Paz Y Salvos",
                                          "Observador", "Hoja Matricula", "Planilla Trabajo"};
 
-// A kind picked from ComboTipo's list: the heading Label7 item 2 and whether Combo1 shows.
-void ComboTipo_Click(Module1& m);
+// The kind whose name is exactly `nombre`; nothing for any other text.
+std::optional<TipoLote> tipoPorNombre(std::string_view nombre);
 
-// "Imprimir": the batch whose kind is ComboTipo's text exactly; any other text does nothing.
-// Gives what the batch tried to store (or print) and what failed.
-Cuenta Command2_Click(Module1& m, Shell& shell);
+// What the print panel shows for a kind picked from the list: the heading of its second step and
+// whether the period is asked for.
+struct EncabezadoLote {
+    const char* titulo;
+    bool conPeriodo;
+};
+EncabezadoLote encabezadoLote(std::string_view nombre);
 
-// The batches. Each reads the chosen classroom (and, for report cards, the period) from the
-// window, stores one offline page per record in the historic and, with "Descargar e Imprimir",
-// hands each stored page to the shell's "print".
-Cuenta imprimirBoletines(Module1& m, Shell& shell);
-Cuenta imprimirInformes(Module1& m, Shell& shell);
-Cuenta imprimirCertificados(Module1& m, Shell& shell);
-Cuenta imprimirPazYSalvos(Module1& m, Shell& shell);
-Cuenta imprimirObservador(Module1& m, Shell& shell);
-Cuenta imprimirPlanillas(Module1& m, Shell& shell);
-// Prints the enrolment sheets the download stored; requests no page.
-Cuenta imprimirMatriculas(Module1& m, Shell& shell);
+// What the user chose for a batch.
+struct EleccionLote {
+    TipoLote tipo = TipoLote::boletines;
+    long long salon = 0;  // the classroom id; 0 or less: none chosen
+    int periodo = 0;      // 1 to 4; 0: none chosen
+    bool imprimir = true;  // "Descargar e Imprimir"; false: "Solo Descargar"
+};
+
+// Why a batch did not start; nothing was created or requested.
+enum class RechazoLote { sinSalon, sinPeriodo };
+inline constexpr const char* kSeleccioneSalon = "Seleccione un Salon";
+inline constexpr const char* kSeleccionePeriodo = "Seleccione el Periodo";
+const char* mensajeRechazo(RechazoLote rechazo);
+
+// A batch: stores one offline page per record of the chosen classroom in the historic and, when
+// printing was chosen, hands each stored page to the desktop's "print". The enrolment sheets are
+// the pages the download stored, printed whatever the choice. Gives what the batch tried to
+// store (or print) and what failed, or why it did not start.
+Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, Escritorio& escritorio, const EleccionLote& eleccion);
 
 // The line a batch with failures ends with; empty when none failed.
 std::string lineaFallosLote(int fallidas, int paginas);

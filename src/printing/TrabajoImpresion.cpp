@@ -13,7 +13,8 @@
 #include <thread>
 
 #include "platform/Archivos.h"
-#include "platform/Shell.h"
+#include "platform/Escritorio.h"
+#include "platform/Procesos.h"
 
 extern char** environ;
 
@@ -52,9 +53,14 @@ int ejecutar(const std::vector<std::string>& argv, std::chrono::seconds limite) 
 // A folder of its own under the temporary folder, removed with what it holds.
 struct CarpetaTemporal {
     CarpetaTemporal() {
-        std::string plantilla = (fs::temp_directory_path() / "orvendal-impresion-XXXXXX").string();
+        std::error_code ec;
+        fs::path temporal = fs::temp_directory_path(ec);
+        if (ec) temporal = "/tmp";
+        std::string plantilla = (temporal / "orvendal-impresion-XXXXXX").string();
         if (::mkdtemp(plantilla.data())) ruta = plantilla;
     }
+    CarpetaTemporal(const CarpetaTemporal&) = delete;
+    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
     ~CarpetaTemporal() {
         std::error_code ec;
         if (!ruta.empty()) fs::remove_all(ruta, ec);
@@ -67,7 +73,10 @@ struct CarpetaTemporal {
 std::string direccionArchivo(const fs::path& pagina) {
     std::string salida = "file://";
     constexpr char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : fs::absolute(pagina).string()) {
+    std::error_code ec;
+    fs::path absoluta = fs::absolute(pagina, ec);
+    if (ec) absoluta = pagina;
+    for (unsigned char c : absoluta.string()) {
         if (std::isalnum(c) || std::strchr("/-._~", c)) {
             salida += static_cast<char>(c);
         } else {
@@ -94,24 +103,30 @@ std::vector<std::string> argumentosNavegador(const std::string& navegador, const
     return argv;
 }
 
-std::optional<std::string> imprimirPagina(const fs::path& pagina) {
-    if (!fs::exists(pagina)) return "no existe la pagina " + pagina.string();
+Resultado<> imprimirPagina(const fs::path& pagina) {
+    const std::string nombre = pagina.string();
+    auto existe = archivos::existe(pagina);
+    if (!existe) return Fallo{nombre, "no se puede leer la pagina " + nombre + ": " + existe.error().motivo};
+    if (!existe.valor()) return Fallo{nombre, "no existe la pagina " + nombre};
     auto navegador = buscarNavegador();
-    if (!navegador) return "no se encontro el navegador (chromium-headless-shell o chromium)";
+    if (!navegador) return Fallo{nombre, "no se encontro el navegador (chromium-headless-shell o chromium)"};
     auto lp = buscarPrograma("lp");
-    if (!lp) return "no se encontro lp (CUPS)";
+    if (!lp) return Fallo{nombre, "no se encontro lp (CUPS)"};
     CarpetaTemporal temporal;
-    if (temporal.ruta.empty()) return "no se pudo crear una carpeta temporal";
+    if (temporal.ruta.empty()) return Fallo{nombre, "no se pudo crear una carpeta temporal"};
     const fs::path pdf = temporal.ruta / ".pagina.pdf.orvendal-tmp";
     ejecutar(argumentosNavegador(*navegador, pagina, pdf, temporal.ruta / "perfil"), std::chrono::seconds(120));
     // The browser's exit status says little: the PDF itself must be there.
     auto contenido = archivos::leer(pdf);
-    if (!contenido || !contenido->starts_with("%PDF")) return "el navegador no produjo el PDF de " + pagina.string();
+    if (!contenido || !contenido.valor().starts_with("%PDF"))
+        return Fallo{nombre, "el navegador no produjo el PDF de " + nombre};
     const fs::path listo = temporal.ruta / (pagina.stem().string() + ".pdf");
-    fs::rename(pdf, listo);
+    std::error_code ec;
+    fs::rename(pdf, listo, ec);
+    if (ec) return Fallo{nombre, "no se pudo preparar el PDF de " + nombre + ": " + ec.message()};
     if (ejecutar({*lp, "-t", pagina.filename().string(), listo.string()}, std::chrono::seconds(60)) != 0)
-        return "lp no acepto el trabajo de " + pagina.string();
-    return std::nullopt;
+        return Fallo{nombre, "lp no acepto el trabajo de " + nombre};
+    return {};
 }
 
 }  // namespace orvendal

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Resultado.h"
 
 namespace orvendal {
 
@@ -15,7 +16,6 @@ std::vector<std::string> argumentosNavegador(const std::string& navegador, const
                                              const std::filesystem::path& pdf, const std::filesystem::path& perfil);
 
 // One print job: the stored page to a PDF (checked to be one), then the PDF to CUPS with lp.
-// The reason when it failed.
-std::optional<std::string> imprimirPagina(const std::filesystem::path& pagina);
+Resultado<> imprimirPagina(const std::filesystem::path& pagina);
 
 }  // namespace orvendal

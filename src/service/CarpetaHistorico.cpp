@@ -4,14 +4,16 @@
 
 #include "platform/Archivos.h"
 #include "platform/Texto.h"
-#include "service/Module1.h"
+#include "service/Sesion.h"
 
 namespace orvendal {
+
+namespace fs = std::filesystem;
 
 std::string componente(std::string_view valor) {
     std::string limpio;
     limpio.reserve(valor.size());
-    for (char c : quitarSaltos(valor)) {
+    for (char c : texto::quitarSaltos(valor)) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F || std::strchr("<>:\"/\\|?*", c)) continue;
         limpio += c;
@@ -21,27 +23,23 @@ std::string componente(std::string_view valor) {
     return texto::cp1252AUtf8(limpio);
 }
 
-std::string nombreHistorico(const Module1& m) { return componente(m.idcolegio) + "-" + componente(m.anoActual); }
+std::string nombreHistorico(const Sesion& s) { return componente(s.idColegio) + "-" + componente(s.anoActual); }
 
-fs::path carpetaHistorico(const Module1& m) { return m.ajustes().archivo / nombreHistorico(m); }
+fs::path carpetaHistorico(const fs::path& raiz, const Sesion& s) { return raiz / nombreHistorico(s); }
 
-fs::path carpetaArchivos(const Module1& m, std::initializer_list<const char*> subcarpetas) {
-    fs::path ruta = carpetaHistorico(m) / carpeta::kArchivos;
-    for (const char* s : subcarpetas) ruta /= s;
-    return ruta;
-}
-
-bool crearCarpetas(const Module1& m, const fs::path& destino) {
-    const fs::path& raiz = m.ajustes().archivo;
+Resultado<> crearCarpetas(const fs::path& raiz, const fs::path& destino) {
     std::error_code ec;
     fs::create_directories(raiz, ec);
     fs::path actual = raiz;
+    std::optional<Fallo> primero;
     for (const auto& parte : destino.lexically_relative(raiz)) {
         if (parte.empty() || parte == ".") continue;
         actual /= parte;
-        archivos::crearCarpeta(actual);
+        if (auto creada = archivos::crearCarpeta(actual); !creada && !primero) primero = creada.error();
     }
-    return fs::is_directory(destino, ec);
+    if (fs::is_directory(destino, ec)) return {};
+    if (primero) return *primero;
+    return Fallo{destino.string(), ec ? ec.message() : "no es una carpeta"};
 }
 
 }  // namespace orvendal

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "platform/Resultado.h"
+
 namespace orvendal {
 
-class Module1;
-namespace fs = std::filesystem;
+struct Sesion;
 
 // A service value made fit to be one file or folder name: CR and LF, the characters
 // < > : " / \ | ? *, control characters and every ".." removed (a lone "." too), then taken from
@@ -37,13 +37,12 @@ inline constexpr const char* kPlanillaT = "planillaT";
 }  // namespace carpeta
 
 // The historic's folder name: idcolegio, "-" and anoActual, each made a component.
-std::string nombreHistorico(const Module1& m);
-fs::path carpetaHistorico(const Module1& m);
-// carpetaHistorico followed by "archivos" and the given folders.
-fs::path carpetaArchivos(const Module1& m, std::initializer_list<const char*> subcarpetas = {});
+std::string nombreHistorico(const Sesion& sesion);
+// The historic's folder under the archive root.
+std::filesystem::path carpetaHistorico(const std::filesystem::path& raiz, const Sesion& sesion);
 
 // Creates the archive root, then each folder from it down to `carpeta`, one step at a time.
-// False when `carpeta` is not a folder afterwards.
-bool crearCarpetas(const Module1& m, const fs::path& carpeta);
+// Fails when `carpeta` is not a folder afterwards, with the reason of the step that failed.
+Resultado<> crearCarpetas(const std::filesystem::path& raiz, const std::filesystem::path& carpeta);
 
 }  // namespace orvendal

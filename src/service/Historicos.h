@@ -1,19 +1,19 @@
 #pragma once
 
+#include <filesystem>
+#include <vector>
+
+#include "platform/Resultado.h"
+
 namespace orvendal {
 
-class Module1;
-class Shell;
+class Escritorio;
 
-// Refills lstHistoricos with the full path of every folder under the archive root, by name;
-// the choice is cleared. A missing root leaves the list empty.
-void cargaListaHistoricos(Module1& m);
+// The historics on disk: the full path of every folder under the archive root, by name. A
+// missing root gives none.
+std::vector<std::filesystem::path> listarHistoricos(const std::filesystem::path& raiz);
 
-// A choice in the list: it becomes the chosen item and enables Command4 for good.
-void elegirHistorico(Module1& m, int indice);
-
-// "Ver Historico Año Seleccionado": asks the shell to open the chosen item followed by
-// "/index.html". With nothing chosen nothing is done.
-void verHistorico(Module1& m, Shell& shell);
+// Opens a historic's "index.html" with the desktop's "open".
+Resultado<> verHistorico(Escritorio& escritorio, const std::filesystem::path& historico);
 
 }  // namespace orvendal

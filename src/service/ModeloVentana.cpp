@@ -1,5 +1,9 @@
 #include "service/ModeloVentana.h"
 
+#include "platform/Texto.h"
+#include "service/Salones.h"
+#include "service/Sesion.h"
+
 namespace orvendal {
 
 bool Barra::fijarMaximo(int maximo) {
@@ -15,36 +19,137 @@ bool Barra::fijarValor(int valor) {
     return true;
 }
 
+std::string sufijoProgreso(int n, int total) { return " - " + std::to_string(n) + " de " + std::to_string(total); }
+
 ModeloVentana ModeloVentana::inicial() {
     ModeloVentana m;
-    m.Option1 = {Control{"Login"}, Control{"Descargar Historicos", false}, Control{"Imprimir en Lote", false},
-                 Control{"Ver mis Historicos"}};
-    m.Label5 = {"Conectado OK:", false};
-    m.Command1 = {"Conectar"};
-    m.Label6[0] = {"Listado de Sedes y Salones"};
-    m.Label6[1] = {"Listado de Alumnos por Salon"};
-    m.Label6[2] = {"Los Boletines descargados se almacenan en la carpeta Historicos"};
-    m.Label6[3] = {"El historico sera almacenado en la carpeta: C:\\Orvendal"};
-    m.Label6[4] = {"Informe final de calificaciones"};
-    m.Label6[5] = {"Certificado final"};
-    m.Label6[6] = {"Consolidado rendimiento y fallas X salon"};
-    m.Label6[7] = {"Hoja de matricula"};
-    m.Label6[8] = {"El tiempo de descarga es de 99 minutos por cada 500 alumnos (aprox)"};
-    m.Label6[9] = {"Los archivos historicos existentes, se sobreescriben"};
-    m.Label6[10] = {"Importante"};
-    m.Label7[0] = {"Archivos a descargar del a\u00f1o actual"};
-    m.Label7[1] = {"1. Seleccione un Salon"};
-    m.Label7[2] = {"2. Imprimir Boletines del Periodo"};
-    m.Command2 = {"Imprimir"};
-    m.Command3 = {"Descargar"};
-    m.Command4 = {"Ver Historico A\u00f1o Seleccionado", true, false};
-    m.estadoTS = {".."};
-    m.estadoHS = {".."};
-    m.ComboTipo = {"Seleccione que Imprimir"};
-    m.Combo1 = {"Seleccione..."};
-    m.Option2 = {Control{"Descargar e Imprimir"}, Control{"Solo Descargar"}};
-    m.Barra3.visible = true;
+    m.botonesPanel = {Control{"Login"}, Control{"Descargar Historicos", false}, Control{"Imprimir en Lote", false},
+                      Control{"Ver mis Historicos"}};
+    m.avisoConectado = {"Conectado OK:", false};
+    m.botonConectar = {"Conectar"};
+    m.itemSalones = {"Listado de Sedes y Salones"};
+    m.itemAlumnos = {"Listado de Alumnos por Salon"};
+    m.notaBoletines = {"Los Boletines descargados se almacenan en la carpeta Historicos"};
+    m.notaCarpeta = {"El historico sera almacenado en la carpeta: C:\\Orvendal"};
+    m.itemInformeFinal = {"Informe final de calificaciones"};
+    m.itemCertificado = {"Certificado final"};
+    m.itemConsolidado = {"Consolidado rendimiento y fallas X salon"};
+    m.itemMatricula = {"Hoja de matricula"};
+    m.notaDuracion = {"El tiempo de descarga es de 99 minutos por cada 500 alumnos (aprox)"};
+    m.notaSobrescribe = {"Los archivos historicos existentes, se sobreescriben"};
+    m.avisoImportante = {"Importante"};
+    m.tituloContenido = {"Archivos a descargar del a\u00f1o actual"};
+    m.pasoSalon = {"1. Seleccione un Salon"};
+    m.pasoTipo = {"2. Imprimir Boletines del Periodo"};
+    m.botonImprimir = {"Imprimir"};
+    m.botonDescargar = {"Descargar"};
+    m.botonVerHistorico = {"Ver Historico A\u00f1o Seleccionado", true, false};
+    m.textoEtapa = {".."};
+    m.textoElemento = {".."};
+    m.tipoDocumento = {"Seleccione que Imprimir"};
+    m.periodo = {"Seleccione..."};
+    m.opcionesImpresion = {Control{"Descargar e Imprimir"}, Control{"Solo Descargar"}};
+    m.barraLote.visible = true;
     return m;
+}
+
+void ModeloVentana::aceptarLogin(const Sesion& sesion) {
+    botonConectar.habilitado = false;
+    avisoConectado.texto += texto::cp1252AUtf8(sesion.idColegio);
+    avisoConectado.visible = true;
+    for (std::size_t i = 1; i < botonesPanel.size(); ++i) botonesPanel[i].visible = true;
+    usuario.habilitado = false;
+    clave.habilitado = false;
+}
+
+void ModeloVentana::agregarSalones(const Salones& lista) {
+    for (const auto& linea : lista.lineas()) salones.push_back(texto::cp1252AUtf8(linea));
+}
+
+void ModeloVentana::mostrarHistoricos(const std::vector<std::filesystem::path>& carpetas) {
+    historicos.clear();
+    historicoElegido = -1;
+    for (const auto& c : carpetas) historicos.push_back(c.string());
+}
+
+void ModeloVentana::elegirHistorico(int indice) {
+    if (indice < 0 || indice >= static_cast<int>(historicos.size())) return;
+    historicoElegido = indice;
+    botonVerHistorico.habilitado = true;
+}
+
+std::optional<std::filesystem::path> ModeloVentana::historicoParaVer() const {
+    if (historicoElegido < 0 || historicoElegido >= static_cast<int>(historicos.size())) return std::nullopt;
+    return historicos[static_cast<std::size_t>(historicoElegido)];
+}
+
+void ModeloVentana::comenzar(Rutina rutina, int) {
+    rutinas_.push_back(rutina);
+    if (rutina == Rutina::lote) {
+        for (auto& o : opcionesImpresion) o.visible = false;
+        botonImprimir.visible = false;
+        return;
+    }
+    for (Control* c : {&notaCarpeta, &avisoImportante, &notaDuracion, &notaSobrescribe}) c->visible = false;
+    barraElementos.visible = true;
+    barraEtapas.visible = true;
+    botonDescargar.visible = false;
+    botonImprimir.visible = true;
+    botonVerHistorico.visible = true;
+    eventos();
+    // The stage bar has room for the eight stages the window counts; the last ones keep it full.
+    barraEtapas.fijarMaximo(8);
+}
+
+void ModeloVentana::etapa(int, std::string_view titulo, int elementos) {
+    if (enLote()) {
+        barraLote.fijarMaximo(elementos);
+        barraLote.fijarValor(0);
+        barraLote.visible = true;
+        return;
+    }
+    barraElementos.fijarMaximo(elementos);
+    barraElementos.fijarValor(0);
+    barraEtapas.avanzar();
+    textoEtapa.texto = titulo;
+}
+
+void ModeloVentana::parte(int numero, std::string_view titulo) {
+    if (enLote()) return;
+    barraElementos.fijarValor(numero);
+    textoEtapa.texto = titulo;
+}
+
+void ModeloVentana::elemento(int n, int total, std::string_view nombre) {
+    if (enLote()) {
+        barraLote.fijarValor(n);
+        return;
+    }
+    barraElementos.fijarValor(n - 1);
+    textoElemento.texto = std::string(nombre) + sufijoProgreso(n, total);
+}
+
+void ModeloVentana::avance() {
+    if (!enLote()) barraElementos.avanzar();
+}
+
+void ModeloVentana::terminar(Rutina rutina, const Recuento&) {
+    if (!rutinas_.empty()) rutinas_.pop_back();
+    if (rutina == Rutina::descarga) {
+        if (alTerminarDescarga) alTerminarDescarga();
+        return;
+    }
+    barraLote.visible = false;
+    for (auto& o : opcionesImpresion) o.visible = true;
+    botonImprimir.visible = true;
+}
+
+void ModeloVentana::mensaje(std::string_view texto) {
+    if (mostrarMensaje) mostrarMensaje(std::string(texto));
+}
+
+void ModeloVentana::eventos() {
+    if (hacerEventos) hacerEventos();
 }
 
 }  // namespace orvendal

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "service/Seguimiento.h"
+
 namespace orvendal {
+
+struct Sesion;
+class Salones;
 
 // A progress bar as the Windows control behaves: a maximum not above the minimum and a value
 // outside [minimo, maximo] are refused, and the bar keeps what it had.
@@ -31,38 +38,77 @@ struct Control {
     bool habilitado = true;
 };
 
-// The state of the main window's controls that the routines change. Texts are UTF-8. The window
-// shows it; the CLI reads it; tests look at it without a display.
-struct ModeloVentana {
-    std::array<Control, 4> Option1;
-    int panel = 0;  // the chosen Option1
-    Control Label5, txtUser, txtPwd, Command1;
-    std::array<Control, 11> Label6;
-    std::array<Control, 3> Label7;
-    Control Command2, Command3, Command4, estadoTS, estadoHS, ComboTipo, Combo1;
-    std::array<Control, 2> Option2;
-    int Option2Elegido = 0;
-    Barra barra1, barra2, Barra3;
-    std::vector<std::string> List1;
-    int List1Elegido = -1;
-    int Combo1Elegido = -1;
-    std::vector<std::string> lstHistoricos;
-    int lstHistoricosElegido = -1;
-
-    // Lets the front end run its pending events (and show this model).
-    std::function<void()> hacerEventos;
-    // A modal box with an OK button; returns when it is closed.
-    std::function<void(const std::string&)> mensaje;
-
-    void eventos() const {
-        if (hacerEventos) hacerEventos();
-    }
-    void mostrar(const std::string& texto) const {
-        if (mensaje) mensaje(texto);
-    }
-
+// The state of the main window's controls, and the window's side of a routine's progress: it
+// turns stages, items and messages into what the window shows. Texts are UTF-8. The window shows
+// it; tests look at it without a display.
+class ModeloVentana final : public Seguimiento {
+  public:
     // The controls as the window opens.
     static ModeloVentana inicial();
+
+    // The four panel buttons and the panel shown.
+    std::array<Control, 4> botonesPanel;
+    int panel = 0;
+
+    // Login.
+    Control usuario, clave, botonConectar, avisoConectado;
+
+    // Download: what a historic holds, the notes, the button, the two bars and their texts.
+    Control tituloContenido, itemSalones, itemAlumnos, itemInformeFinal, itemCertificado, itemConsolidado,
+        itemMatricula;
+    Control avisoImportante, notaCarpeta, notaDuracion, notaSobrescribe;
+    Control botonDescargar;
+    Barra barraEtapas, barraElementos;
+    Control textoEtapa, textoElemento;
+
+    // Printing: the classroom list, the kind, the period, the print choice, the button and the bar.
+    Control pasoSalon, pasoTipo, notaBoletines;
+    std::vector<std::string> salones;
+    int salonElegido = -1;
+    Control tipoDocumento, periodo;
+    int periodoElegido = -1;
+    std::array<Control, 2> opcionesImpresion;  // "Descargar e Imprimir", "Solo Descargar"
+    bool soloDescargar = false;
+    Control botonImprimir;
+    Barra barraLote;
+
+    // The historic browser.
+    std::vector<std::string> historicos;
+    int historicoElegido = -1;
+    Control botonVerHistorico;
+
+    // The front end's side: running its pending events (and showing this model), a modal box
+    // with an OK button, and what it does once a download has ended.
+    std::function<void()> hacerEventos;
+    std::function<void(const std::string&)> mostrarMensaje;
+    std::function<void()> alTerminarDescarga;
+
+    // An accepted login: the login panel is locked, the school shown, the other panels reachable.
+    void aceptarLogin(const Sesion& sesion);
+    // The classroom list's lines, after the lines already there.
+    void agregarSalones(const Salones& salones);
+    // Refills the list of historics; the choice is cleared.
+    void mostrarHistoricos(const std::vector<std::filesystem::path>& carpetas);
+    // A choice in the list: it becomes the chosen item and enables its button for good.
+    void elegirHistorico(int indice);
+    // The chosen historic's folder; nothing with nothing chosen.
+    std::optional<std::filesystem::path> historicoParaVer() const;
+
+    void comenzar(Rutina rutina, int etapas) override;
+    void etapa(int numero, std::string_view titulo, int elementos) override;
+    void parte(int numero, std::string_view titulo) override;
+    void elemento(int n, int total, std::string_view nombre) override;
+    void avance() override;
+    void terminar(Rutina rutina, const Recuento& recuento) override;
+    void mensaje(std::string_view texto) override;
+    void eventos() override;
+
+  private:
+    bool enLote() const { return !rutinas_.empty() && rutinas_.back() == Rutina::lote; }
+    std::vector<Rutina> rutinas_;
 };
+
+// " - n de total", the end of every item's text on the download panel.
+std::string sufijoProgreso(int n, int total);
 
 }  // namespace orvendal

@@ -91,7 +91,7 @@ TEST(CliLogin, RefusedOriginExitsBeforeAnyRequest) {
 
 TEST(CliDescargar, BuildsTheHistoricAndEndsWithItsFolder) {
     Entorno e;
-    std::string args = "--servicio " + e.servicio.origen() + " --archivo " + e.modulo->ajustes().archivo.string() +
+    std::string args = "--servicio " + e.servicio.origen() + " --archivo " + e.ajustes().archivo.string() +
                        " --pausa-ms 0 descargar --usuario admin";
     auto s = cli(e, args, "ORVENDAL_CLAVE=admin-2026");
     EXPECT_EQ(s.codigo, 0) << s.err;
@@ -100,7 +100,7 @@ TEST(CliDescargar, BuildsTheHistoricAndEndsWithItsFolder) {
     EXPECT_NE(s.err.find("  Informe Final (1001): Ana Mar\u00eda Pe\u00f1a - 1 de 30\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "fotos" / "1001-alumno.jpg"));
 
-    auto lista = cli(e, "--archivo " + e.modulo->ajustes().archivo.string() + " historicos");
+    auto lista = cli(e, "--archivo " + e.ajustes().archivo.string() + " historicos");
     EXPECT_EQ(lista.codigo, 0);
     EXPECT_EQ(lista.out, e.historico().string() + "\n");
 }
@@ -109,7 +109,7 @@ TEST(CliDescargar, FailuresAreCountedListedAndExitOne) {
     Entorno e;
     e.servicio.fallar("/images/bg.gif", {.estado = 404});
     e.servicio.fallar("/salones/57/2010/infoFinal/1002/quorvexo/", {.vacio = true});
-    std::string args = "--servicio " + e.servicio.origen() + " --archivo " + e.modulo->ajustes().archivo.string() +
+    std::string args = "--servicio " + e.servicio.origen() + " --archivo " + e.ajustes().archivo.string() +
                        " --pausa-ms 0 descargar --usuario secretaria";
     auto s = cli(e, args, "",
                  "Se\xC3\xB1"
@@ -134,7 +134,7 @@ TEST(CliImprimir, ChoosesLikeThePanelAndRunsTheBatch) {
     Entorno e;
     pruebas::escribir(e.temporal.ruta() / "captura.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.txt\"\n");
     fs::permissions(e.temporal.ruta() / "captura.sh", fs::perms::owner_all);
-    std::string base = "--servicio " + e.servicio.origen() + " --archivo " + e.modulo->ajustes().archivo.string() +
+    std::string base = "--servicio " + e.servicio.origen() + " --archivo " + e.ajustes().archivo.string() +
                        " --pausa-ms 0 --comando-imprimir " + (e.temporal.ruta() / "captura.sh").string() +
                        " imprimir --usuario admin ";
     const std::string clave = "ORVENDAL_CLAVE=admin-2026";

@@ -35,7 +35,7 @@ Corrida cli(const Entorno& e, std::vector<std::string> args) {
                                      "--servicio",
                                      e.servicio.origen(),
                                      "--archivo",
-                                     e.modulo->ajustes().archivo.string(),
+                                     e.ajustes().archivo.string(),
                                      "--pausa-ms",
                                      "0"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -48,7 +48,7 @@ Corrida cli(const Entorno& e, std::vector<std::string> args) {
 // Every file under `raiz` that is not inside the archive.
 std::vector<std::string> fueraDelArchivo(const Entorno& e) {
     std::vector<std::string> fuera;
-    const fs::path archivo = e.modulo->ajustes().archivo;
+    const fs::path archivo = e.ajustes().archivo;
     for (const auto& f : fs::recursive_directory_iterator(e.temporal.ruta())) {
         auto nombre = f.path().filename().string();
         if (!f.is_regular_file() || nombre == "out.txt" || nombre == "err.txt") continue;
@@ -127,11 +127,10 @@ TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
 
     TransporteCurl transporte;
     std::string origen = "https://127.0.0.1:" + std::to_string(puerto);
-    auto r = transporte.get(origen + "/querys/quorvexo/login.php", {}, {});
-    EXPECT_FALSE(r.transporteOk);
-    EXPECT_TRUE(r.cuerpo.empty());
+    auto r = transporte.pedir(origen + "/querys/quorvexo/login.php", {}, {});
+    EXPECT_FALSE(r.ok());  // a transport failure: no answer, so no body
     fs::path destino = t.ruta() / "logo.png";
-    EXPECT_FALSE(transporte.descargar(origen + "/images/bg.gif", destino, {}).ok);
+    EXPECT_FALSE(transporte.descargar(origen + "/images/bg.gif", destino, {}).ok());
     EXPECT_FALSE(fs::exists(destino));
     EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()),
               2);  // the key and the certificate

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "download/Descarga.h"
-#include "download/Etapa.h"
-#include "platform/Shell.h"
+#include "platform/Escritorio.h"
 #include "platform/Texto.h"
 #include "platform/Url.h"
+#include "printing/LineaSalon.h"
 #include "printing/Lotes.h"
-#include "service/Login.h"
-#include "service/tcAlumnos.h"
-#include "service/tcMaterias.h"
-#include "service/tcSalones.h"
+#include "service/Alumnos.h"
+#include "service/InicioSesion.h"
+#include "service/Materias.h"
+#include "service/Salones.h"
 #include "support/Entorno.h"
 #include "support/Proceso.h"
 
@@ -38,10 +38,10 @@ void sinClave(const std::string& texto, const std::string& donde) {
         EXPECT_EQ(texto.find(forma), std::string::npos) << donde << " shows the password";
 }
 
-class ShellNulo : public Shell {
+class EscritorioNulo : public Escritorio {
   public:
-    std::optional<std::string> abrir(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> imprimir(const std::string&) override { return std::nullopt; }
+    Resultado<> abrir(const std::string&) override { return {}; }
+    Resultado<> imprimir(const std::string&) override { return {}; }
 };
 
 TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
@@ -52,7 +52,7 @@ TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
                                            "--servicio",
                                            e.servicio.origen(),
                                            "--archivo",
-                                           e.modulo->ajustes().archivo.string(),
+                                           e.ajustes().archivo.string(),
                                            "--pausa-ms",
                                            "0",
                                            "--comando-imprimir",
@@ -81,21 +81,28 @@ TEST(Secretos, NothingTheWindowModelShowsHoldsThePassword) {
     std::string visto;
     e.ventana.hacerEventos = [&] {
         const ModeloVentana& v = e.ventana;
-        visto += v.estadoTS.texto + "\n" + v.estadoHS.texto + "\n" + v.Label5.texto + "\n";
+        visto += v.textoEtapa.texto + "\n" + v.textoElemento.texto + "\n" + v.avisoConectado.texto + "\n";
     };
-    tcSalones salones(&e.ventana);
-    tcAlumnos alumnos;
-    tcMaterias materias;
-    ASSERT_EQ(conectarUsuario(*e.modulo, salones, "tesorera", kClave), ResultadoLogin::Aceptado);
-    enlazarProgreso(*e.modulo, salones, alumnos);
-    Cuenta cuenta = descargarHistorico(*e.modulo, salones, alumnos, materias, {});
-    ShellNulo shell;
-    e.ventana.ComboTipo.texto = "Informe Final";
-    e.ventana.List1Elegido = 0;
-    Cuenta lote = Command2_Click(*e.modulo, shell);
-    for (const auto& l : e.ventana.List1) visto += l + "\n";
+    // As the window runs them: login, classroom list, download, then a batch of its own.
+    const std::string& origen = e.ajustes().origenServicio;
+    auto login = iniciarSesion(e.tarea.cliente(), origen, "tesorera", kClave);
+    ASSERT_TRUE(login) << mensajeRechazo(login.error());
+    e.valores = login.valor();
+    e.ventana.aceptarLogin(e.valores);
+    Salones salones = cargarSalones(e.tarea.cliente(), origen, e.valores);
+    e.ventana.agregarSalones(salones);
+    Alumnos alumnos;
+    Materias materias;
+    Recuento cuenta = descargarHistorico(e.tarea, salones, alumnos, materias);
+    EscritorioNulo escritorio;
+    ASSERT_FALSE(e.ventana.salones.empty());
+    Tarea tareaLote(e.contexto, e.valores, e.ventana);
+    auto lote = ejecutarLote(tareaLote, escritorio,
+                             {.tipo = *tipoPorNombre("Informe Final"), .salon = leerSalon(e.ventana.salones[0])});
+    ASSERT_TRUE(lote);
+    for (const auto& l : e.ventana.salones) visto += l + "\n";
     for (const auto& m : e.mensajes) visto += m + "\n";
-    for (const Cuenta* c : {&cuenta, &lote})
+    for (const Recuento* c : {&cuenta, &lote.valor()})
         for (const auto& f : c->fallos) visto += f.que + " " + f.motivo + "\n";
     EXPECT_FALSE(cuenta.fallos.empty());
     EXPECT_NE(visto.find("Informe Final (1001)"), std::string::npos);

@@ -4,10 +4,10 @@
 
 #include "download/Etapa.h"
 #include "platform/Archivos.h"
+#include "service/Alumnos.h"
 #include "service/Historicos.h"
-#include "service/tcAlumnos.h"
-#include "service/tcMaterias.h"
-#include "service/tcSalones.h"
+#include "service/Materias.h"
+#include "service/Salones.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
@@ -16,20 +16,19 @@ namespace {
 using namespace std::chrono_literals;
 using pruebas::Entorno;
 
-// The window's side of a run: its collections, loaded as the login leaves them.
+// The window's side of a run: its collections, loaded as the login leaves them, and the list of
+// historics refreshed once the download ends.
 struct Corrida {
-    explicit Corrida(Entorno& e) : e(e), salones(&e.ventana) {
+    explicit Corrida(Entorno& e) : e(e) {
         e.sesion();
         salones.cargar("\r\n101,Primero A\xAE\r\n102,Primero B\xAE\r\n201,Segundo A\xAE\r\n301,Tercero\xAE");
-        enlazarProgreso(*e.modulo, salones, alumnos);
+        e.ventana.alTerminarDescarga = [&e] { e.ventana.mostrarHistoricos(listarHistoricos(e.ajustes().archivo)); };
     }
-    Cuenta correr() {
-        return descargarHistorico(*e.modulo, salones, alumnos, materias, [this] { cargaListaHistoricos(*e.modulo); });
-    }
+    Recuento correr() { return descargarHistorico(e.tarea, salones, alumnos, materias); }
     Entorno& e;
-    tcSalones salones;
-    tcAlumnos alumnos;
-    tcMaterias materias;
+    Salones salones;
+    Alumnos alumnos;
+    Materias materias;
 };
 
 // Every file under `raiz` and its bytes. Information pages are left out: the service sends them
@@ -58,10 +57,10 @@ std::vector<std::string> diferencias(const std::map<std::string, std::string>& a
 TEST(Descarga, StagesRunInOrderAndTheWindowShowsTheRun) {
     Entorno e;
     Corrida c(e);
-    Cuenta cuenta = c.correr();
+    Recuento cuenta = c.correr();
     EXPECT_EQ(e.mensajes, std::vector<std::string>{"Listo Historico"});
     EXPECT_TRUE(cuenta.fallos.empty());
-    EXPECT_GT(cuenta.items, 150);
+    EXPECT_GT(cuenta.elementos, 150);
 
     // Each stage's requests come after the previous stage's and before the next one's.
     const std::vector<std::string> etapas = {
@@ -82,14 +81,15 @@ TEST(Descarga, StagesRunInOrderAndTheWindowShowsTheRun) {
     EXPECT_EQ(e.peticiones().back(), "/imgTXT.php?txt=Puesto");
 
     const ModeloVentana& v = e.ventana;
-    EXPECT_EQ(v.barra2.valor(), 8);
-    EXPECT_TRUE(v.barra1.visible && v.barra2.visible);
-    EXPECT_FALSE(v.Command3.visible);
-    EXPECT_TRUE(v.Command2.visible && v.Command4.visible);
-    for (int i : {3, 8, 9, 10}) EXPECT_FALSE(v.Label6[static_cast<std::size_t>(i)].visible);
-    EXPECT_EQ(v.lstHistoricos, std::vector<std::string>{e.historico().string()});
-    EXPECT_EQ(c.alumnos.Count(), 30);
-    EXPECT_EQ(c.materias.Count(), 8);
+    EXPECT_EQ(v.barraEtapas.valor(), 8);
+    EXPECT_TRUE(v.barraElementos.visible && v.barraEtapas.visible);
+    EXPECT_FALSE(v.botonDescargar.visible);
+    EXPECT_TRUE(v.botonImprimir.visible && v.botonVerHistorico.visible);
+    for (const Control* nota : {&v.notaCarpeta, &v.notaDuracion, &v.notaSobrescribe, &v.avisoImportante})
+        EXPECT_FALSE(nota->visible) << nota->texto;
+    EXPECT_EQ(v.historicos, std::vector<std::string>{e.historico().string()});
+    EXPECT_EQ(c.alumnos.size(), 30u);
+    EXPECT_EQ(c.materias.size(), 8u);
     EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0);
 }
 
@@ -111,14 +111,12 @@ TEST(Descarga, SecondRunWithFailuresKeepsTheEarlierFilesAndCountsThem) {
     auto antes = contenido(e.historico());
 
     Entorno f;  // a fresh service and window, the same archive
-    Ajustes a = f.modulo->ajustes();
-    a.archivo = e.modulo->ajustes().archivo;
-    f.modulo = std::make_unique<Module1>(a, f.transporte, f.ventana);
+    f.contexto.ajustes.archivo = e.ajustes().archivo;
     f.servicio.fallar("/salones/57/2010/infoFinal/1005/quorvexo/", {.estado = 500});
     f.servicio.fallar("/alumnos/57/2010/hojaMatricula/1007/quorvexo/", {.vacio = true});
     f.servicio.fallar("/images/bg.gif", {.estado = 404});
     Corrida segunda(f);
-    Cuenta cuenta = segunda.correr();
+    Recuento cuenta = segunda.correr();
 
     EXPECT_EQ(diferencias(contenido(e.historico()), antes), std::vector<std::string>{});
     ASSERT_EQ(cuenta.fallos.size(), 3u);
@@ -129,7 +127,7 @@ TEST(Descarga, SecondRunWithFailuresKeepsTheEarlierFilesAndCountsThem) {
     EXPECT_NE(fallos.find("/hojaMatricula/1007/quorvexo/?azar="), std::string::npos) << fallos;
     ASSERT_EQ(f.mensajes.size(), 1u);
     EXPECT_EQ(f.mensajes[0], "Listo Historico\n" + lineaFallos(cuenta));
-    EXPECT_NE(f.mensajes[0].find("Fallaron 3 de " + std::to_string(cuenta.items)), std::string::npos);
+    EXPECT_NE(f.mensajes[0].find("Fallaron 3 de " + std::to_string(cuenta.elementos)), std::string::npos);
 }
 
 TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
@@ -137,7 +135,7 @@ TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
     Corrida c(e);
     e.servicio.fallar("/*", {.cortar = true});
     auto inicio = std::chrono::steady_clock::now();
-    Cuenta cuenta = c.correr();
+    Recuento cuenta = c.correr();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 60s);
     EXPECT_EQ(e.mensajes.size(), 1u);
     EXPECT_GT(cuenta.fallos.size(), 10u);
@@ -148,15 +146,15 @@ TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
 TEST(Descarga, NoClassroomsStillWritesTheSharedPart) {
     Entorno e;
     e.sesion();
-    tcSalones salones;
-    tcAlumnos alumnos;
-    tcMaterias materias;
+    Salones salones;
+    Alumnos alumnos;
+    Materias materias;
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "sin alumnos"});
-    descargarHistorico(*e.modulo, salones, alumnos, materias, {});
+    (void)descargarHistorico(e.tarea, salones, alumnos, materias);
     EXPECT_TRUE(fs::exists(e.historico() / "index.html"));
     EXPECT_TRUE(fs::exists(e.historico() / "configuracion.txt"));
     EXPECT_EQ(e.mensajes, std::vector<std::string>{"Listo Historico"});
-    EXPECT_EQ(alumnos.Count(), 0);
+    EXPECT_TRUE(alumnos.empty());
 }
 
 }  // namespace

@@ -2,32 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include "service/localizarPagina.h"
-#include "service/tcAlumnos.h"
+#include "download/TextosElemento.h"
+#include "service/Alumnos.h"
+#include "service/Localizacion.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
 namespace {
 
 using pruebas::Entorno;
+using pruebas::TextosElemento;
 
-struct Alumnos : ::testing::Test {
-    Alumnos() {
+struct EtapasAlumnos : ::testing::Test {
+    EtapasAlumnos() {
         e.sesion();
         alumnos.cargar(
             "1001,Ana\xAE"
             "1003,Luis\xAE");
-        alumnos.nuevaDescarga = [this](const std::string& t) { eventos.push_back(t); };
     }
     fs::path archivo(const char* carpeta, const char* nombre) const {
         return e.historico() / "archivos" / carpeta / nombre;
     }
     Entorno e;
-    tcAlumnos alumnos;
-    std::vector<std::string> eventos;
+    Alumnos alumnos;
+    TextosElemento textos{e.ventana};
+    Tarea tarea{e.contexto, e.valores, textos};  // a run whose captions are kept
 };
 
-TEST_F(Alumnos, PageVariantsFollowTheFlags) {
+TEST_F(EtapasAlumnos, PageVariantsFollowTheFlags) {
     struct Caso {
         const char* infoFin;
         const char* certiFin;
@@ -38,8 +40,8 @@ TEST_F(Alumnos, PageVariantsFollowTheFlags) {
                           Caso{"si", " 3", "infoFinal", "certificado"}, Caso{"", "1", "infoFinal", "certificado"}}) {
         e.sesion(c.infoFin, c.certiFin);
         e.servicio.limpiarRegistro();
-        downInfoFinal(*e.modulo, alumnos);
-        downCertificado(*e.modulo, alumnos);
+        descargarInformesFinales(tarea, alumnos);
+        descargarCertificados(tarea, alumnos);
         auto p = e.peticiones();
         ASSERT_EQ(p.size(), 4u);
         EXPECT_EQ(p[0], std::string("/salones/57/2010/") + c.rutaInforme + "/1001/quorvexo/?azar=N&");
@@ -49,34 +51,34 @@ TEST_F(Alumnos, PageVariantsFollowTheFlags) {
     EXPECT_TRUE(fs::exists(archivo("certificados", "1003.html")));
 }
 
-TEST_F(Alumnos, FinalReportRewritesTheFirstStampOnlyAndAppendsTheLongBlock) {
+TEST_F(EtapasAlumnos, FinalReportRewritesTheFirstStampOnlyAndAppendsTheLongBlock) {
     const std::string o = e.servicio.origen();
     e.servicio.fallar("/salones/*", {.estado = 200,
                                      .cuerpo = "<img src=\"" + o + "/images/colegios/57/logo.png\"><img src=\"" + o +
                                                "/images/promovido.png\"><img src=\"" + o +
                                                "/images/promovido.png\"><img src=\"" + o + "/IMAGES/reprobado.png\">"});
-    downInfoFinal(*e.modulo, alumnos);
+    descargarInformesFinales(tarea, alumnos);
     EXPECT_EQ(pruebas::leer(archivo("infoFinal", "1001.html")),
               "<img src=\"..\\images\\logo.png\"><img src=\"..\\images\\promovido.png\"><img src=\"" + o +
                   "/images/promovido.png\"><img src=\"" + o + "/IMAGES/reprobado.png\">" +
                   std::string(kScriptsPaginaCompleto) + "\r\n");
-    EXPECT_EQ(eventos,
+    EXPECT_EQ(textos.vistos,
               (std::vector<std::string>{"Informe Final (1001): Ana - 1 de 2", "Informe Final (1003): Luis - 2 de 2"}));
-    EXPECT_EQ(e.ventana.estadoTS.texto, "Descargando Informes Finales");
+    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Informes Finales");
 }
 
-TEST_F(Alumnos, CertificateBlanksTheFolioInAnyCapitals) {
+TEST_F(EtapasAlumnos, CertificateBlanksTheFolioInAnyCapitals) {
     e.servicio.fallar("/salones/*", {.estado = 200,
                                      .cuerpo = "FOLIO: \xAE"
                                                "FOLIO\xAE|Folio: \xAE"
                                                "folio\xAE"});
-    downCertificado(*e.modulo, alumnos);
+    descargarCertificados(tarea, alumnos);
     EXPECT_EQ(pruebas::leer(archivo("certificados", "1001.html")),
               "Folio: _______|Folio: _______" + std::string(kScriptsPaginaCompleto) + "\r\n");
 }
 
-TEST_F(Alumnos, EnrolmentSheetPointsAtTheArchivesPhotos) {
-    downHojaMat(*e.modulo, alumnos);
+TEST_F(EtapasAlumnos, EnrolmentSheetPointsAtTheArchivesPhotos) {
+    descargarMatriculas(tarea, alumnos);
     std::string hoja = pruebas::leer(archivo("matriculas", "1001.html"));
     EXPECT_NE(hoja.find("src=\"..\\fotos\\1001-alumno.jpg\""), std::string::npos);
     EXPECT_EQ(hoja.find(e.servicio.origen()), std::string::npos);
@@ -85,42 +87,42 @@ TEST_F(Alumnos, EnrolmentSheetPointsAtTheArchivesPhotos) {
     EXPECT_EQ(e.peticiones()[0], "/alumnos/57/2010/hojaMatricula/1001/quorvexo/?azar=N&");
 }
 
-TEST_F(Alumnos, InformationPageIsStoredUnchanged) {
+TEST_F(EtapasAlumnos, InformationPageIsStoredUnchanged) {
     std::string pagina = "<img src=\"" + e.servicio.origen() + "/images/colegios/57/logo.png\">";
     e.servicio.fallar("/querys/quorvexo/infoAlumno.php", {.cuerpo = pagina});
-    downInfoAlumno(*e.modulo, alumnos);
+    descargarInfoAlumnos(tarea, alumnos);
     EXPECT_EQ(e.peticiones()[0], "/querys/quorvexo/infoAlumno.php?azar=N&idcolegio=57&idalumno=1001");
     EXPECT_EQ(pruebas::leer(archivo("infoAlumnos", "1001.html")), pagina + "\r\n");
-    EXPECT_EQ(eventos[0], "InfoAlumno (1001): Ana - 1 de 2");
+    EXPECT_EQ(textos.vistos[0], "InfoAlumno (1001): Ana - 1 de 2");
 }
 
-TEST_F(Alumnos, PhotosAreDownloadedOnlyOnExactlySi) {
+TEST_F(EtapasAlumnos, PhotosAreDownloadedOnlyOnExactlySi) {
     // 1003 has no photo in the sample school; an earlier copy of it stays.
     fs::create_directories(archivo("fotos", ""));
     pruebas::escribir(archivo("fotos", "1003-alumno.jpg"), "foto de antes");
-    downFotosAlumno(*e.modulo, alumnos);
+    descargarFotos(tarea, alumnos);
     EXPECT_TRUE(pruebas::leer(archivo("fotos", "1001-alumno.jpg")).starts_with("\xFF\xD8"));
     EXPECT_EQ(pruebas::leer(archivo("fotos", "1003-alumno.jpg")), "foto de antes");
     auto p = e.peticiones();
     EXPECT_EQ(p[0], "/querys/quorvexo/existe.php?azar=N&f=" + e.servicio.origen() + "/jup/images/57/1001-alumno.jpg");
     EXPECT_EQ(p[1], "/jup/images/57/1001-alumno.jpg");
-    EXPECT_EQ(eventos[1], "Foto de alumno (1003): Luis - 2 de 2");
+    EXPECT_EQ(textos.vistos[1], "Foto de alumno (1003): Luis - 2 de 2");
 
     for (const char* respuesta : {"si", "SI\r\n", " SI"}) {
         Entorno f;
         f.sesion();
         f.servicio.fallar("/querys/quorvexo/existe.php", {.cuerpo = respuesta});
-        downFotosAlumno(*f.modulo, alumnos);
+        descargarFotos(f.tarea, alumnos);
         for (const auto& q : f.peticiones()) EXPECT_FALSE(q.starts_with("/jup/")) << respuesta;
     }
 }
 
-TEST_F(Alumnos, EmptyListCreatesTheFolderAndRequestsNothing) {
-    tcAlumnos vacia;
-    downCertificado(*e.modulo, vacia);
+TEST_F(EtapasAlumnos, EmptyListCreatesTheFolderAndRequestsNothing) {
+    Alumnos vacia;
+    descargarCertificados(tarea, vacia);
     EXPECT_TRUE(fs::is_directory(e.historico() / "archivos" / "certificados"));
     EXPECT_TRUE(e.servicio.registro().empty());
-    EXPECT_EQ(e.ventana.estadoTS.texto, "Descargando Certificados Finales");
+    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Certificados Finales");
 }
 
 }  // namespace

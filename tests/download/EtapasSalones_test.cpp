@@ -2,51 +2,58 @@
 
 #include <gtest/gtest.h>
 
-#include "service/tcSalones.h"
+#include <algorithm>
+#include <cerrno>
+
+#include "download/TextosElemento.h"
+#include "platform/Archivos.h"
+#include "platform/SistemaArchivos.h"
+#include "service/Salones.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
 namespace {
 
 using pruebas::Entorno;
+using pruebas::TextosElemento;
 
-struct Salones : ::testing::Test {
-    Salones() {
+struct EtapasSalones : ::testing::Test {
+    EtapasSalones() {
         e.sesion();
         salones.cargar("\r\n12,5A\xAE\r\n7,5B\xAE");
-        salones.nuevaDescarga = [this](const std::string& t) { eventos.push_back(t); };
         e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "<html>salon</html>"});
         e.servicio.fallar("/notas/*", {.estado = 200, .cuerpo = "<html>consolidado</html>"});
     }
     Entorno e;
-    tcSalones salones;
-    std::vector<std::string> eventos;
+    Salones salones;
+    TextosElemento textos{e.ventana};
+    Tarea tarea{e.contexto, e.valores, textos};  // a run whose captions are kept
 };
 
-TEST_F(Salones, PagesAreRequestedInOrderAndStoredUnderTheirIds) {
-    downSalones(*e.modulo, salones);
-    EXPECT_EQ(eventos,
+TEST_F(EtapasSalones, PagesAreRequestedInOrderAndStoredUnderTheirIds) {
+    descargarSalones(tarea, salones);
+    EXPECT_EQ(textos.vistos,
               (std::vector<std::string>{"Descargando Salon (12): 5A - 1 de 2", "Descargando Salon (7): 5B - 2 de 2"}));
     EXPECT_EQ(e.peticiones(), (std::vector<std::string>{
                                   "/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=html&salon=12",
                                   "/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=html&salon=7",
                               }));
     EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "salones" / "7.html"));
-    EXPECT_EQ(e.ventana.estadoTS.texto, "Descargando Salones");
-    EXPECT_EQ(e.ventana.barra1.maximo(), 2);
-    EXPECT_EQ(e.ventana.barra1.valor(), 2);
-    EXPECT_EQ(e.ventana.barra2.valor(), 1);
+    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Salones");
+    EXPECT_EQ(e.ventana.barraElementos.maximo(), 2);
+    EXPECT_EQ(e.ventana.barraElementos.valor(), 2);
+    EXPECT_EQ(e.ventana.barraEtapas.valor(), 1);
 }
 
-TEST_F(Salones, ReferencesBecomeRelativeAndLabelsLoseTheNoteColonOnlyInGrades) {
+TEST_F(EtapasSalones, ReferencesBecomeRelativeAndLabelsLoseTheNoteColonOnlyInGrades) {
     const std::string o = e.servicio.origen();
     const std::string pagina = "<img src=\"" + o + "/IMAGES/Colegios/57/logo.png\"><img src=\"" + o +
                                "/imgTXT.php?txt=NOTA:\"><img src=\"" + o + "/imgTXT.php?txt=Total%20Fallas\">";
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = pagina});
     e.servicio.fallar("/notas/*", {.estado = 200, .cuerpo = pagina});
-    downSalones(*e.modulo, salones);
-    downConsolidadoN(*e.modulo, salones);
-    downConsolidadoF(*e.modulo, salones);
+    descargarSalones(tarea, salones);
+    descargarConsolidadoNotas(tarea, salones);
+    descargarConsolidadoFallas(tarea, salones);
     const std::string notas =
         "<img src=\"..\\images\\logo.png\"><img src=\"../images/labels/NOTA\">"
         "<img src=\"../images/labels/Total%20Fallas\">\r\n";
@@ -57,41 +64,87 @@ TEST_F(Salones, ReferencesBecomeRelativeAndLabelsLoseTheNoteColonOnlyInGrades) {
               "<img src=\"../images/labels/Total%20Fallas\">\r\n");
 }
 
-TEST_F(Salones, ConsolidatedRoutesUseTheFixedSegmentAndPeriodFour) {
-    e.modulo->anoActual = "2023";
-    downConsolidadoN(*e.modulo, salones);
-    downConsolidadoF(*e.modulo, salones);
+TEST_F(EtapasSalones, ConsolidatedRoutesUseTheFixedSegmentAndPeriodFour) {
+    e.valores.anoActual = "2023";
+    descargarConsolidadoNotas(tarea, salones);
+    descargarConsolidadoFallas(tarea, salones);
     auto p = e.peticiones();
     ASSERT_EQ(p.size(), 4u);
     EXPECT_EQ(p[0], "/notas/57/2010/consolidado/12/4/quorvexo/?azar=N&");
     EXPECT_EQ(p[3], "/notas/57/2010/consolidadof/7/4/quorvexo/?azar=N&");
-    EXPECT_EQ(eventos[2], "Descargando Consolidado Fallas (12): 5A - 1 de 2");
-    EXPECT_TRUE(fs::exists(e.modulo->ajustes().archivo / "57-2023" / "archivos" / "consolidadoF" / "7.html"));
+    EXPECT_EQ(textos.vistos[2], "Descargando Consolidado Fallas (12): 5A - 1 de 2");
+    EXPECT_TRUE(fs::exists(e.ajustes().archivo / "57-2023" / "archivos" / "consolidadoF" / "7.html"));
+}
+
+// Writes fail as on a full disk once `libres` bytes have gone, part way through a write.
+class DiscoLleno final : public archivos::SistemaArchivos {
+  public:
+    explicit DiscoLleno(std::size_t libres) : libres_(libres) {}
+    ssize_t escribir(int fd, const void* datos, std::size_t n) override {
+        if (libres_ == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        n = std::min(n, libres_);
+        libres_ -= n;
+        return SistemaArchivos::escribir(fd, datos, n);
+    }
+
+  private:
+    std::size_t libres_;
+};
+
+TEST(SalonesSinEspacio, EachPageFailsWithTheSystemsReasonAndTheEarlierFilesStay) {
+    for (std::size_t libres : {std::size_t{0}, std::size_t{10}}) {
+        Entorno e;
+        e.sesion();
+        Salones salones;
+        salones.cargar("\r\n12,5A\xAE\r\n7,5B\xAE");
+        e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "<html>salon nuevo</html>"});
+        const fs::path carpeta = e.historico() / "archivos" / "salones";
+        pruebas::escribir(carpeta / "12.html", "el de antes");
+        {
+            DiscoLleno disco(libres);
+            archivos::SustituirSistemaArchivos sustituto(disco);
+            descargarSalones(e.tarea, salones);
+        }
+        const Recuento& c = e.tarea.recuento();
+        EXPECT_EQ(c.elementos, 2) << libres;
+        ASSERT_EQ(c.fallos.size(), 2u) << libres;
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(c.fallos[i].que, (carpeta / (i == 0 ? "12.html" : "7.html")).string()) << libres;
+            EXPECT_EQ(c.fallos[i].motivo, "no se pudo escribir: No space left on device") << libres;
+        }
+        EXPECT_EQ(pruebas::leer(carpeta / "12.html"), "el de antes") << libres;
+        EXPECT_FALSE(fs::exists(carpeta / "7.html")) << libres;
+        EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0) << libres;  // nothing half-written left
+        EXPECT_EQ(e.ventana.barraElementos.valor(), 2) << libres;                // the stage went on to the end
+    }
 }
 
 TEST(SalonesVacios, CreateTheFolderAndRequestNothing) {
     Entorno e;
     e.sesion();
-    tcSalones salones;
-    e.ventana.barra1.fijarMaximo(30);
-    downSalones(*e.modulo, salones);
+    Salones salones;
+    e.ventana.barraElementos.fijarMaximo(30);
+    descargarSalones(e.tarea, salones);
     EXPECT_TRUE(fs::is_directory(e.historico() / "archivos" / "salones"));
     EXPECT_TRUE(e.servicio.registro().empty());
-    EXPECT_EQ(e.ventana.barra1.maximo(), 30);  // a maximum of 0 is refused
-    EXPECT_EQ(e.ventana.barra2.valor(), 1);
+    EXPECT_EQ(e.ventana.barraElementos.maximo(), 30);  // a maximum of 0 is refused
+    EXPECT_EQ(e.ventana.barraEtapas.valor(), 1);
 }
 
 TEST(SalonesConIdHostil, StayInsideTheirFolder) {
     Entorno e;
     e.sesion();
-    tcSalones salones;
+    Salones salones;
     salones.cargar("../../../fuera,x\xAE/etc/y,z\xAE");
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "<html>salon</html>"});
-    downSalones(*e.modulo, salones);
+    descargarSalones(e.tarea, salones);
     EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "salones" / "fuera.html"));
     EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "salones" / "etcy.html"));
     EXPECT_FALSE(fs::exists(e.temporal.ruta() / "fuera.html"));
-    EXPECT_FALSE(fs::exists(e.modulo->ajustes().archivo / "fuera.html"));
+    EXPECT_FALSE(fs::exists(e.ajustes().archivo / "fuera.html"));
 }
 
 }  // namespace

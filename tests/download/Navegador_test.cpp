@@ -8,11 +8,11 @@
 
 #include "download/Descarga.h"
 #include "download/Etapa.h"
-#include "platform/Shell.h"
+#include "platform/Escritorio.h"
 #include "printing/TrabajoImpresion.h"
-#include "service/tcAlumnos.h"
-#include "service/tcMaterias.h"
-#include "service/tcSalones.h"
+#include "service/Alumnos.h"
+#include "service/Materias.h"
+#include "service/Salones.h"
 #include "support/Entorno.h"
 #include "support/Salida.h"
 
@@ -60,15 +60,13 @@ TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
     pruebas::DirectorioTemporal temporal;
     {
         Entorno e;
-        Ajustes a = e.modulo->ajustes();
-        a.archivo = temporal.ruta() / "Orvendal";
-        e.modulo = std::make_unique<Module1>(a, e.transporte, e.ventana);
+        e.contexto.ajustes.archivo = temporal.ruta() / "Orvendal";
         e.sesion();
-        tcSalones salones(&e.ventana);
+        Salones salones;
         salones.cargar("\r\n101,Primero A\xAE\r\n102,Primero B\xAE");
-        tcAlumnos alumnos;
-        tcMaterias materias;
-        ASSERT_TRUE(descargarHistorico(*e.modulo, salones, alumnos, materias, {}).fallos.empty());
+        Alumnos alumnos;
+        Materias materias;
+        ASSERT_TRUE(descargarHistorico(e.tarea, salones, alumnos, materias).fallos.empty());
         historico = e.historico();
     }  // the service stops here
 

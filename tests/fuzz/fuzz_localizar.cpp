@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Texto.h"
-#include "service/localizarPagina.h"
+#include "service/Localizacion.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ std::string referencia(std::string texto, const std::vector<Reemplazo>& pares) {
         bool hecho = false;
         while (i < texto.size()) {
             bool coincide = !hecho && i + r.buscar.size() <= texto.size() &&
-                            (r.modo == Modo::reemplazoExacto
+                            (r.coincidencia == Coincidencia::primeraExacta
                                  ? texto.compare(i, r.buscar.size(), r.buscar) == 0
                                  : texto::igualesSinCaso(std::string_view(texto).substr(i, r.buscar.size()), r.buscar));
             if (coincide) {
                 salida += r.poner;
                 i += r.buscar.size();
-                if (r.modo == Modo::reemplazoExacto) hecho = true;
+                if (r.coincidencia == Coincidencia::primeraExacta) hecho = true;
             } else {
                 salida += texto[i++];
             }
@@ -47,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         if (b == std::string_view::npos || b + 1 >= entrada.size()) break;
         std::string buscar(entrada.substr(0, a));
         std::string poner(entrada.substr(a + 1, b - a - 1));
-        Modo modo = (entrada[b + 1] & 1) ? Modo::reemplazoExacto : Modo::reemplazoGeneral;
+        Coincidencia coincidencia = (entrada[b + 1] & 1) ? Coincidencia::primeraExacta : Coincidencia::todasSinCaso;
         entrada.remove_prefix(b + 2);
         if (buscar.empty()) continue;  // a find text is never empty
-        pares.push_back({buscar, poner, modo});
+        pares.push_back({buscar, poner, coincidencia});
     }
     const std::string pagina(entrada);
     if (localizar(pagina, pares, BloqueScripts::ninguno) != referencia(pagina, pares)) std::abort();
-    std::string conBloque = localizar(pagina, pares, BloqueScripts::scriptsPaginaCompleto);
+    std::string conBloque = localizar(pagina, pares, BloqueScripts::completo);
     if (!conBloque.ends_with(kScriptsPaginaCompleto)) std::abort();
     return 0;
 }

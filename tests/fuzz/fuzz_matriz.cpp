@@ -4,11 +4,26 @@
 #include <cstdlib>
 #include <string>
 
+#include "service/Alumnos.h"
+#include "service/Materias.h"
 #include "service/MatrizRespuesta.h"
-#include "service/ModeloVentana.h"
-#include "service/tcAlumnos.h"
-#include "service/tcMaterias.h"
-#include "service/tcSalones.h"
+#include "service/Salones.h"
+
+namespace {
+
+// Every record is found under its key, as itself, and the collection walks in index order.
+template <class C>
+void claves(const C& coleccion) {
+    std::size_t i = 0;
+    for (const auto& r : coleccion) {
+        if (&r != &coleccion[i++]) std::abort();
+        if (r.id.find_first_of("\r\n") != std::string::npos) std::abort();
+        if (coleccion.buscar(r.id) != &r) std::abort();
+    }
+    if (i != coleccion.size() || coleccion.empty() != (i == 0)) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     using namespace orvendal;
@@ -16,23 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     const auto piezas = matriz::registros(rta);
     if (rta.empty() != piezas.empty()) std::abort();
 
-    ModeloVentana v;
-    tcSalones salones(&v);
-    tcAlumnos alumnos;
-    tcMaterias materias;
+    Salones salones;
+    Alumnos alumnos;
+    Materias materias;
     salones.cargar(rta);
     alumnos.cargar(rta);
     materias.cargar(rta);
-    const auto n = static_cast<std::int32_t>(piezas.size());
-    if (salones.Count() > n || alumnos.Count() > n || materias.Count() > n) std::abort();
-    if (static_cast<std::int32_t>(v.List1.size()) > n || static_cast<std::int32_t>(v.List1.size()) < salones.Count())
-        std::abort();
-    for (const auto& s : salones) {
-        if (s.id.find_first_of("\r\n") != std::string::npos) std::abort();
-        if (!salones.Item(s.id).ok()) std::abort();
-    }
+    const auto n = piezas.size();
+    if (salones.size() > n || alumnos.size() > n || materias.size() > n) std::abort();
+    if (salones.lineas().size() > n || salones.lineas().size() < salones.size()) std::abort();
+    claves(salones);
+    claves(alumnos);
+    claves(materias);
     for (auto pieza : piezas) matriz::campos(pieza, matriz::kSeparadorPlanilla);
-    while (alumnos.Count() > 0)
-        if (alumnos.Remove(1)) std::abort();
     return 0;
 }

@@ -1,4 +1,4 @@
-// The classroom id read from a List1 line: no overflow, and the same number a plain reading gives.
+// The classroom id read from a classroom list line: no overflow, and the same number a plain reading gives.
 #include <cstdint>
 #include <cstdlib>
 #include <limits>

@@ -16,17 +16,19 @@ std::vector<std::string> nombres(const fs::path& carpeta) {
     return n;
 }
 
-// Replaces `ruta` with `bytes` through a temporary file; true when it did.
-bool reemplazar(const fs::path& ruta, std::string_view bytes) {
+// Replaces `ruta` with `bytes` through a temporary file.
+Resultado<> reemplazar(const fs::path& ruta, std::string_view bytes) {
     ArchivoTemporal temporal(ruta);
-    return temporal.escribir(bytes) && temporal.confirmar();
+    if (auto r = temporal.escribir(bytes); !r) return r;
+    return temporal.confirmar();
 }
 
 TEST(Archivos, AtomicReplaceLeavesOnlyTheNewFile) {
     DirectorioTemporal t;
     fs::path ruta = t.ruta() / "a.html";
     pruebas::escribir(ruta, "viejo");
-    EXPECT_TRUE(reemplazar(ruta, "nuevo"));
+    auto r = reemplazar(ruta, "nuevo");
+    EXPECT_TRUE(r.ok()) << r.error().motivo;
     EXPECT_EQ(pruebas::leer(ruta), "nuevo");
     EXPECT_EQ(nombres(t.ruta()), std::vector<std::string>{"a.html"});
     EXPECT_EQ(fs::status(ruta).permissions() & fs::perms::others_read, fs::perms::others_read);
@@ -38,8 +40,10 @@ TEST(Archivos, UnconfirmedTemporaryFileIsRemovedAndTargetKept) {
     pruebas::escribir(ruta, "bueno");
     {
         ArchivoTemporal temporal(ruta);
-        ASSERT_TRUE(temporal.escribir("a medias"));
-        EXPECT_EQ(nombres(t.ruta()).size(), 2u);
+        ASSERT_TRUE(temporal.escribir("a medias").ok());
+        auto n = nombres(t.ruta());
+        ASSERT_EQ(n.size(), 2u);
+        EXPECT_TRUE(n[0].starts_with(".a.png.") && n[0].ends_with(kSufijoTemporal)) << n[0];
     }
     EXPECT_EQ(pruebas::leer(ruta), "bueno");
     EXPECT_EQ(nombres(t.ruta()), std::vector<std::string>{"a.png"});
@@ -47,7 +51,11 @@ TEST(Archivos, UnconfirmedTemporaryFileIsRemovedAndTargetKept) {
 
 TEST(Archivos, WriteIntoMissingFolderFails) {
     DirectorioTemporal t;
-    EXPECT_FALSE(reemplazar(t.ruta() / "no" / "a.html", "x"));
+    fs::path ruta = t.ruta() / "no" / "a.html";
+    auto r = reemplazar(ruta, "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().que, ruta.string());
+    EXPECT_EQ(r.error().motivo, "No such file or directory");
     EXPECT_FALSE(fs::exists(t.ruta() / "no"));
 }
 
@@ -75,10 +83,58 @@ TEST(Archivos, SubfoldersAreListedByNameWithoutFiles) {
 
 TEST(Archivos, CreatingAnExistingFolderIsNoError) {
     DirectorioTemporal t;
-    EXPECT_TRUE(crearCarpeta(t.ruta() / "x"));
-    EXPECT_TRUE(crearCarpeta(t.ruta() / "x"));
+    EXPECT_TRUE(crearCarpeta(t.ruta() / "x").ok());
+    EXPECT_TRUE(crearCarpeta(t.ruta() / "x").ok());
     pruebas::escribir(t.ruta() / "f", "x");
-    EXPECT_FALSE(crearCarpeta(t.ruta() / "f"));
+    auto r = crearCarpeta(t.ruta() / "f");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().que, (t.ruta() / "f").string());
+    EXPECT_FALSE(r.error().motivo.empty());
+}
+
+TEST(Archivos, ReadingAndExistenceTellWhyNot) {
+    DirectorioTemporal t;
+    pruebas::escribir(t.ruta() / "a", std::string("x\0\xAE", 3));
+    auto leido = leer(t.ruta() / "a");
+    ASSERT_TRUE(leido.ok());
+    EXPECT_EQ(leido.valor(), std::string("x\0\xAE", 3));
+    auto falta = leer(t.ruta() / "b");
+    ASSERT_FALSE(falta.ok());
+    EXPECT_EQ(falta.error().que, (t.ruta() / "b").string());
+    EXPECT_EQ(falta.error().motivo, "No such file or directory");
+
+    auto si = existe(t.ruta() / "a");
+    auto no = existe(t.ruta() / "b");
+    ASSERT_TRUE(si.ok() && no.ok());
+    EXPECT_TRUE(si.valor());
+    EXPECT_FALSE(no.valor());
+    EXPECT_EQ(tamano(t.ruta() / "a"), 3u);
+    EXPECT_EQ(tamano(t.ruta()), std::nullopt);
+    EXPECT_EQ(tamano(t.ruta() / "b"), std::nullopt);
+}
+
+TEST(EscribirTexto, ReplacesOrAppendsAndEndsWithCrLf) {
+    DirectorioTemporal t;
+    fs::path ruta = t.ruta() / "a.html";
+    EXPECT_TRUE(escribirTexto("uno", ruta, Escritura::reemplazar).ok());
+    EXPECT_TRUE(escribirTexto("dos", ruta, Escritura::agregar).ok());
+    EXPECT_EQ(pruebas::leer(ruta), "uno\r\ndos\r\n");
+    EXPECT_TRUE(escribirTexto("tres \xAE", ruta, Escritura::reemplazar).ok());
+    EXPECT_EQ(pruebas::leer(ruta), "tres \xAE\r\n");
+    // Appending to a file not there yet starts it.
+    EXPECT_TRUE(escribirTexto("cuatro", t.ruta() / "b.txt", Escritura::agregar).ok());
+    EXPECT_EQ(pruebas::leer(t.ruta() / "b.txt"), "cuatro\r\n");
+    EXPECT_EQ(nombres(t.ruta()), (std::vector<std::string>{"a.html", "b.txt"}));
+}
+
+TEST(EscribirTexto, MissingFolderCreatesNothing) {
+    DirectorioTemporal t;
+    for (Escritura modo : {Escritura::reemplazar, Escritura::agregar}) {
+        auto r = escribirTexto("x", t.ruta() / "no" / "a.html", modo);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().que, (t.ruta() / "no" / "a.html").string());
+    }
+    EXPECT_FALSE(fs::exists(t.ruta() / "no"));
 }
 
 }  // namespace

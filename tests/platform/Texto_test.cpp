@@ -30,5 +30,10 @@ TEST(Texto, TrimsSpacesOnly) {
     EXPECT_EQ(recortarEspacios("   "), "");
 }
 
+TEST(Texto, QuitarSaltosRemovesEveryCarriageReturnAndLineFeed) {
+    EXPECT_EQ(quitarSaltos("a\r\nb\rc\nd \t"), "abcd \t");
+    EXPECT_EQ(quitarSaltos(std::to_string(42)), "42");
+}
+
 }  // namespace
 }  // namespace orvendal::texto

@@ -63,11 +63,12 @@ class ServidorCrudo {
 TEST(TransporteCurl, SendsTheHeadersInOrderAndTheAddressAsBuilt) {
     ServidorCrudo servidor;
     TransporteCurl t;
-    auto r = t.get(
+    auto r = t.pedir(
         servidor.origen() + "/a//b/../c?x=1 2&f=http://h/p\xF1.jpg",
         {{"Content-type", "application/x-www-form-urlencoded"}, {"Content-length", "0"}, {"Connection", "close"}}, {});
-    EXPECT_TRUE(r.ok());
-    EXPECT_EQ(r.cuerpo, "respuesta");
+    ASSERT_TRUE(r.ok()) << r.error().motivo;
+    EXPECT_TRUE(r->ok());
+    EXPECT_EQ(r->cuerpo, "respuesta");
     std::string p = servidor.peticion();
     EXPECT_TRUE(p.starts_with("GET /a//b/../c?x=1%202&f=http://h/p%F1.jpg HTTP/1.1\r\n")) << p;
     auto tipo = p.find("\r\nContent-type: application/x-www-form-urlencoded\r\n");
@@ -84,18 +85,20 @@ TEST(TransporteCurl, SendsTheHeadersInOrderAndTheAddressAsBuilt) {
 TEST(TransporteCurl, StatusAndBodyComeBackRaw) {
     Entorno e;
     e.servicio.fallar("/x", {.estado = 500, .cuerpo = "pagina de error \xAE"});
-    auto r = e.transporte.get(e.servicio.origen() + "/x", {}, {});
-    EXPECT_TRUE(r.transporteOk);
-    EXPECT_EQ(r.estado, 500);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.cuerpo, "pagina de error \xAE");
+    auto r = e.transporte.pedir(e.servicio.origen() + "/x", {}, {});
+    ASSERT_TRUE(r.ok()) << r.error().motivo;
+    EXPECT_EQ(r->estado, 500);
+    EXPECT_FALSE(r->ok());
+    EXPECT_EQ(r->cuerpo, "pagina de error \xAE");
+    EXPECT_EQ(motivoEstado(r->estado), "estado HTTP 500");
 }
 
 TEST(TransporteCurl, TransportFailuresAreReported) {
     TransporteCurl t;
-    auto r = t.get("http://127.0.0.1:1/", {}, {});
-    EXPECT_FALSE(r.transporteOk);
-    EXPECT_FALSE(r.error.empty());
+    auto r = t.pedir("http://127.0.0.1:1/", {}, {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().que, "http://127.0.0.1:1/");
+    EXPECT_FALSE(r.error().motivo.empty());
 }
 
 TEST(TransporteCurl, SilentServiceIsAbandoned) {
@@ -103,8 +106,8 @@ TEST(TransporteCurl, SilentServiceIsAbandoned) {
     e.servicio.fallar("/lento", {.demora = 5000ms});
     int esperas = 0;
     auto inicio = std::chrono::steady_clock::now();
-    auto r = e.transporte.get(e.servicio.origen() + "/lento", {}, [&] { ++esperas; });
-    EXPECT_FALSE(r.transporteOk);
+    auto r = e.transporte.pedir(e.servicio.origen() + "/lento", {}, [&] { ++esperas; });
+    EXPECT_FALSE(r.ok());
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 4000ms);
     EXPECT_GT(esperas, 10);  // the front end kept running its events meanwhile
 }
@@ -117,18 +120,27 @@ TEST(TransporteCurl, DownloadReplacesTheTargetOnlyWhenWhole) {
     struct Caso {
         const char* ruta;
         prueba::Falla falla;
+        const char* motivo;  // null: libcurl's own text
     };
-    for (const Caso& c : {Caso{"/images/bg.gif", {.estado = 404}}, Caso{"/images/bg.gif", {.cortar = true}},
-                          Caso{"/images/bg.gif", {.estado = 500}}}) {
+    for (const Caso& c : {Caso{"/images/bg.gif", {.estado = 404}, "estado HTTP 404"},
+                          Caso{"/images/bg.gif", {.cortar = true}, nullptr},
+                          Caso{"/images/bg.gif", {.estado = 500}, "estado HTTP 500"}}) {
         e.servicio.limpiarFallas();
         e.servicio.fallar(c.ruta, c.falla);
-        auto r = e.transporte.descargar(e.servicio.origen() + c.ruta, destino, {});
-        EXPECT_FALSE(r.ok);
+        const std::string url = e.servicio.origen() + c.ruta;
+        auto r = e.transporte.descargar(url, destino, {});
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().que, url);
+        if (c.motivo) {
+            EXPECT_EQ(r.error().motivo, c.motivo);
+        } else {
+            EXPECT_FALSE(r.error().motivo.empty() || r.error().motivo.starts_with("estado")) << r.error().motivo;
+        }
         EXPECT_EQ(pruebas::leer(destino), "logo anterior");
     }
     e.servicio.limpiarFallas();
     auto r = e.transporte.descargar(e.servicio.origen() + "/images/bg.gif", destino, {});
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.ok()) << r.error().motivo;
     EXPECT_TRUE(pruebas::leer(destino).starts_with("GIF8"));
     EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()), 1);
 }
@@ -136,9 +148,11 @@ TEST(TransporteCurl, DownloadReplacesTheTargetOnlyWhenWhole) {
 TEST(TransporteCurl, DownloadIntoMissingFolderFails) {
     Entorno e;
     DirectorioTemporal t;
-    auto r = e.transporte.descargar(e.servicio.origen() + "/images/bg.gif", t.ruta() / "no" / "bg.gif", {});
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
+    const fs::path destino = t.ruta() / "no" / "bg.gif";
+    auto r = e.transporte.descargar(e.servicio.origen() + "/images/bg.gif", destino, {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().motivo, "no se puede escribir " + destino.string() + ": No such file or directory");
+    EXPECT_TRUE(e.servicio.registro().empty());  // nothing is asked for a file that cannot be written
 }
 
 }  // namespace

@@ -25,15 +25,25 @@ TEST(Url, SendingEncodesOnlyWhatCannotStandInAUrl) {
 TEST(Url, OriginMustBeHttpsOrLoopbackHttp) {
     struct Caso {
         const char* origen;
-        bool aceptado;
+        const char* aceptado;  // the origin given back; null when refused
     };
-    for (const Caso& c :
-         {Caso{"https://colegios.example.org", true}, Caso{"https://h:8443", true}, Caso{"http://127.0.0.1:8080", true},
-          Caso{"http://localhost:1", true}, Caso{"http://[::1]:9", true}, Caso{"http://127.1.2.3", true},
-          Caso{"http://example.com", false}, Caso{"http://127.0.0.1.evil.com", false}, Caso{"http://10.0.0.1", false},
-          Caso{"ftp://h", false}, Caso{"colegios.org", false}, Caso{"https://", false}, Caso{"https://u:p@h", false},
-          Caso{"https://h/ruta", false}, Caso{"https://h/", true}}) {
-        EXPECT_EQ(!rechazoDeOrigen(c.origen).has_value(), c.aceptado) << c.origen;
+    for (const Caso& c : {Caso{"https://colegios.example.org", "https://colegios.example.org"},
+                          Caso{"https://h:8443", "https://h:8443"}, Caso{"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+                          Caso{"http://localhost:1", "http://localhost:1"}, Caso{"http://[::1]:9", "http://[::1]:9"},
+                          Caso{"http://127.1.2.3", "http://127.1.2.3"}, Caso{"http://example.com", nullptr},
+                          Caso{"http://127.0.0.1.evil.com", nullptr}, Caso{"http://10.0.0.1", nullptr},
+                          Caso{"ftp://h", nullptr}, Caso{"colegios.org", nullptr}, Caso{"https://", nullptr},
+                          Caso{"https://u:p@h", nullptr}, Caso{"https://h/ruta", nullptr},
+                          Caso{"https://h/", "https://h"}, Caso{"https://h//", "https://h"}}) {
+        auto r = validarOrigen(c.origen);
+        if (c.aceptado) {
+            ASSERT_TRUE(r.ok()) << c.origen << ": " << r.error().motivo;
+            EXPECT_EQ(r.valor(), c.aceptado);
+        } else {
+            ASSERT_FALSE(r.ok()) << c.origen;
+            EXPECT_EQ(r.error().que, c.origen);
+            EXPECT_FALSE(r.error().motivo.empty()) << c.origen;
+        }
     }
     EXPECT_EQ(sinBarraFinal("https://h//"), "https://h");
 }

@@ -8,11 +8,12 @@
 #include <thread>
 
 #include "download/Descarga.h"
-#include "platform/Shell.h"
+#include "platform/Escritorio.h"
+#include "platform/Procesos.h"
 #include "printing/Lotes.h"
-#include "service/tcAlumnos.h"
-#include "service/tcMaterias.h"
-#include "service/tcSalones.h"
+#include "service/Alumnos.h"
+#include "service/Materias.h"
+#include "service/Salones.h"
 #include "support/Entorno.h"
 #include "support/Salida.h"
 
@@ -60,19 +61,20 @@ TEST(Cups, TwoReportCardsBecomeTwoFinishedJobsWithTheirPagesText) {
     ASSERT_TRUE(cups.socket.ends_with("cups.sock")) << cups.socket;
 
     e.sesion();
-    tcSalones salones(&e.ventana);
+    Salones salones;
     salones.cargar("\r\n501,Quinto A\xAE");
-    tcAlumnos alumnos;
-    tcMaterias materias;
-    descargarHistorico(*e.modulo, salones, alumnos, materias, {});  // the school's data and scripts
+    Alumnos alumnos;
+    Materias materias;
+    (void)descargarHistorico(e.tarea, salones, alumnos, materias);  // the school's data and scripts
 
-    ShellProcesos shell("xdg-open", "");
-    ASSERT_FALSE(shell.revisarImpresion().has_value()) << *shell.revisarImpresion();
+    EscritorioProgramas escritorio("xdg-open", "");
+    auto lista = escritorio.revisarImpresion();
+    ASSERT_TRUE(lista) << lista.error().motivo;
     e.mensajes.clear();
-    e.ventana.ComboTipo.texto = "Boletines";
-    e.ventana.List1Elegido = 0;
-    e.ventana.Combo1Elegido = 0;
-    Command2_Click(*e.modulo, shell);
+    Tarea lote(e.contexto, e.valores, e.ventana);
+    auto hecho = ejecutarLote(lote, escritorio, {.tipo = TipoLote::boletines, .salon = 501, .periodo = 1});
+    ASSERT_TRUE(hecho) << mensajeRechazo(hecho.error());
+    EXPECT_TRUE(hecho->fallos.empty()) << hecho->fallos.front().que << ": " << hecho->fallos.front().motivo;
     EXPECT_TRUE(e.mensajes.empty()) << e.mensajes.front();
 
     auto limite = std::chrono::steady_clock::now() + 90s;

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Shell.h"
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "download/Etiquetas.h"
+#include "platform/Escritorio.h"
 #include "platform/Texto.h"
-#include "service/localizarPagina.h"
-#include "service/tcSalones.h"
+#include "printing/LineaSalon.h"
+#include "service/Localizacion.h"
+#include "service/Materias.h"
+#include "service/Salones.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
@@ -13,37 +20,53 @@ namespace {
 
 using pruebas::Entorno;
 
-class ShellCaptura : public Shell {
+class EscritorioCaptura : public Escritorio {
   public:
-    std::optional<std::string> abrir(const std::string& ruta) override {
+    Resultado<> abrir(const std::string& ruta) override {
         pedidos.push_back("abrir " + ruta);
-        return std::nullopt;
+        return {};
     }
-    std::optional<std::string> imprimir(const std::string& ruta) override {
+    Resultado<> imprimir(const std::string& ruta) override {
         pedidos.push_back(ruta);
-        return std::nullopt;
+        return {};
     }
-    std::optional<std::string> revisarImpresion() override {
+    Resultado<> revisarImpresion() override {
         ++revisiones;
-        return falta;
+        if (falta) return Fallo{"lp", *falta};
+        return {};
     }
     std::vector<std::string> pedidos;
     std::optional<std::string> falta;
     int revisiones = 0;
 };
 
-// The print panel after a login: the sample classrooms in List1.
+// The print panel after a login: the sample classrooms in its list.
 struct Lote : ::testing::Test {
-    Lote() : salones(&e.ventana) {
+    Lote() {
         e.sesion();
         salones.cargar("\r\n12,5A\xAE\r\n101,Primero A\xAE\r\n201,Segundo A\xAE\r\n007,Siete\xAE");
+        e.ventana.agregarSalones(salones);
     }
-    void elegir(const char* tipo, int linea, int periodo = 0) {
-        e.ventana.ComboTipo.texto = tipo;
-        e.ventana.List1Elegido = linea;
-        e.ventana.Combo1Elegido = periodo - 1;
+    // What the panel hands the batch: the kind by its name, the classroom of a line of the list
+    // (-1: none), the period (0: none) and the print choice.
+    EleccionLote elegir(const char* tipo, int linea, int periodo = 0) const {
+        auto t = tipoPorNombre(tipo);
+        EXPECT_TRUE(t) << tipo;
+        EleccionLote eleccion{
+            .tipo = t.value_or(TipoLote::boletines), .periodo = periodo, .imprimir = !e.ventana.soloDescargar};
+        if (linea >= 0) eleccion.salon = leerSalon(e.ventana.salones.at(static_cast<std::size_t>(linea)));
+        return eleccion;
     }
-    void pulsar() { Command2_Click(*e.modulo, shell); }
+    // "Imprimir": a run of its own, followed by the window.
+    Resultado<Recuento, RechazoLote> lanzar(const EleccionLote& eleccion) {
+        Tarea tarea(e.contexto, e.valores, e.ventana);
+        return ejecutarLote(tarea, escritorio, eleccion);
+    }
+    Recuento pulsar(const char* tipo, int linea, int periodo = 0) {
+        auto lote = lanzar(elegir(tipo, linea, periodo));
+        EXPECT_TRUE(lote) << tipo << ": " << mensajeRechazo(lote.error());
+        return lote ? lote.valor() : Recuento{};
+    }
     fs::path archivo(std::initializer_list<const char*> partes) const {
         fs::path r = e.historico() / "archivos";
         for (const char* p : partes) r /= p;
@@ -57,12 +80,11 @@ struct Lote : ::testing::Test {
     }
 
     Entorno e;
-    tcSalones salones;
-    ShellCaptura shell;
+    Salones salones;
+    EscritorioCaptura escritorio;
 };
 
-TEST(PanelImpresion, ChoosingAKindSetsTheHeadingAndThePeriodBox) {
-    Entorno e;
+TEST(EncabezadoLote, ChoosingAKindGivesTheHeadingAndThePeriodBox) {
     struct Caso {
         const char* tipo;
         const char* encabezado;
@@ -75,35 +97,47 @@ TEST(PanelImpresion, ChoosingAKindSetsTheHeadingAndThePeriodBox) {
           Caso{"Paz Y Salvos", "Imprimir Paz y salvos", false}, Caso{"Observador", "Seleccione que Imprimir", false},
           Caso{"Planilla Trabajo", "Seleccione que Imprimir", false},
           Caso{"boletines", "Seleccione que Imprimir", false}}) {
-        e.ventana.ComboTipo.texto = c.tipo;
-        ComboTipo_Click(*e.modulo);
-        EXPECT_EQ(e.ventana.Label7[2].texto, c.encabezado) << c.tipo;
-        EXPECT_EQ(e.ventana.Combo1.visible, c.periodo) << c.tipo;
+        const EncabezadoLote encabezado = encabezadoLote(c.tipo);
+        EXPECT_STREQ(encabezado.titulo, c.encabezado) << c.tipo;
+        EXPECT_EQ(encabezado.conPeriodo, c.periodo) << c.tipo;
     }
 }
 
-TEST_F(Lote, UnknownTextDoesNothing) {
-    for (const char* tipo : {"Seleccione que Imprimir", "Hoja matricula", "boletines", ""}) {
-        elegir(tipo, 1, 2);
-        pulsar();
+// Any other text names no kind: the front ends start no batch for it.
+TEST(TipoPorNombre, OnlyTheExactNamesAreKinds) {
+    for (const char* tipo : {"Seleccione que Imprimir", "Hoja matricula", "boletines", "", "Boletines "})
+        EXPECT_FALSE(tipoPorNombre(tipo)) << tipo;
+    const std::pair<const char*, TipoLote> tipos[] = {{"Boletines", TipoLote::boletines},
+                                                      {"Informe Final", TipoLote::informeFinal},
+                                                      {"Certificado Final", TipoLote::certificadoFinal},
+                                                      {"Paz Y Salvos", TipoLote::pazYSalvos},
+                                                      {"Observador", TipoLote::observador},
+                                                      {"Hoja Matricula", TipoLote::hojaMatricula},
+                                                      {"Planilla Trabajo", TipoLote::planillaTrabajo}};
+    for (const auto& [nombre, tipo] : tipos) EXPECT_EQ(tipoPorNombre(nombre), tipo) << nombre;
+}
+
+TEST_F(Lote, RefusalsComeBeforeAnythingIsShownCreatedOrRequested) {
+    struct Caso {
+        const char* tipo;
+        int linea;
+        int periodo;
+        RechazoLote rechazo;
+    };
+    for (const Caso& c :
+         {Caso{"Boletines", -1, 2, RechazoLote::sinSalon}, Caso{"Boletines", 1, 0, RechazoLote::sinPeriodo},
+          Caso{"Boletines", -1, 0, RechazoLote::sinSalon}, Caso{"Informe Final", -1, 0, RechazoLote::sinSalon},
+          Caso{"Hoja Matricula", -1, 0, RechazoLote::sinSalon}}) {
+        auto lote = lanzar(elegir(c.tipo, c.linea, c.periodo));
+        ASSERT_FALSE(lote) << c.tipo;
+        EXPECT_EQ(lote.error(), c.rechazo) << c.tipo << " " << c.linea << " " << c.periodo;
     }
-    EXPECT_TRUE(e.servicio.registro().empty());
+    EXPECT_STREQ(mensajeRechazo(RechazoLote::sinSalon), "Seleccione un Salon");
+    EXPECT_STREQ(mensajeRechazo(RechazoLote::sinPeriodo), "Seleccione el Periodo");
     EXPECT_TRUE(e.mensajes.empty());
-}
-
-TEST_F(Lote, RefusalsComeBeforeAnythingIsCreatedOrRequested) {
-    elegir("Boletines", -1, 2);
-    pulsar();
-    elegir("Boletines", 1, 0);
-    pulsar();
-    elegir("Informe Final", -1);
-    pulsar();
-    elegir("Hoja Matricula", -1);
-    pulsar();
-    EXPECT_EQ(e.mensajes, (std::vector<std::string>{"Seleccione un Salon", "Seleccione el Periodo",
-                                                    "Seleccione un Salon", "Seleccione un Salon"}));
     EXPECT_TRUE(e.servicio.registro().empty());
-    EXPECT_FALSE(fs::exists(e.modulo->ajustes().archivo));
+    EXPECT_FALSE(fs::exists(e.ajustes().archivo));
+    EXPECT_TRUE(e.ventana.botonImprimir.visible && e.ventana.opcionesImpresion[0].visible);
 }
 
 TEST_F(Lote, ReportCardsOfAClassroomAndPeriod) {
@@ -111,26 +145,26 @@ TEST_F(Lote, ReportCardsOfAClassroomAndPeriod) {
                                                                  "1002,Luis\xAE"});
     // The list's request draws one number, then each student one for the page and one inside its request.
     std::vector<double> azares = {0.9, 0.0, 0.9, 0.5, 0.9};
-    e.modulo->azar = [&] {
+    e.contexto.azar = [&] {
         double r = azares.empty() ? 0.9 : azares.front();
         if (!azares.empty()) azares.erase(azares.begin());
         return r;
     };
-    elegir("Boletines", 0, 2);
-    pulsar();
+    pulsar("Boletines", 0, 2);
     auto log = e.peticiones();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=matrix&salon=12");
     EXPECT_EQ(paginasPedidas(), (std::vector<std::string>{"/salones/57/2010/boletin2/1001/2/quorvexo/1000000",
                                                           "/salones/57/2010/boletin2/1002/2/quorvexo/500500"}));
-    EXPECT_EQ(shell.pedidos, (std::vector<std::string>{archivo({"boletines", "P2", "1001.html"}).string(),
-                                                       archivo({"boletines", "P2", "1002.html"}).string()}));
+    EXPECT_EQ(escritorio.pedidos, (std::vector<std::string>{archivo({"boletines", "P2", "1001.html"}).string(),
+                                                            archivo({"boletines", "P2", "1002.html"}).string()}));
     EXPECT_TRUE(fs::exists(archivo({"images", "logo.png"})));
     EXPECT_EQ(e.peticiones().back(), "/images/colegios/57/logo.png");
-    EXPECT_EQ(e.ventana.Barra3.maximo(), 2);
-    EXPECT_EQ(e.ventana.Barra3.valor(), 2);
-    EXPECT_FALSE(e.ventana.Barra3.visible);
-    EXPECT_TRUE(e.ventana.Command2.visible && e.ventana.Option2[0].visible && e.ventana.Option2[1].visible);
+    EXPECT_EQ(e.ventana.barraLote.maximo(), 2);
+    EXPECT_EQ(e.ventana.barraLote.valor(), 2);
+    EXPECT_FALSE(e.ventana.barraLote.visible);
+    EXPECT_TRUE(e.ventana.botonImprimir.visible && e.ventana.opcionesImpresion[0].visible &&
+                e.ventana.opcionesImpresion[1].visible);
     EXPECT_TRUE(e.mensajes.empty());
 }
 
@@ -138,25 +172,23 @@ TEST_F(Lote, ReportCardPageIsLocalisedForThePeriodFolder) {
     std::string o = e.servicio.origen();
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "101,Ana\xAE"});
     e.servicio.fallar("/salones/*", {.estado = 200, .cuerpo = "<img src=\"" + o + "/IMAGES/colegios/57/logo.png\">"});
-    e.modulo->usaBoleta2 = "";
-    elegir("Boletines", 1, 3);
-    pulsar();
+    e.valores.usaBoleta2 = "";
+    pulsar("Boletines", 1, 3);
     EXPECT_EQ(paginasPedidas()[0].substr(0, 39), "/salones/57/2010/boletin/101/3/quorvexo");
-    EXPECT_EQ(pruebas::leer(archivo({"boletines", "P3", "101.html"})),
-              "<img src=\"../../../archivos\\images\\logo.png\">" +
-                  localizar("", {}, BloqueScripts::scriptsPaginaCortoPeriodo) + "\r\n");
+    EXPECT_EQ(
+        pruebas::leer(archivo({"boletines", "P3", "101.html"})),
+        "<img src=\"../../../archivos\\images\\logo.png\">" + localizar("", {}, BloqueScripts::cortoPeriodo) + "\r\n");
     // The short block, one folder deeper: it still reaches configuracion.txt at the historic's top.
-    EXPECT_EQ(localizar("", {}, BloqueScripts::scriptsPaginaCortoPeriodo),
+    EXPECT_EQ(localizar("", {}, BloqueScripts::cortoPeriodo),
               texto::reemplazarTodo(kScriptsPaginaCorto, "src='../../configuracion.txt'",
                                     "src='../../../configuracion.txt'"));
 }
 
 TEST_F(Lote, OnlyDownloadStoresAndPrintsNothing) {
-    e.ventana.Option2Elegido = 1;
-    elegir("Paz Y Salvos", 1);
-    pulsar();
+    e.ventana.soloDescargar = true;
+    pulsar("Paz Y Salvos", 1);
     EXPECT_TRUE(fs::exists(archivo({"pazysalvos", "1001.html"})));
-    EXPECT_TRUE(shell.pedidos.empty());
+    EXPECT_TRUE(escritorio.pedidos.empty());
 }
 
 TEST_F(Lote, EachKindHasItsRouteFolderAndImages) {
@@ -166,8 +198,8 @@ TEST_F(Lote, EachKindHasItsRouteFolderAndImages) {
         const char* carpeta;
         std::vector<const char*> imagenes;
     };
-    e.modulo->usaInfoFin2 = "SI";
-    e.modulo->usaCertiFin2 = "3";
+    e.valores.usaInfoFin2 = "SI";
+    e.valores.usaCertiFin2 = "3";
     for (const Caso& c :
          {Caso{"Informe Final",
                "/salones/57/2010/infoFinal2/1001/quorvexo/",
@@ -184,8 +216,7 @@ TEST_F(Lote, EachKindHasItsRouteFolderAndImages) {
                {"apersonal.png", "aconvivencia.png", "aacademico.png"}},
           Caso{"Planilla Trabajo", "/notas/57/2010/planillaAsignatura/1011/quorvexo/", "planillaT", {"logo.png"}}}) {
         e.servicio.limpiarRegistro();
-        elegir(c.tipo, 1);
-        pulsar();
+        pulsar(c.tipo, 1);
         auto paginas = paginasPedidas();
         ASSERT_FALSE(paginas.empty()) << c.tipo;
         EXPECT_TRUE(paginas[0].starts_with(c.ruta)) << paginas[0];
@@ -223,7 +254,7 @@ TEST_F(Lote, EachKindStoresItsPageWithItsPairsAndBlock) {
         {"Boletines",
          {"boletines", "P4", "7.html"},
          "<img src=\"../../../archivos\\images\\logo.png\">" + promovido + promovido + folio + apersonal +
-             localizar("", {}, BloqueScripts::scriptsPaginaCortoPeriodo)},
+             localizar("", {}, BloqueScripts::cortoPeriodo)},
         {"Informe Final",
          {"infoFinal", "7.html"},
          "<img src=\"..\\images\\logo.png\"><img src=\"..\\images\\promovido.png\">" + promovido + folio + apersonal +
@@ -242,8 +273,7 @@ TEST_F(Lote, EachKindStoresItsPageWithItsPairsAndBlock) {
          "<img src=\"" + q + "logo.png\">" + promovido + promovido + folio + apersonal},
     };
     for (const Caso& c : casos) {
-        elegir(c.tipo, 1, 4);
-        pulsar();
+        pulsar(c.tipo, 1, 4);
         fs::path ruta = e.historico() / "archivos";
         for (const char* parte : c.archivo) ruta /= parte;
         EXPECT_EQ(pruebas::leer(ruta), c.bytes + "\r\n") << c.tipo;
@@ -256,8 +286,7 @@ TEST_F(Lote, ObserverReportsReachTheImagesThroughTheArchiveRoot) {
     e.servicio.fallar("/anotador/*", {.estado = 200,
                                       .cuerpo = "<img src=\"" + o + "/images/colegios/57/logo.png\"><img src=\"" + o +
                                                 "/images/aconvivencia.png\">"});
-    elegir("Observador", 1);
-    pulsar();
+    pulsar("Observador", 1);
     EXPECT_TRUE(paginasPedidas()[0].starts_with("/anotador/57/2010/reporte/77//-1/quorvexo/"));
     EXPECT_EQ(pruebas::leer(archivo({"observador", "77.html"})),
               "<img src=\"../../../57-2026/archivos\\images\\logo.png\">"
@@ -267,8 +296,7 @@ TEST_F(Lote, ObserverReportsReachTheImagesThroughTheArchiveRoot) {
 TEST_F(Lote, WorkSheetsSplitAtTheirOwnSeparator) {
     e.servicio.fallar("/querys/quorvexo/asignaturas.php", {.cuerpo = "12@|@Algebra,II\xAE"
                                                                      "13,Algebra\xAE"});
-    elegir("Planilla Trabajo", 1);
-    pulsar();
+    pulsar("Planilla Trabajo", 1);
     auto paginas = paginasPedidas();
     ASSERT_EQ(paginas.size(), 2u);
     EXPECT_TRUE(paginas[0].starts_with("/notas/57/2010/planillaAsignatura/12/quorvexo/"));
@@ -280,47 +308,83 @@ TEST_F(Lote, EnrolmentSheetsPrintWhatTheDownloadStored) {
     pruebas::escribir(archivo({"matriculas", "1011.html"}), "hoja");
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "1011,Ana\xAE"
                                                                  "1012,Luis\xAE"});
-    e.ventana.Option2Elegido = 1;  // printed whatever the choice
-    elegir("Hoja Matricula", 2);
-    pulsar();
-    EXPECT_EQ(shell.pedidos, std::vector<std::string>{archivo({"matriculas", "1011.html"}).string()});
+    e.ventana.soloDescargar = true;  // printed whatever the choice
+    Recuento c = pulsar("Hoja Matricula", 2);
+    EXPECT_EQ(escritorio.pedidos, std::vector<std::string>{archivo({"matriculas", "1011.html"}).string()});
     ASSERT_EQ(e.mensajes.size(), 2u);
     EXPECT_EQ(e.mensajes[0], "1011,Ana\u00ae1012,Luis\u00ae");
     EXPECT_EQ(e.mensajes[1], lineaFallosLote(1, 3));
     EXPECT_EQ(paginasPedidas(), std::vector<std::string>{});
+    ASSERT_EQ(c.fallos.size(), 1u);
+    EXPECT_EQ(c.fallos[0].que, archivo({"matriculas", "1012.html"}).string());
+    EXPECT_EQ(c.fallos[0].motivo, "la hoja no esta guardada; descargue el historico");
+}
+
+TEST_F(Lote, AnUnreadableSheetFolderFailsEachSheetWithTheSystemsReason) {
+    const fs::path matriculas = archivo({"matriculas"});
+    fs::create_directories(matriculas.parent_path());
+    fs::create_directory_symlink("matriculas", matriculas);  // a loop: stat fails with ELOOP, even as root
+    Recuento c = pulsar("Hoja Matricula", 1);
+    EXPECT_TRUE(escritorio.pedidos.empty());
+    EXPECT_EQ(c.elementos, 9);  // eight sheets and the logo
+    ASSERT_EQ(c.fallos.size(), 8u);
+    for (std::size_t i = 0; i < c.fallos.size(); ++i) {
+        EXPECT_EQ(c.fallos[i].que, (matriculas / (std::to_string(1001 + i) + ".html")).string());
+        EXPECT_EQ(c.fallos[i].motivo, std::strerror(ELOOP)) << c.fallos[i].que;
+    }
+    ASSERT_FALSE(e.mensajes.empty());
+    EXPECT_EQ(e.mensajes.back(), lineaFallosLote(8, 9));
 }
 
 TEST_F(Lote, AFailedPageKeepsTheStoredOneAndIsNotPrinted) {
     pruebas::escribir(archivo({"pazysalvos", "1002.html"}), "la de antes");
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1002/*", {.estado = 500});
-    elegir("Paz Y Salvos", 1);
-    pulsar();
+    pulsar("Paz Y Salvos", 1);
     EXPECT_EQ(pruebas::leer(archivo({"pazysalvos", "1002.html"})), "la de antes");
-    EXPECT_EQ(std::count(shell.pedidos.begin(), shell.pedidos.end(), archivo({"pazysalvos", "1002.html"}).string()), 0);
-    EXPECT_EQ(shell.pedidos.size(), 7u);
+    EXPECT_EQ(
+        std::count(escritorio.pedidos.begin(), escritorio.pedidos.end(), archivo({"pazysalvos", "1002.html"}).string()),
+        0);
+    EXPECT_EQ(escritorio.pedidos.size(), 7u);
     ASSERT_EQ(e.mensajes.size(), 1u);
     EXPECT_NE(e.mensajes[0].find("Fallaron 1 de"), std::string::npos);
 }
 
 TEST_F(Lote, ABatchDuringADownloadKeepsTheDownloadsTally) {
-    e.modulo->cuenta = {40, {{"http://s/una", "estado HTTP 500"}}};
+    // The download so far (e.tarea): 40 items, one failed.
+    e.tarea.anotar(Fallo{"http://s/una", "estado HTTP 500"});
+    for (int i = 1; i < 40; ++i) e.tarea.anotar({});
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1002/*", {.estado = 500});
-    elegir("Paz Y Salvos", 1);
-    Cuenta lote = Command2_Click(*e.modulo, shell);
-    EXPECT_EQ(lote.fallos.size(), 1u);
-    EXPECT_EQ(lote.items, 9);  // eight pages and the logo
-    EXPECT_EQ(e.modulo->cuenta.items, 40);
-    ASSERT_EQ(e.modulo->cuenta.fallos.size(), 1u);
-    EXPECT_EQ(e.modulo->cuenta.fallos[0].que, "http://s/una");
+    // "Imprimir" is pressed the first time the download lets events run.
+    bool pulsado = false;
+    std::optional<Resultado<Recuento, RechazoLote>> lote;
+    e.ventana.hacerEventos = [&] {
+        if (pulsado) return;
+        pulsado = true;
+        lote.emplace(lanzar(elegir("Paz Y Salvos", 1)));
+    };
+    Materias materias;  // no subjects: the labels stage fetches four labels
+    descargarEtiquetas(e.tarea, materias);
+
+    ASSERT_TRUE(lote.has_value() && lote->ok());
+    EXPECT_EQ(lote->valor().fallos.size(), 1u);
+    EXPECT_EQ(lote->valor().elementos, 9);  // eight pages and the logo
+    EXPECT_EQ(e.mensajes, std::vector<std::string>{lineaFallosLote(1, 9)});
+    EXPECT_EQ(e.tarea.recuento().elementos, 44);  // and the four labels
+    ASSERT_EQ(e.tarea.recuento().fallos.size(), 1u);
+    EXPECT_EQ(e.tarea.recuento().fallos[0].que, "http://s/una");
+    // The window still shows the download's stage; the batch's bar is put away.
+    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Labels de Materias");
+    EXPECT_EQ(e.ventana.textoElemento.texto, "Label: Total Fallas - 1 de 1");
+    EXPECT_EQ(e.ventana.barraElementos.maximo(), 12);
+    EXPECT_FALSE(e.ventana.barraLote.visible);
 }
 
 TEST_F(Lote, AMissingPrinterIsReportedOncePerBatch) {
-    shell.falta = "No se encontro lp (CUPS) para imprimir; las paginas quedan guardadas";
-    elegir("Paz Y Salvos", 1);
-    pulsar();
-    EXPECT_EQ(shell.revisiones, 1);
-    EXPECT_EQ(e.mensajes, std::vector<std::string>{*shell.falta});
-    EXPECT_TRUE(shell.pedidos.empty());
+    escritorio.falta = "No se encontro lp (CUPS) para imprimir; las paginas quedan guardadas";
+    pulsar("Paz Y Salvos", 1);
+    EXPECT_EQ(escritorio.revisiones, 1);
+    EXPECT_EQ(e.mensajes, std::vector<std::string>{*escritorio.falta});
+    EXPECT_TRUE(escritorio.pedidos.empty());
     EXPECT_TRUE(fs::exists(archivo({"pazysalvos", "1008.html"})));
 }
 

@@ -27,23 +27,39 @@ TEST(Componente, RemovesWhatCouldNameAnotherPlace) {
 
 TEST(CarpetaHistorico, SchoolAndYearNameTheFolder) {
     pruebas::Entorno e;
-    e.modulo->idcolegio = "123";
-    e.modulo->anoActual = "2023";
-    EXPECT_EQ(carpetaHistorico(*e.modulo), e.modulo->ajustes().archivo / "123-2023");
-    EXPECT_EQ(carpetaArchivos(*e.modulo, {carpeta::kInfoFinal}),
-              e.modulo->ajustes().archivo / "123-2023" / "archivos" / "infoFinal");
-    e.modulo->idcolegio = "../1\r\n";
-    EXPECT_EQ(carpetaHistorico(*e.modulo), e.modulo->ajustes().archivo / "1-2023");
+    e.valores.idColegio = "123";
+    e.valores.anoActual = "2023";
+    const fs::path& raiz = e.ajustes().archivo;
+    EXPECT_EQ(nombreHistorico(e.valores), "123-2023");
+    EXPECT_EQ(carpetaHistorico(raiz, e.valores), raiz / "123-2023");
+    EXPECT_EQ(e.tarea.carpetaHistorico(), raiz / "123-2023");
+    EXPECT_EQ(e.tarea.carpetaArchivos({carpeta::kInfoFinal}), raiz / "123-2023" / "archivos" / "infoFinal");
+    e.valores.idColegio = "../1\r\n";
+    EXPECT_EQ(carpetaHistorico(raiz, e.valores), raiz / "1-2023");
+    EXPECT_EQ(e.tarea.carpetaHistorico(), raiz / "1-2023");
 }
 
 TEST(CarpetaHistorico, FoldersAreCreatedFromTheOutsideIn) {
     pruebas::Entorno e;
-    e.modulo->idcolegio = "57";
-    e.modulo->anoActual = "2026";
-    fs::path destino = carpetaArchivos(*e.modulo, {carpeta::kImages, carpeta::kLabels});
-    EXPECT_TRUE(crearCarpetas(*e.modulo, destino));
+    e.sesion();
+    const fs::path& raiz = e.ajustes().archivo;
+    fs::path destino = e.tarea.carpetaArchivos({carpeta::kImages, carpeta::kLabels});
+    auto r = crearCarpetas(raiz, destino);
+    EXPECT_TRUE(r.ok()) << r.error().motivo;
     EXPECT_TRUE(fs::is_directory(destino));
-    EXPECT_TRUE(crearCarpetas(*e.modulo, destino));
+    EXPECT_TRUE(crearCarpetas(raiz, destino).ok());
+}
+
+TEST(CarpetaHistorico, AStepThatCannotBeAFolderIsNamed) {
+    pruebas::Entorno e;
+    e.sesion();
+    const fs::path& raiz = e.ajustes().archivo;
+    pruebas::escribir(e.historico(), "un archivo donde iria la carpeta");
+    auto r = crearCarpetas(raiz, e.tarea.carpetaArchivos({carpeta::kImages}));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().que, e.historico().string());
+    EXPECT_FALSE(r.error().motivo.empty());
+    EXPECT_EQ(pruebas::leer(e.historico()), "un archivo donde iria la carpeta");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "service/Alumnos.h"
 #include "service/MatrizRespuesta.h"
+#include "service/Materias.h"
 #include "service/ModeloVentana.h"
-#include "service/tcAlumnos.h"
-#include "service/tcMaterias.h"
-#include "service/tcSalones.h"
+#include "service/Salones.h"
 
 namespace orvendal {
 namespace {
@@ -30,97 +30,106 @@ TEST(Matriz, SplittingKeepsEmptyPieces) {
     EXPECT_EQ(matriz::campos("12,Algebra", matriz::kSeparadorPlanilla), (V{"12,Algebra"}));
 }
 
-TEST(TcSalones, LoadsRecordsAndListLines) {
-    ModeloVentana v;
-    tcSalones s(&v);
+TEST(Salones, LoadsRecordsAndListLines) {
+    Salones s;
     s.cargar("12,5A\xAE\r\n13,5B\xAE");
     EXPECT_EQ(ids(s), (std::vector<std::string>{"12", "13"}));
-    EXPECT_EQ(s.Item(2).valor()->salon, "5B");
-    EXPECT_EQ(v.List1, (std::vector<std::string>{"12   : 5A", "\r\n13   : 5B"}));
+    EXPECT_EQ(s[1].nombre, "5B");
+    EXPECT_EQ(s.lineas(), (std::vector<std::string>{"12   : 5A", "\r\n13   : 5B"}));
+    // The window's list shows the lines in UTF-8, after those it had.
+    ModeloVentana v;
+    v.salones = {"antes"};
+    Salones n;
+    n.cargar("7,Tercero \xDAnico\xAE");
+    v.agregarSalones(n);
+    EXPECT_EQ(v.salones, (std::vector<std::string>{"antes", "7   : Tercero \u00danico"}));
 }
 
-TEST(TcSalones, RepeatedIdKeepsTheFirstRecordButAddsTheLine) {
-    ModeloVentana v;
-    tcSalones s(&v);
+TEST(Salones, RepeatedIdKeepsTheFirstRecordButAddsTheLine) {
+    Salones s;
     s.cargar(
         "12,5A\xAE"
         "12,5B\xAE"
         "a7,x\xAE"
         "A7,y\xAE");
-    EXPECT_EQ(s.Count(), 2);
-    EXPECT_EQ(s.Item(std::string("12")).valor()->salon, "5A");
-    EXPECT_EQ(s.Item(std::string("a7")).valor()->salon, "x");
-    EXPECT_EQ(v.List1.size(), 4u);
+    EXPECT_EQ(s.size(), 2u);
+    ASSERT_NE(s.buscar("12"), nullptr);
+    EXPECT_EQ(s.buscar("12")->nombre, "5A");
+    ASSERT_NE(s.buscar("a7"), nullptr);
+    EXPECT_EQ(s.buscar("a7")->nombre, "x");
+    EXPECT_EQ(s.buscar("A7"), s.buscar("a7"));
+    EXPECT_EQ(s.lineas().size(), 4u);
 }
 
-TEST(TcSalones, PiecesWithoutTwoFieldsAddNothing) {
-    ModeloVentana v;
-    tcSalones s(&v);
+TEST(Salones, PiecesWithoutTwoFieldsAddNothing) {
+    Salones s;
     s.cargar("");
     s.cargar("sin coma\xAE");
     s.cargar(",vacio\xAE");
-    EXPECT_EQ(s.Count(), 1);  // an empty id is still an id
-    EXPECT_EQ(v.List1, std::vector<std::string>{"   : vacio"});
+    EXPECT_EQ(s.size(), 1u);  // an empty id is still an id
+    ASSERT_NE(s.buscar(""), nullptr);
+    EXPECT_EQ(s.buscar("")->nombre, "vacio");
+    EXPECT_EQ(s.lineas(), std::vector<std::string>{"   : vacio"});
 }
 
-TEST(TcSalones, SecondLoadAppends) {
-    tcSalones s;
+TEST(Salones, SecondLoadAppends) {
+    Salones s;
     s.cargar("1,a\xAE");
     s.cargar(
         "2,b\xAE"
         "1,c\xAE");
     EXPECT_EQ(ids(s), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(s.Item(1).valor()->salon, "a");
+    EXPECT_EQ(s[0].nombre, "a");
+    EXPECT_EQ(s.lineas().size(), 3u);
 }
 
-TEST(TcAlumnos, FieldsAsReceivedIdWithoutLineBreaks) {
-    tcAlumnos a;
+TEST(Alumnos, FieldsAsReceivedIdWithoutLineBreaks) {
+    Alumnos a;
     a.cargar(
         "7,ANA\xAE\r\n8\r,  Luis P\xE9rez ,201\xAE"
         "9,Ana, Maria\xAE");
-    ASSERT_EQ(a.Count(), 3);
-    EXPECT_EQ(a.Item(1).valor()->nombre, "ANA");
-    EXPECT_EQ(a.Item(2).valor()->id, "8");
-    EXPECT_EQ(a.Item(2).valor()->nombre, "  Luis P\xE9rez ");
-    EXPECT_EQ(a.Item(3).valor()->nombre, "Ana");
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].nombre, "ANA");
+    EXPECT_EQ(a[1].id, "8");
+    EXPECT_EQ(a[1].nombre, "  Luis P\xE9rez ");
+    EXPECT_EQ(a[2].nombre, "Ana");
+    EXPECT_EQ(a.buscar("8"), &a[1]);
 }
 
-TEST(TcMaterias, NeedsThreeFieldsAndYieldsAfterEachRecord) {
+TEST(Materias, NeedsThreeFieldsAndYieldsAfterEachRecord) {
     int eventos = 0;
-    tcMaterias m([&] { ++eventos; });
+    Materias m;
     m.cargar(
         "1,MATEMATICAS,MATEMATICAS,extra\xAE"
-        "2,ETICA\xAE");
-    ASSERT_EQ(m.Count(), 1);
-    EXPECT_EQ(m.Item(1).valor()->area, "MATEMATICAS");
+        "2,ETICA\xAE",
+        [&] { ++eventos; });
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].area, "MATEMATICAS");
     EXPECT_EQ(eventos, 3);
+    m.cargar("3,FISICA,CIENCIAS\xAE");  // no callback: nothing to run
+    EXPECT_EQ(m.size(), 2u);
 }
 
-TEST(Coleccion, MissingKeyOrPositionIsReported) {
-    tcSalones s;
-    s.Add("12", "5A", "12");
-    s.Add("13", "5B", "13");
-    EXPECT_FALSE(s.Item(0).ok());
-    EXPECT_FALSE(s.Item(3).ok());
-    EXPECT_FALSE(s.Item(std::string("99")).ok());
-    EXPECT_FALSE(s.Item(std::string("99")).motivo().empty());
-    EXPECT_TRUE(s.Remove(std::string("99")).has_value());
-    EXPECT_TRUE(s.Remove(5).has_value());
-    EXPECT_FALSE(s.Remove(1).has_value());
-    EXPECT_EQ(ids(s), std::vector<std::string>{"13"});
-    // The key of a removed record can be used again.
-    s.Add("12", "otra", "12");
-    EXPECT_EQ(s.Item(std::string("12")).valor()->salon, "otra");
+TEST(Coleccion, MissingKeyIsReported) {
+    ColeccionClaves<Salon> s;
+    EXPECT_TRUE(s.empty());
+    EXPECT_TRUE(s.agregar({"12", "5A"}, "12"));
+    EXPECT_TRUE(s.agregar({"13", "5B"}, "13"));
+    EXPECT_EQ(s.buscar("99"), nullptr);
+    EXPECT_EQ(s.buscar(""), nullptr);
+    EXPECT_EQ(ids(s), (std::vector<std::string>{"12", "13"}));
+    EXPECT_FALSE(s.empty());
 }
 
-TEST(Coleccion, RecordsAreSharedNotCopied) {
-    tcAlumnos a;
-    auto r = a.Add("1", "Ana", "1");
-    r->nombre = "Ana Maria";
-    EXPECT_EQ(a.Item(std::string("1")).valor()->nombre, "Ana Maria");
-    auto rechazado = a.Add("1", "Otra", "1");
-    EXPECT_EQ(rechazado->nombre, "Otra");
-    EXPECT_EQ(a.Count(), 1);
+TEST(Coleccion, KeysIgnoreWindows1252CaseAndTheFirstRecordStays) {
+    ColeccionClaves<Alumno> a;
+    EXPECT_TRUE(a.agregar({"1", "Ana"}, "pe\xF1" "a"));
+    EXPECT_FALSE(a.agregar({"2", "Otra"}, "PE\xD1" "A"));
+    EXPECT_EQ(a.size(), 1u);
+    ASSERT_NE(a.buscar("Pe\xD1" "a"), nullptr);
+    EXPECT_EQ(a.buscar("Pe\xD1" "a")->nombre, "Ana");
+    // What buscar gives is the stored record itself.
+    EXPECT_EQ(a.buscar("pe\xF1" "a"), &a[0]);
 }
 
 }  // namespace

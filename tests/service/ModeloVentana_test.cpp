@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
+#include "service/Recuento.h"
+
 namespace orvendal {
 namespace {
 
@@ -21,6 +26,219 @@ TEST(Barra, RefusesWhatTheWindowsControlRefuses) {
     EXPECT_TRUE(b.fijarValor(30));
     EXPECT_TRUE(b.fijarMaximo(5));  // a smaller maximum takes the value down with it
     EXPECT_EQ(b.valor(), 5);
+}
+
+// What the download panel and the batch panel show.
+struct Vista {
+    struct Descarga {
+        int etapasMax, etapas, elementosMax, elementos;
+        std::string textoEtapa, textoElemento;
+        bool operator==(const Descarga&) const = default;
+    } descarga;
+    struct Lote {
+        int maximo, valor;
+        bool visible, botonImprimir, opcionesImpresion;
+        bool operator==(const Lote&) const = default;
+    } lote;
+    bool operator==(const Vista&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Vista& v) {
+    const auto& d = v.descarga;
+    const auto& l = v.lote;
+    return os << "etapas " << d.etapas << "/" << d.etapasMax << ", elementos " << d.elementos << "/"
+              << d.elementosMax << ", \"" << d.textoEtapa << "\", \"" << d.textoElemento << "\"; lote " << l.valor
+              << "/" << l.maximo << (l.visible ? " visible" : " oculta") << ", imprimir "
+              << (l.botonImprimir ? "visible" : "oculto") << ", opciones "
+              << (l.opcionesImpresion ? "visibles" : "ocultas");
+}
+
+Vista ver(const ModeloVentana& v) {
+    return {{v.barraEtapas.maximo(), v.barraEtapas.valor(), v.barraElementos.maximo(), v.barraElementos.valor(),
+             v.textoEtapa.texto, v.textoElemento.texto},
+            {v.barraLote.maximo(), v.barraLote.valor(), v.barraLote.visible, v.botonImprimir.visible,
+             v.opcionesImpresion[0].visible && v.opcionesImpresion[1].visible}};
+}
+
+using Evento = std::function<void(ModeloVentana&)>;
+
+Evento comenzar(Rutina r) {
+    return [=](ModeloVentana& v) { v.comenzar(r, r == Rutina::descarga ? 10 : 1); };
+}
+Evento etapa(int n, std::string titulo, int elementos) {
+    return [=](ModeloVentana& v) { v.etapa(n, titulo, elementos); };
+}
+Evento parte(int n, std::string titulo) {
+    return [=](ModeloVentana& v) { v.parte(n, titulo); };
+}
+Evento elemento(int n, int total, std::string nombre) {
+    return [=](ModeloVentana& v) { v.elemento(n, total, nombre); };
+}
+Evento avance() {
+    return [](ModeloVentana& v) { v.avance(); };
+}
+Evento terminar(Rutina r) {
+    return [=](ModeloVentana& v) { v.terminar(r, Recuento{}); };
+}
+
+struct Paso {
+    const char* que;
+    Evento evento;
+    Vista vista;  // after it
+};
+
+void recorrer(ModeloVentana& v, const std::vector<Paso>& pasos) {
+    for (const Paso& p : pasos) {
+        p.evento(v);
+        EXPECT_EQ(ver(v), p.vista) << p.que;
+    }
+}
+
+const Vista::Lote kLoteQuieto{100, 0, true, true, true};
+
+TEST(ModeloVentana, ADownloadDrivesTheStageAndItemBars) {
+    using D = Vista::Descarga;
+    auto v = ModeloVentana::inicial();
+    int eventos = 0, terminadas = 0;
+    v.hacerEventos = [&] { ++eventos; };
+    v.alTerminarDescarga = [&] { ++terminadas; };
+    const std::string salon1 = "Salon (101): Primero A", salon3 = "Salon (301): Tercero \u00danico";
+    std::vector<Paso> pasos = {
+        {"comenzar", comenzar(Rutina::descarga), {D{8, 0, 100, 0, "..", ".."}, kLoteQuieto}},
+        {"comunes", etapa(1, "Descargando Scripts", 2), {D{8, 1, 2, 0, "Descargando Scripts", ".."}, kLoteQuieto}},
+        {"parte 1", parte(1, "Descargando Scripts"), {D{8, 1, 2, 1, "Descargando Scripts", ".."}, kLoteQuieto}},
+        {"parte 2", parte(2, "Descargando Configuracion"),
+         {D{8, 1, 2, 2, "Descargando Configuracion", ".."}, kLoteQuieto}},
+        {"parte 3", parte(3, "Descargando Logotipos"), {D{8, 1, 2, 2, "Descargando Logotipos", ".."}, kLoteQuieto}},
+        {"salones", etapa(2, "Descargando Salones", 3), {D{8, 2, 3, 0, "Descargando Salones", ".."}, kLoteQuieto}},
+        {"salon 1", elemento(1, 3, salon1), {D{8, 2, 3, 0, "Descargando Salones", salon1 + " - 1 de 3"}, kLoteQuieto}},
+        {"salon 1 hecho", avance(), {D{8, 2, 3, 1, "Descargando Salones", salon1 + " - 1 de 3"}, kLoteQuieto}},
+        {"salon 2", elemento(2, 3, "b"), {D{8, 2, 3, 1, "Descargando Salones", "b - 2 de 3"}, kLoteQuieto}},
+        {"salon 2 hecho", avance(), {D{8, 2, 3, 2, "Descargando Salones", "b - 2 de 3"}, kLoteQuieto}},
+        {"salon 3", elemento(3, 3, salon3), {D{8, 2, 3, 2, "Descargando Salones", salon3 + " - 3 de 3"}, kLoteQuieto}},
+        {"salon 3 hecho", avance(), {D{8, 2, 3, 3, "Descargando Salones", salon3 + " - 3 de 3"}, kLoteQuieto}},
+        {"un paso de mas", avance(), {D{8, 2, 3, 3, "Descargando Salones", salon3 + " - 3 de 3"}, kLoteQuieto}},
+        // No items: the bar refuses a maximum of 0 and keeps the one it had.
+        {"etapa vacia", etapa(3, "Consolidado de Notas", 0),
+         {D{8, 3, 3, 0, "Consolidado de Notas", salon3 + " - 3 de 3"}, kLoteQuieto}},
+    };
+    for (int n = 4; n <= 8; ++n)
+        pasos.push_back({"etapas hasta la octava", etapa(n, "Etapa " + std::to_string(n), 5),
+                         {D{8, n, 5, 0, "Etapa " + std::to_string(n), salon3 + " - 3 de 3"}, kLoteQuieto}});
+    const std::vector<Paso> resto = {
+        {"novena: la barra sigue llena", etapa(9, "Descargando Fotos", 2),
+         {D{8, 8, 2, 0, "Descargando Fotos", salon3 + " - 3 de 3"}, kLoteQuieto}},
+        {"etiquetas", etapa(10, "Descargando Labels", 14),
+         {D{8, 8, 14, 0, "Descargando Labels", salon3 + " - 3 de 3"}, kLoteQuieto}},
+        {"materia 1", elemento(1, 2, "Label: MATEMATICAS"),
+         {D{8, 8, 14, 0, "Descargando Labels", "Label: MATEMATICAS - 1 de 2"}, kLoteQuieto}},
+        {"materia 1 hecha", avance(), {D{8, 8, 14, 1, "Descargando Labels", "Label: MATEMATICAS - 1 de 2"}, kLoteQuieto}},
+        {"materia 2", elemento(2, 2, "Label: ETICA"),
+         {D{8, 8, 14, 1, "Descargando Labels", "Label: ETICA - 2 de 2"}, kLoteQuieto}},
+        {"materia 2 hecha", avance(), {D{8, 8, 14, 2, "Descargando Labels", "Label: ETICA - 2 de 2"}, kLoteQuieto}},
+        // The second pass over the same bar starts it again.
+        {"area 1", elemento(1, 3, "Label: CIENCIAS"),
+         {D{8, 8, 14, 0, "Descargando Labels", "Label: CIENCIAS - 1 de 3"}, kLoteQuieto}},
+        {"terminar", terminar(Rutina::descarga),
+         {D{8, 8, 14, 0, "Descargando Labels", "Label: CIENCIAS - 1 de 3"}, kLoteQuieto}},
+    };
+    pasos.insert(pasos.end(), resto.begin(), resto.end());
+    recorrer(v, pasos);
+    EXPECT_EQ(terminadas, 1);
+    EXPECT_EQ(eventos, 1);  // once as it begins, so the window shows the bars before the first request
+}
+
+TEST(ModeloVentana, ADownloadShowsItsBarsAndHidesTheNotes) {
+    auto v = ModeloVentana::inicial();
+    ASSERT_FALSE(v.barraEtapas.visible || v.barraElementos.visible);
+    ASSERT_TRUE(v.botonDescargar.visible);
+    v.comenzar(Rutina::descarga, 10);
+    EXPECT_TRUE(v.barraEtapas.visible);
+    EXPECT_TRUE(v.barraElementos.visible);
+    EXPECT_FALSE(v.botonDescargar.visible);
+    EXPECT_TRUE(v.botonImprimir.visible);
+    EXPECT_TRUE(v.botonVerHistorico.visible);
+    for (const Control* c : {&v.notaCarpeta, &v.avisoImportante, &v.notaDuracion, &v.notaSobrescribe})
+        EXPECT_FALSE(c->visible) << c->texto;
+    v.terminar(Rutina::descarga, Recuento{});  // no front end listening: nothing to call
+}
+
+TEST(ModeloVentana, ABatchDrivesItsOwnBarAndHidesThePrintChoice) {
+    using L = Vista::Lote;
+    auto v = ModeloVentana::inicial();
+    const Vista::Descarga quieta{100, 0, 100, 0, "..", ".."};
+    recorrer(v, {
+                    {"comenzar", comenzar(Rutina::lote), {quieta, L{100, 0, true, false, false}}},
+                    {"etapa", etapa(1, "Boletines", 3), {quieta, L{3, 0, true, false, false}}},
+                    {"registro 1", elemento(1, 4, "101"), {quieta, L{3, 1, true, false, false}}},
+                    {"registro 1 hecho", avance(), {quieta, L{3, 1, true, false, false}}},
+                    {"registro 2", elemento(2, 4, "102"), {quieta, L{3, 2, true, false, false}}},
+                    {"registro 3", elemento(3, 4, "103"), {quieta, L{3, 3, true, false, false}}},
+                    // The piece after the last separator: the bar stays full.
+                    {"pieza final", elemento(4, 4, ""), {quieta, L{3, 3, true, false, false}}},
+                    {"terminar", terminar(Rutina::lote), {quieta, L{3, 3, false, true, true}}},
+                    // A second batch starts its bar again.
+                    {"otro lote", comenzar(Rutina::lote), {quieta, L{3, 3, false, false, false}}},
+                    {"otra etapa", etapa(1, "Certificados", 7), {quieta, L{7, 0, true, false, false}}},
+                    {"otro fin", terminar(Rutina::lote), {quieta, L{7, 0, false, true, true}}},
+                });
+}
+
+TEST(ModeloVentana, ABatchInsideADownloadGivesTheDownloadsBarsBack) {
+    using D = Vista::Descarga;
+    using L = Vista::Lote;
+    auto v = ModeloVentana::inicial();
+    int terminadas = 0;
+    v.alTerminarDescarga = [&] { ++terminadas; };
+    const D enCurso{8, 2, 3, 0, "Descargando Salones", "a - 1 de 3"};
+    recorrer(v, {
+                    {"comenzar descarga", comenzar(Rutina::descarga), {D{8, 0, 100, 0, "..", ".."}, kLoteQuieto}},
+                    {"comunes", etapa(1, "Descargando Scripts", 2), {D{8, 1, 2, 0, "Descargando Scripts", ".."}, kLoteQuieto}},
+                    {"salones", etapa(2, "Descargando Salones", 3), {D{8, 2, 3, 0, "Descargando Salones", ".."}, kLoteQuieto}},
+                    {"salon 1", elemento(1, 3, "a"), {enCurso, kLoteQuieto}},
+                    {"comenzar lote", comenzar(Rutina::lote), {enCurso, L{100, 0, true, false, false}}},
+                    {"etapa del lote", etapa(1, "Certificados", 2), {enCurso, L{2, 0, true, false, false}}},
+                    {"registro 1", elemento(1, 3, "7"), {enCurso, L{2, 1, true, false, false}}},
+                    {"registro 1 hecho", avance(), {enCurso, L{2, 1, true, false, false}}},
+                    {"registro 2", elemento(2, 3, "8"), {enCurso, L{2, 2, true, false, false}}},
+                    {"registro 2 hecho", avance(), {enCurso, L{2, 2, true, false, false}}},
+                    {"terminar lote", terminar(Rutina::lote), {enCurso, L{2, 2, false, true, true}}},
+                    {"salon 1 hecho", avance(), {D{8, 2, 3, 1, "Descargando Salones", "a - 1 de 3"}, L{2, 2, false, true, true}}},
+                    {"salon 2", elemento(2, 3, "b"), {D{8, 2, 3, 1, "Descargando Salones", "b - 2 de 3"}, L{2, 2, false, true, true}}},
+                    {"consolidado", etapa(3, "Consolidado", 4), {D{8, 3, 4, 0, "Consolidado", "b - 2 de 3"}, L{2, 2, false, true, true}}},
+                    {"terminar descarga", terminar(Rutina::descarga), {D{8, 3, 4, 0, "Consolidado", "b - 2 de 3"}, L{2, 2, false, true, true}}},
+                });
+    EXPECT_EQ(terminadas, 1);  // the batch's end is not the download's
+}
+
+TEST(ModeloVentana, MessagesGoToTheFrontEndsBox) {
+    auto v = ModeloVentana::inicial();
+    v.mensaje("sin nadie que lo muestre");
+    std::vector<std::string> vistos;
+    v.mostrarMensaje = [&](const std::string& m) { vistos.push_back(m); };
+    v.mensaje("Historico descargado \u00a1listo!");
+    EXPECT_EQ(vistos, std::vector<std::string>{"Historico descargado \u00a1listo!"});
+    EXPECT_EQ(sufijoProgreso(3, 40), " - 3 de 40");
+}
+
+TEST(ModeloVentana, AChosenHistoricIsTheOneToView) {
+    auto v = ModeloVentana::inicial();
+    EXPECT_FALSE(v.botonVerHistorico.habilitado);
+    EXPECT_EQ(v.historicoParaVer(), std::nullopt);
+    v.mostrarHistoricos({"/a/123-2023", "/a/57-2026"});
+    EXPECT_EQ(v.historicos, (std::vector<std::string>{"/a/123-2023", "/a/57-2026"}));
+    for (int fuera : {-1, 2}) {
+        v.elegirHistorico(fuera);
+        EXPECT_EQ(v.historicoParaVer(), std::nullopt) << fuera;
+        EXPECT_FALSE(v.botonVerHistorico.habilitado) << fuera;
+    }
+    v.elegirHistorico(1);
+    EXPECT_EQ(v.historicoParaVer(), std::filesystem::path("/a/57-2026"));
+    EXPECT_TRUE(v.botonVerHistorico.habilitado);
+    // A refill clears the choice; the button stays enabled.
+    v.mostrarHistoricos({"/a/57-2026"});
+    EXPECT_EQ(v.historicoParaVer(), std::nullopt);
+    EXPECT_TRUE(v.botonVerHistorico.habilitado);
 }
 
 }  // namespace

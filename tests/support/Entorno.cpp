@@ -22,27 +22,42 @@ DirectorioTemporal::~DirectorioTemporal() {
     fs::remove_all(ruta_, ec);
 }
 
-Entorno::Entorno(prueba::Escuela escuela, TiemposCurl tiempos)
-    : servicio(std::move(escuela)), transporte(tiempos), ventana(ModeloVentana::inicial()) {
-    servicio.iniciar();
+namespace {
+
+Ajustes ajustesDePrueba(const prueba::ServicioPrueba& servicio, const fs::path& raiz) {
     Ajustes ajustes;
     ajustes.origenServicio = servicio.origen();
-    ajustes.archivo = temporal.ruta() / "Orvendal";
+    ajustes.archivo = raiz / "Orvendal";
     ajustes.pausaMs = 0;
-    ventana.mensaje = [this](const std::string& m) { mensajes.push_back(m); };
+    return ajustes;
+}
+
+prueba::ServicioPrueba& iniciado(prueba::ServicioPrueba& servicio) {
+    servicio.iniciar();
+    return servicio;
+}
+
+}  // namespace
+
+Entorno::Entorno(prueba::Escuela escuela, TiemposCurl tiempos)
+    : servicio(std::move(escuela)),
+      transporte(tiempos),
+      contexto(ajustesDePrueba(iniciado(servicio), temporal.ruta()), transporte),
+      ventana(ModeloVentana::inicial()),
+      tarea(contexto, valores, ventana) {
+    ventana.mostrarMensaje = [this](const std::string& m) { mensajes.push_back(m); };
     ventana.hacerEventos = [this] { ++eventos; };
-    modulo = std::make_unique<Module1>(ajustes, transporte, ventana);
 }
 
 void Entorno::sesion(const std::string& usaInfoFin2, const std::string& usaCertiFin2) {
-    modulo->idcolegio = "57";
-    modulo->anoActual = "2026";
-    modulo->usaBoleta2 = "SI";
-    modulo->usaInfoFin2 = usaInfoFin2;
-    modulo->usaCertiFin2 = usaCertiFin2;
+    valores.idColegio = "57";
+    valores.anoActual = "2026";
+    valores.usaBoleta2 = "SI";
+    valores.usaInfoFin2 = usaInfoFin2;
+    valores.usaCertiFin2 = usaCertiFin2;
 }
 
-fs::path Entorno::historico() const { return modulo->ajustes().archivo / "57-2026"; }
+fs::path Entorno::historico() const { return contexto.ajustes.archivo / "57-2026"; }
 
 std::vector<std::string> Entorno::peticiones() const {
     std::vector<std::string> objetivos;

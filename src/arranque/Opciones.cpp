@@ -1,0 +1,50 @@
+#include "arranque/Opciones.h"
+
+#include <cstdlib>
+
+#include "platform/Url.h"
+
+namespace orvendal::arranque {
+
+std::filesystem::path archivoPorDefecto() {
+    const char* casa = std::getenv("HOME");
+    return std::filesystem::path(casa && *casa ? casa : ".") / "Orvendal";
+}
+
+void OpcionesAjustes::agregar(CLI::App& app) {
+    app.add_option("--servicio", dados_.origenServicio, "Origen del servicio (https://..., o http:// en este equipo)")
+        ->envname("ORVENDAL_SERVICIO");
+    app.add_option("--archivo", archivo_, "Carpeta raiz de los historicos (por defecto $HOME/Orvendal)")
+        ->envname("ORVENDAL_ARCHIVO");
+    app.add_option("--pausa-ms", dados_.pausaMs, "Pausa tras cada archivo descargado, en ms")
+        ->envname("ORVENDAL_PAUSA_MS")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--comando-imprimir", dados_.comandoImprimir,
+                   "Programa que imprime una pagina guardada (recibe su ruta al final)")
+        ->envname("ORVENDAL_COMANDO_IMPRIMIR");
+    app.add_option("--comando-abrir", dados_.comandoAbrir,
+                   "Programa que abre una pagina guardada (recibe su ruta al final)")
+        ->envname("ORVENDAL_COMANDO_ABRIR");
+}
+
+Resultado<Ajustes> OpcionesAjustes::resolver() const {
+    auto origen = url::validarOrigen(dados_.origenServicio);
+    if (!origen) return origen.error();
+    Ajustes ajustes = dados_;
+    ajustes.origenServicio = origen.valor();
+    ajustes.archivo = archivo_.empty() ? archivoPorDefecto() : std::filesystem::path(archivo_);
+    // An empty command given on purpose still opens pages.
+    if (ajustes.comandoAbrir.empty()) ajustes.comandoAbrir = Ajustes{}.comandoAbrir;
+    return ajustes;
+}
+
+std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace orvendal::arranque

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/Resultado.h"
+#include "service/Ajustes.h"
+
+namespace orvendal::arranque {
+
+// Exit statuses of the programs.
+enum Salida : int { kListo = 0, kConFallos = 1, kUsoIncorrecto = 2, kLoginRechazado = 3, kSinServicio = 4 };
+
+// The settings every front end takes, as options and as environment variables; the option wins.
+// Their defaults are Ajustes' own.
+class OpcionesAjustes {
+  public:
+    // --servicio, --archivo, --pausa-ms, --comando-imprimir, --comando-abrir and their variables.
+    void agregar(CLI::App& app);
+    // The settings, or why they are refused (an origin that is not https or loopback http).
+    Resultado<Ajustes> resolver() const;
+
+  private:
+    Ajustes dados_;
+    std::string archivo_;
+};
+
+// The archive root when none is given: $HOME/Orvendal.
+std::filesystem::path archivoPorDefecto();
+
+// Parses the arguments. Nothing when the program goes on; otherwise the status CLI11 gives, its
+// help or its refusal already written.
+std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv);
+
+}  // namespace orvendal::arranque

@@ -1,0 +1,74 @@
+#include "download/ArchivosComunes.h"
+
+#include "download/Etapa.h"
+#include "platform/Texto.h"
+
+namespace orvendal {
+
+std::string escaparJs(std::string_view valor) {
+    std::string salida;
+    for (char c : valor) {
+        if (c == '\\' || c == '"') salida += '\\';
+        salida += c;
+    }
+    return salida;
+}
+
+void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
+    namespace fs = std::filesystem;
+    Seguimiento& s = t.seguimiento();
+    const std::string& origen = t.origen();
+    for (const char* c : {carpeta::kJscript, carpeta::kConfig, carpeta::kImages}) prepararCarpeta(t, archivos / c);
+
+    // Three parts; the bar counts the scripts and the configuration.
+    s.etapa(etapas::kComunes, "Descargando Scripts", 2);
+    s.parte(1, "Descargando Scripts");
+    for (const char* script : {"jquery.tools.min.js", "jquery.tablesorter.min.js"}) {
+        Respuesta r = t.cliente().consultar(origen + "/jscript/" + script, "", true);
+        if (r.fallo || r.texto.empty())
+            t.anotar(Fallo{r.direccion, r.fallo ? r.fallo->motivo : "respuesta vacia"});
+        else
+            t.guardarTexto(r.texto, archivos / carpeta::kJscript / script);
+    }
+
+    s.parte(2, "Descargando Configuracion");
+    struct Linea {
+        const char* variable;
+        const char* campo;
+    };
+    const Linea lineas[] = {{"rector", "RECTOR"},       {"secretaria", "SECRETARIA"}, {"slogan", "SLOGAN"},
+                            {"micolegio", "MICOLEGIO"}, {"direccion", "DIRECCION"},   {"telefono", "TELEFONO"},
+                            {"cdane", "CDANE"}};
+    std::string configuracion;
+    std::optional<std::string> fallida;
+    for (const Linea& l : lineas) {
+        Respuesta r = t.cliente().consultar(origen + "/querys/quorvexo/tomarValor.php",
+                                            "idcolegio=" + t.sesion().idColegio + "&campo=" + l.campo + "&acutes=SI",
+                                            true);
+        if (r.fallo && !fallida) fallida = r.direccion + ": " + r.fallo->motivo;
+        configuracion += std::string("var ") + l.variable + " = \"" +
+                         escaparJs(texto::quitarSaltos(texto::recortarEspacios(r.texto))) + "\";\r\n";
+    }
+    const fs::path rutaConfiguracion = t.carpetaHistorico() / "configuracion.txt";
+    // One value missing would leave the school's data wrong on every page: the earlier file stays.
+    if (fallida)
+        t.anotar(Fallo{rutaConfiguracion.string(), *fallida});
+    else
+        t.guardarTexto(configuracion, rutaConfiguracion);
+
+    s.parte(3, "Descargando Logotipos");
+    const std::string colegio = t.imagenesColegio();
+    const std::pair<std::string, const char*> imagenes[] = {
+        {colegio + "logo.png", "logo.png"},
+        {origen + "/images/default-avatar.png", "default-avatar.png"},
+        {origen + "/images/bg.gif", "bg.gif"},
+        {origen + "/images/asc.gif", "asc.gif"},
+        {origen + "/images/desc.gif", "desc.gif"},
+        {origen + "/images/promovido.png", "promovido.png"},
+        {origen + "/images/reprobado.png", "reprobado.png"},
+        {colegio + "rector.png", "rector.png"},
+    };
+    for (const auto& [url, nombre] : imagenes) t.guardarArchivo(url, archivos / carpeta::kImages / nombre);
+}
+
+}  // namespace orvendal

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Resultado.h"
+
+namespace orvendal {
+
+// The desktop's "open" and "print" verbs for a stored page. Neither waits for the program it starts.
+class Escritorio {
+  public:
+    virtual ~Escritorio() = default;
+    virtual Resultado<> abrir(const std::string& ruta) = 0;
+    virtual Resultado<> imprimir(const std::string& ruta) = 0;
+    // Why printing cannot work here (a missing program), asked once per batch.
+    virtual Resultado<> revisarImpresion() { return {}; }
+};
+
+// The verbs as programs: "open" runs the open command with the page last; "print" runs the
+// print command the same way. Commands are split into words, never handed to a shell. Without a
+// print command, "print" is one orvendal-imprimir job a page: the page to PDF in a headless
+// browser, then to CUPS with lp.
+class EscritorioProgramas final : public Escritorio {
+  public:
+    EscritorioProgramas(std::string comandoAbrir, std::string comandoImprimir);
+    Resultado<> abrir(const std::string& ruta) override;
+    Resultado<> imprimir(const std::string& ruta) override;
+    Resultado<> revisarImpresion() override;
+
+  private:
+    std::vector<std::string> abrir_;
+    std::vector<std::string> imprimir_;
+    bool imprimirPorDefecto_;
+};
+
+// The headless browser the print jobs use: ORVENDAL_NAVEGADOR, else chromium-headless-shell or
+// chromium on PATH.
+std::optional<std::string> buscarNavegador();
+
+}  // namespace orvendal

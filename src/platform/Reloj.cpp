@@ -1,0 +1,16 @@
+#include "platform/Reloj.h"
+
+#include <thread>
+
+namespace orvendal {
+
+Reloj::Instante Reloj::ahora() const { return std::chrono::steady_clock::now(); }
+
+void Reloj::dormir(std::chrono::milliseconds duracion) { std::this_thread::sleep_for(duracion); }
+
+Reloj& relojSistema() {
+    static Reloj reloj;
+    return reloj;
+}
+
+}  // namespace orvendal

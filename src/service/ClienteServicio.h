@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/Reloj.h"
+#include "platform/Resultado.h"
+
+namespace orvendal {
+
+struct Contexto;
+class Seguimiento;
+
+// What one request to the service ended with.
+struct Respuesta {
+    std::string texto;           // the last reply's bytes as they came (kept from before when none arrived)
+    std::optional<Fallo> fallo;  // the last attempt failed in transport or got a status outside 200-299
+    std::string direccion;       // the last address requested
+    int intentos = 0;            // requests made
+    int fallidos = 0;            // of them, those that failed
+
+    bool todosFallaron() const { return fallidos == intentos; }
+    Resultado<> resultado() const {
+        if (fallo) return *fallo;
+        return {};
+    }
+};
+
+// The service as the routines ask it: each request retried while its reply is too short to be an
+// answer, events let run while it waits, and a watchdog that stops the waiting after 90 seconds.
+class ClienteServicio {
+  public:
+    ClienteServicio(Contexto& contexto, Seguimiento& seguimiento) : contexto_(contexto), seguimiento_(seguimiento) {}
+
+    // One service request: up to 4 attempts while the reply is shorter than 8 bytes and is not
+    // exactly "SI" or "NO". `conAzar` adds the cache-buster "azar".
+    Respuesta consultar(const std::string& url, const std::string& parametros, bool conAzar);
+
+    // Replaces `ruta` (line breaks removed from it) with the file at `url` when it arrives whole
+    // with a 2xx status; a failed download leaves the earlier file. Pauses after it as set.
+    Resultado<> descargarArchivo(const std::string& url, const std::filesystem::path& ruta);
+
+    // The seconds the watchdog has counted in this request, and whether it still waits.
+    std::int16_t segundosEsperados() const { return segundos_; }
+    bool esperando() const { return esperando_; }
+
+    static std::string direccion(const std::string& url, const std::string& parametros, bool conAzar, long azar);
+
+  private:
+    void empezarEspera();
+    void esperar();
+
+    Contexto& contexto_;
+    Seguimiento& seguimiento_;
+    std::int16_t segundos_ = 0;
+    bool esperando_ = false;
+    Reloj::Instante ultimoSegundo_{};
+};
+
+// True when a file of more than 8 bytes is at `ruta`: how the routines judge a download.
+bool hayArchivo(const std::filesystem::path& ruta);
+
+}  // namespace orvendal

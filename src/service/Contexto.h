@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Reloj.h"
+#include "platform/Transporte.h"
+#include "service/Ajustes.h"
+
+namespace orvendal {
+
+// What every routine works with for the whole life of a front end: the settings, the transport,
+// the clock and the random numbers of the cache-buster. Tests replace the last three.
+struct Contexto {
+    Ajustes ajustes;
+    Transporte& transporte;
+    Reloj& reloj;
+    std::function<double()> azar;
+
+    Contexto(Ajustes a, Transporte& t, Reloj& r = relojSistema());
+};
+
+}  // namespace orvendal

@@ -1,0 +1,70 @@
+#include "service/InicioSesion.h"
+
+#include "platform/Texto.h"
+#include "platform/Url.h"
+#include "service/ClienteServicio.h"
+#include "service/MatrizRespuesta.h"
+
+namespace orvendal {
+namespace {
+
+// A flag value: "1" means "SI"; then upper-cased.
+std::string bandera(std::string valor) {
+    if (valor == "1") valor = "SI";
+    return texto::mayusculas1252(valor);
+}
+
+}  // namespace
+
+const char* mensajeRechazo(RechazoLogin rechazo) {
+    switch (rechazo) {
+        case RechazoLogin::incorrecto:
+            return kMensajeIncorrecto;
+        case RechazoLogin::sinServicio:
+            return kMensajeSinServicio;
+        case RechazoLogin::nivelInadecuado:
+            break;
+    }
+    return kMensajeNivel;
+}
+
+std::optional<Sesion> validarUsuario(ClienteServicio& cliente, const std::string& origen, std::string_view rta) {
+    auto f = matriz::campos(rta);
+    if (f.size() < 2 || (f[1] != "SECRETARIA" && f[1] != "SUPERADMIN")) return std::nullopt;
+    Sesion s;
+    s.idColegio = texto::quitarSaltos(f[0]);
+    const std::string url = origen + "/querys/quorvexo/tomarValor.php";
+    auto valor = [&](const char* campo) {
+        return texto::recortarEspacios(
+            cliente.consultar(url, "idcolegio=" + s.idColegio + "&campo=" + campo, true).texto);
+    };
+    s.anoActual = texto::quitarSaltos(valor("ANOACTUAL"));
+    s.usaBoleta2 = bandera(valor("USABOLETA2"));
+    s.usaInfoFin2 = bandera(valor("USAINFOFIN2"));
+    s.usaCertiFin2 = valor("USACERTIFIN2");
+    return s;
+}
+
+Resultado<Sesion, RechazoLogin> iniciarSesion(ClienteServicio& cliente, const std::string& origen,
+                                              const std::string& usuario, const std::string& clave) {
+    // The service reads its own code page; the query carries it percent-encoded.
+    Respuesta login = cliente.consultar(origen + "/querys/quorvexo/login.php",
+                                        "user=" + url::codificarComponente(texto::utf8ACp1252(usuario)) +
+                                            "&pwd=" + url::codificarComponente(texto::utf8ACp1252(clave)),
+                                        true);
+    if (login.texto == "ERROR") return RechazoLogin::incorrecto;
+    auto sesion = validarUsuario(cliente, origen, login.texto);
+    if (!sesion) return login.todosFallaron() ? RechazoLogin::sinServicio : RechazoLogin::nivelInadecuado;
+    return std::move(*sesion);
+}
+
+Salones cargarSalones(ClienteServicio& cliente, const std::string& origen, const Sesion& sesion) {
+    Salones salones;
+    salones.cargar(cliente
+                       .consultar(origen + "/querys/quorvexo/salones.php",
+                                  "idcolegio=" + sesion.idColegio + "&tipo=matrix", true)
+                       .texto);
+    return salones;
+}
+
+}  // namespace orvendal

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "service/ColeccionClaves.h"
+
+namespace orvendal {
+
+struct Materia {
+    std::string id;
+    std::string nombre;
+    std::string area;
+};
+
+// The school's subjects with their areas, loaded by the download, under their ids.
+class Materias : public ColeccionClaves<Materia> {
+  public:
+    // `trasRegistro` runs after each record read; may be empty.
+    void cargar(std::string_view rta, const std::function<void()>& trasRegistro = {});
+};
+
+}  // namespace orvendal

@@ -1,0 +1,302 @@
+#include "app/VentanaPrincipal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+using pruebas::Entorno;
+
+// Records what the window asks the desktop to open or print.
+class EscritorioCaptura : public Escritorio {
+  public:
+    explicit EscritorioCaptura(std::vector<std::string>& pedidos) : pedidos_(pedidos) {}
+    Resultado<> abrir(const std::string& ruta) override {
+        pedidos_.push_back("abrir " + ruta);
+        return {};
+    }
+    Resultado<> imprimir(const std::string& ruta) override {
+        pedidos_.push_back("imprimir " + ruta);
+        return {};
+    }
+
+  private:
+    std::vector<std::string>& pedidos_;
+};
+
+// The real window against the substitute service, with its message boxes collected.
+struct Ventana : ::testing::Test {
+    Ventana() { crear(); }
+    void crear() {
+        ventana = std::make_unique<VentanaPrincipal>(e.ajustes(), std::make_unique<TransporteCurl>(),
+                                                     std::make_unique<EscritorioCaptura>(pedidos));
+        ventana->mostrarMensaje = [this](const QString& m) { mensajes.push_back(m.toStdString()); };
+        ventana->terminar = [this] { terminado = true; };
+        ventana->show();
+    }
+    template <class W>
+    W* control(const char* nombre) {
+        W* w = ventana->findChild<W*>(nombre);
+        EXPECT_NE(w, nullptr) << nombre;
+        return w;
+    }
+    bool visible(const char* nombre) { return control<QWidget>(nombre)->isVisible(); }
+    void clic(const char* nombre) { QTest::mouseClick(control<QPushButton>(nombre), Qt::LeftButton); }
+    void entrar(const char* usuario, const char* clave) {
+        // QTest types ASCII keys only; the password may hold an "ñ".
+        QTest::keyClicks(control<QLineEdit>("usuario"), QString::fromUtf8(usuario));
+        control<QLineEdit>("clave")->insert(QString::fromUtf8(clave));
+        clic("botonConectar");
+    }
+
+    Entorno e;
+    std::vector<std::string> pedidos;
+    std::vector<std::string> mensajes;
+    bool terminado = false;
+    std::unique_ptr<VentanaPrincipal> ventana;
+};
+
+TEST_F(Ventana, OpensAsDesigned) {
+    EXPECT_EQ(ventana->windowTitle(), "Historicos Orvendal Version 4.0");
+    EXPECT_EQ(ventana->size(), QSize(623, 484));
+    EXPECT_EQ(control<QLabel>("banner")->pixmap().size(), QSize(638, 140));
+    struct Caso {
+        const char* nombre;
+        const char* texto;
+        bool visible;
+    };
+    for (const Caso& c :
+         {Caso{"botonesPanel_0", "Login", true}, Caso{"botonesPanel_1", "Descargar Historicos", false},
+          Caso{"botonesPanel_2", "Imprimir en Lote", false}, Caso{"botonesPanel_3", "Ver mis Historicos", true},
+          Caso{"botonConectar", "Conectar", true}}) {
+        EXPECT_EQ(control<QPushButton>(c.nombre)->text().toStdString(), c.texto);
+        EXPECT_EQ(visible(c.nombre), c.visible) << c.nombre;
+    }
+    EXPECT_TRUE(control<QPushButton>("botonesPanel_0")->isChecked());
+    EXPECT_TRUE(visible("panelLogin"));
+    for (const char* f : {"panelDescarga", "panelImpresion", "panelHistoricos"}) EXPECT_FALSE(visible(f)) << f;
+    EXPECT_FALSE(control<QLabel>("avisoConectado")->isVisibleTo(ventana.get()));
+    EXPECT_EQ(control<QLabel>("avisoConectado")->text(), "Conectado OK:");
+    EXPECT_EQ(control<QLineEdit>("clave")->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(control<QPushButton>("botonVerHistorico")->isEnabled());
+    EXPECT_EQ(control<QPushButton>("botonVerHistorico")->text(),
+              QString::fromUtf8("Ver Historico A\u00f1o Seleccionado"));
+    EXPECT_FALSE(control<QProgressBar>("barraElementos")->isVisibleTo(ventana.get()));
+    EXPECT_FALSE(control<QProgressBar>("barraEtapas")->isVisibleTo(ventana.get()));
+    EXPECT_EQ(control<QLabel>("textoEtapa")->text(), "..");
+    EXPECT_EQ(control<QLabel>("notaCarpeta")->text(), "El historico sera almacenado en la carpeta: C:\\Orvendal");
+    EXPECT_EQ(control<QComboBox>("tipoDocumento")->currentText(), "Seleccione que Imprimir");
+    EXPECT_EQ(control<QComboBox>("tipoDocumento")->count(), 7);
+    EXPECT_EQ(control<QComboBox>("periodo")->currentText(), "Seleccione...");
+    EXPECT_TRUE(control<QPushButton>("opcionesImpresion_0")->isChecked());
+    EXPECT_EQ(control<QPushButton>("opcionesImpresion_1")->text(), "Solo Descargar");
+    EXPECT_EQ(ventana->findChild<QWidget*>("Dir1"), nullptr);  // the hidden folder list is gone
+    EXPECT_EQ(ventana->sesion().idColegio, "ERROR");
+}
+
+TEST_F(Ventana, EachModelFieldHasOneWidgetOfItsName) {
+    const ModeloVentana& m = ventana->modelo();
+    struct Campo {
+        const char* nombre;
+        const Control* control;  // null: no text of its own to compare
+    };
+    const Campo campos[] = {
+        {"botonesPanel_0", &m.botonesPanel[0]},
+        {"botonesPanel_1", &m.botonesPanel[1]},
+        {"botonesPanel_2", &m.botonesPanel[2]},
+        {"botonesPanel_3", &m.botonesPanel[3]},
+        {"usuario", nullptr},
+        {"clave", nullptr},
+        {"botonConectar", &m.botonConectar},
+        {"avisoConectado", &m.avisoConectado},
+        {"tituloContenido", &m.tituloContenido},
+        {"itemSalones", &m.itemSalones},
+        {"itemAlumnos", &m.itemAlumnos},
+        {"itemInformeFinal", &m.itemInformeFinal},
+        {"itemCertificado", &m.itemCertificado},
+        {"itemConsolidado", &m.itemConsolidado},
+        {"itemMatricula", &m.itemMatricula},
+        {"avisoImportante", &m.avisoImportante},
+        {"notaCarpeta", &m.notaCarpeta},
+        {"notaDuracion", &m.notaDuracion},
+        {"notaSobrescribe", &m.notaSobrescribe},
+        {"botonDescargar", &m.botonDescargar},
+        {"barraEtapas", nullptr},
+        {"barraElementos", nullptr},
+        {"textoEtapa", &m.textoEtapa},
+        {"textoElemento", &m.textoElemento},
+        {"pasoSalon", &m.pasoSalon},
+        {"pasoTipo", &m.pasoTipo},
+        {"notaBoletines", &m.notaBoletines},
+        {"salones", nullptr},
+        {"tipoDocumento", nullptr},
+        {"periodo", nullptr},
+        {"opcionesImpresion_0", &m.opcionesImpresion[0]},
+        {"opcionesImpresion_1", &m.opcionesImpresion[1]},
+        {"botonImprimir", &m.botonImprimir},
+        {"barraLote", nullptr},
+        {"historicos", nullptr},
+        {"botonVerHistorico", &m.botonVerHistorico},
+    };
+    for (const Campo& c : campos) {
+        const auto widgets = ventana->findChildren<QWidget*>(c.nombre);
+        ASSERT_EQ(widgets.size(), 1) << c.nombre;
+        if (!c.control) continue;
+        QString texto;
+        if (auto* l = qobject_cast<QLabel*>(widgets[0])) texto = l->text();
+        if (auto* b = qobject_cast<QPushButton*>(widgets[0])) texto = b->text();
+        EXPECT_EQ(texto.toStdString(), c.control->texto) << c.nombre;
+    }
+}
+
+TEST_F(Ventana, PanelButtonsShowOnePanelAtATime) {
+    clic("botonesPanel_3");
+    EXPECT_TRUE(visible("panelHistoricos"));
+    EXPECT_FALSE(visible("panelLogin"));
+    clic("botonesPanel_0");
+    EXPECT_TRUE(visible("panelLogin"));
+    EXPECT_FALSE(visible("panelHistoricos"));
+}
+
+TEST_F(Ventana, LoginUnlocksThePanelsAndFillsTheClassroomList) {
+    entrar("secretaria", "Se\u00f1al2026");
+    EXPECT_TRUE(mensajes.empty());
+    EXPECT_EQ(control<QLabel>("avisoConectado")->text(), "Conectado OK:57");
+    EXPECT_TRUE(visible("avisoConectado"));
+    EXPECT_FALSE(control<QPushButton>("botonConectar")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>("usuario")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>("clave")->isEnabled());
+    for (const char* o : {"botonesPanel_1", "botonesPanel_2", "botonesPanel_3"}) EXPECT_TRUE(visible(o)) << o;
+    clic("botonesPanel_2");
+    EXPECT_TRUE(visible("panelImpresion"));
+    auto* lista = control<QListWidget>("salones");
+    ASSERT_EQ(lista->count(), 4);
+    EXPECT_EQ(lista->item(0)->text(), "101   : Primero A");
+    clic("botonesPanel_1");
+    EXPECT_TRUE(visible("panelDescarga"));
+    EXPECT_TRUE(visible("botonDescargar"));
+}
+
+TEST_F(Ventana, RefusedLoginsShowTheirMessage) {
+    entrar("secretaria", "mala");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Usuario y/o Contrase\u00f1a incorrectas, intentelo de nuevo"});
+    EXPECT_TRUE(control<QPushButton>("botonConectar")->isEnabled());
+    EXPECT_FALSE(visible("botonesPanel_1"));
+
+    mensajes.clear();
+    control<QLineEdit>("usuario")->clear();
+    control<QLineEdit>("clave")->clear();
+    entrar("docente", "docente-2026");
+    EXPECT_EQ(mensajes,
+              std::vector<std::string>{"Nivel de acceso inadecuado, se requiere Usuario y Pasword de Secretaria"});
+}
+
+TEST_F(Ventana, UnreachableServiceSaysSo) {
+    e.servicio.fallar("/querys/quorvexo/login.php", {.cortar = true});
+    entrar("secretaria", "x");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"No se pudo conectar con el servicio, intentelo de nuevo"});
+}
+
+TEST_F(Ventana, HistoricListShowsFoldersAndOpensTheChosenOne) {
+    fs::path raiz = e.ajustes().archivo;
+    fs::create_directories(raiz / "57-2025");
+    fs::create_directories(raiz / "123-2023");
+    pruebas::escribir(raiz / "leame.txt", "x");
+    crear();
+    clic("botonesPanel_3");
+    auto* lista = control<QListWidget>("historicos");
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->item(0)->text().toStdString(), (raiz / "123-2023").string());
+    clic("botonVerHistorico");
+    EXPECT_TRUE(pedidos.empty());  // nothing chosen, nothing opened
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(1)).center());
+    EXPECT_TRUE(control<QPushButton>("botonVerHistorico")->isEnabled());
+    clic("botonVerHistorico");
+    EXPECT_EQ(pedidos, std::vector<std::string>{"abrir " + (raiz / "57-2025").string() + "/index.html"});
+}
+
+TEST_F(Ventana, MissingArchiveRootGivesAnEmptyList) {
+    clic("botonesPanel_3");
+    EXPECT_EQ(control<QListWidget>("historicos")->count(), 0);
+    EXPECT_FALSE(control<QPushButton>("botonVerHistorico")->isEnabled());
+}
+
+TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {
+    entrar("admin", "admin-2026");
+    clic("botonesPanel_1");
+    clic("botonDescargar");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Listo Historico"});
+    EXPECT_FALSE(visible("botonDescargar"));
+    auto* etapas = control<QProgressBar>("barraEtapas");
+    EXPECT_TRUE(etapas->isVisible());
+    EXPECT_EQ(etapas->value(), 8);
+    EXPECT_FALSE(visible("notaCarpeta"));
+    EXPECT_EQ(control<QLabel>("textoEtapa")->text(), "Descargando Labels de Materias");
+    clic("botonesPanel_3");
+    EXPECT_EQ(control<QListWidget>("historicos")->count(), 1);
+    EXPECT_TRUE(fs::exists(e.historico() / "index.html"));
+}
+
+TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {
+    entrar("admin", "admin-2026");
+    clic("botonesPanel_2");
+    auto* tipo = control<QComboBox>("tipoDocumento");
+    auto elegirTipo = [&](int i) {
+        tipo->setCurrentIndex(i);
+        emit tipo->activated(i);
+    };
+    elegirTipo(6);
+    EXPECT_EQ(control<QLabel>("pasoTipo")->text(), "Seleccione que Imprimir");
+    EXPECT_FALSE(visible("periodo"));
+    elegirTipo(0);
+    EXPECT_EQ(control<QLabel>("pasoTipo")->text(), "Imprimir Boletines del Periodo");
+    EXPECT_TRUE(visible("periodo"));
+
+    clic("botonImprimir");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Seleccione un Salon"});
+    control<QListWidget>("salones")->setCurrentRow(1);
+    control<QComboBox>("periodo")->setCurrentIndex(2);
+    mensajes.clear();
+    clic("botonImprimir");
+    EXPECT_TRUE(mensajes.empty());
+    ASSERT_EQ(pedidos.size(), 7u);  // the seven students of 102
+    EXPECT_EQ(pedidos[0], "imprimir " + (e.historico() / "archivos" / "boletines" / "P3" / "1009.html").string());
+    EXPECT_TRUE(visible("botonImprimir"));
+    EXPECT_FALSE(visible("barraLote"));
+
+    // A typed text that matches no kind does nothing.
+    pedidos.clear();
+    tipo->setEditText("boletines");
+    clic("botonImprimir");
+    EXPECT_TRUE(pedidos.empty());
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(Ventana, ClosingEndsTheProgram) {
+    ventana->close();
+    EXPECT_TRUE(terminado);
+}
+
+}  // namespace
+}  // namespace orvendal
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir ejecucion;  // Qt wants a private runtime folder
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", ejecucion.path().toUtf8());
+    QApplication aplicacion(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,95 @@
+#include "platform/Escritorio.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+// Sets an environment variable for as long as it lives.
+class Variable {
+  public:
+    Variable(const char* nombre, const char* valor) : nombre_(nombre) {
+        if (const char* v = ::getenv(nombre)) anterior_ = v;
+        ::setenv(nombre, valor, 1);
+    }
+    ~Variable() {
+        if (anterior_) ::setenv(nombre_, anterior_->c_str(), 1);
+        else ::unsetenv(nombre_);
+    }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+
+  private:
+    const char* nombre_;
+    std::optional<std::string> anterior_;
+};
+
+// What a detached command left in `marca`; waits for it a few seconds at most.
+std::string esperarMarca(const fs::path& marca) {
+    for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return pruebas::leer(marca);
+}
+
+TEST(Escritorio, APrintCommandOfOneselfIsCheckedBeforeTheBatch) {
+    struct Caso {
+        const char* comando;
+        const char* programa;  // the missing one; null when printing can work
+    };
+    for (const Caso& c : {Caso{"/bin/true", nullptr}, Caso{"sh -c true", nullptr},
+                          Caso{"'/no/existe/mi impresora' -d x", "/no/existe/mi impresora"},
+                          Caso{"orvendal-no-existe-lp", "orvendal-no-existe-lp"}}) {
+        EscritorioProgramas escritorio("xdg-open", c.comando);
+        auto r = escritorio.revisarImpresion();
+        if (!c.programa) {
+            EXPECT_TRUE(r.ok()) << c.comando << ": " << r.error().motivo;
+            continue;
+        }
+        ASSERT_FALSE(r.ok()) << c.comando;
+        EXPECT_EQ(r.error().que, c.programa);
+        EXPECT_EQ(r.error().motivo, std::string("No se encontro el programa de impresion ") + c.programa +
+                                        "; las paginas quedan guardadas");
+    }
+}
+
+TEST(Escritorio, TheVerbsRunTheirCommandWithThePageLast) {
+    pruebas::DirectorioTemporal t;
+    const std::string pagina = (t.ruta() / "57-2026" / "index.html").string();
+    // $0 is the mark to leave, $1 the page the verb appended.
+    const std::string escribirMarca = "/bin/sh -c 'printf %s \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"' ";
+    const fs::path abierta = t.ruta() / "abierta", impresa = t.ruta() / "impresa";
+    EscritorioProgramas escritorio(escribirMarca + "'" + abierta.string() + "'",
+                                   escribirMarca + "'" + impresa.string() + "'");
+    auto a = escritorio.abrir(pagina);
+    auto i = escritorio.imprimir(pagina);
+    EXPECT_TRUE(a.ok()) << a.error().motivo;
+    EXPECT_TRUE(i.ok()) << i.error().motivo;
+    EXPECT_EQ(esperarMarca(abierta), pagina);
+    EXPECT_EQ(esperarMarca(impresa), pagina);
+}
+
+TEST(Escritorio, AMissingOpenProgramIsReported) {
+    EscritorioProgramas escritorio("/no/existe/abrir --nuevo", "/bin/true");
+    auto r = escritorio.abrir("/tmp/x/index.html");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().que, "/no/existe/abrir");
+}
+
+TEST(Escritorio, TheBrowserIsTheOneNamedWhenNamed) {
+    {
+        Variable v("ORVENDAL_NAVEGADOR", "/bin/true");
+        EXPECT_EQ(buscarNavegador(), "/bin/true");
+    }
+    {
+        Variable v("ORVENDAL_NAVEGADOR", "/no/existe/chromium");
+        EXPECT_EQ(buscarNavegador(), std::nullopt);
+    }
+}
+
+}  // namespace
+}  // namespace orvendal

@@ -1,0 +1,253 @@
+#include "service/ClienteServicio.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <regex>
+
+#include "platform/Azar.h"
+#include "platform/Transporte.h"
+#include "service/Contexto.h"
+#include "service/Seguimiento.h"
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+using pruebas::Entorno;
+
+TEST(Consultar, AttemptsDependOnTheReply) {
+    struct Caso {
+        const char* nombre;
+        prueba::Falla falla;
+        int intentos;
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {"corta", {.cuerpo = "abc"}, 4, "abc"},
+        {"siete", {.cuerpo = "1234567"}, 4, "1234567"},
+        {"ocho", {.cuerpo = "12345678"}, 1, "12345678"},
+        {"SI", {.cuerpo = "SI"}, 1, "SI"},
+        {"NO", {.cuerpo = "NO"}, 1, "NO"},
+        {"si", {.cuerpo = "si"}, 4, "si"},
+        {"ERROR", {.cuerpo = "ERROR"}, 4, "ERROR"},
+        {"vacia", {.vacio = true}, 4, ""},
+        {"corta y luego buena", {.cortas = 2}, 3, ""},
+    };
+    for (const Caso& c : casos) {
+        Entorno e;
+        e.servicio.fallar("/q", c.falla);
+        ClienteServicio cliente(e.contexto, e.ventana);
+        Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "a=1", true);
+        EXPECT_EQ(r.intentos, c.intentos) << c.nombre;
+        EXPECT_EQ(e.servicio.registro().size(), static_cast<std::size_t>(c.intentos)) << c.nombre;
+        if (!c.texto.empty() || c.falla.vacio) {
+            EXPECT_EQ(r.texto, c.texto) << c.nombre;
+        }
+        EXPECT_FALSE(cliente.esperando());
+    }
+}
+
+TEST(Consultar, UnreachableServiceCostsFourAttemptsAndFails) {
+    Entorno e;
+    ClienteServicio cliente(e.contexto, e.ventana);
+    Respuesta r = cliente.consultar("http://127.0.0.1:1/querys/quorvexo/login.php", "user=a", true);
+    EXPECT_EQ(r.intentos, 4);
+    EXPECT_EQ(r.texto, "");
+    ASSERT_TRUE(r.fallo.has_value());
+    EXPECT_EQ(r.fallo->que, r.direccion);
+    EXPECT_FALSE(r.fallo->motivo.empty());
+    EXPECT_EQ(r.fallidos, 4);
+    EXPECT_TRUE(r.todosFallaron());
+    EXPECT_FALSE(r.resultado().ok());
+    EXPECT_TRUE(e.mensajes.empty());
+}
+
+TEST(Consultar, ErrorPageIsReturnedButMarkedFailed) {
+    Entorno e;
+    e.servicio.fallar("/q", {.estado = 500, .cuerpo = "Error interno del servicio"});
+    ClienteServicio cliente(e.contexto, e.ventana);
+    Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "", true);
+    EXPECT_EQ(r.intentos, 1);
+    EXPECT_EQ(r.texto, "Error interno del servicio");
+    ASSERT_TRUE(r.fallo.has_value());
+    EXPECT_EQ(r.fallo->motivo, "estado HTTP 500");
+    EXPECT_EQ(r.fallidos, 1);
+    EXPECT_TRUE(r.todosFallaron());
+}
+
+TEST(Consultar, AddressForms) {
+    EXPECT_EQ(ClienteServicio::direccion("U", "", true, 1234), "U?azar=1234&");
+    EXPECT_EQ(ClienteServicio::direccion("U", "idcolegio=5", true, 1000000), "U?azar=1000000&idcolegio=5");
+    EXPECT_EQ(ClienteServicio::direccion("U", "ab", false, 1234), "U");
+    EXPECT_EQ(ClienteServicio::direccion("U", "a", false, 1234), "U");
+    EXPECT_EQ(ClienteServicio::direccion("U", "abc", false, 1234), "U?abc");
+
+    Entorno e;
+    ClienteServicio cliente(e.contexto, e.ventana);
+    cliente.consultar(e.servicio.origen() + "/querys/quorvexo/salones.php", "idcolegio=57&tipo=matrix", true);
+    cliente.consultar(e.servicio.origen() + "/salones/57/2010/boletin/1001/3/quorvexo/4567", "", false);
+    auto log = e.servicio.registro();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(std::regex_match(
+        log[0].objetivo, std::regex(R"(/querys/quorvexo/salones\.php\?azar=[1-9][0-9]{3,6}&idcolegio=57&tipo=matrix)")))
+        << log[0].objetivo;
+    EXPECT_EQ(log[1].objetivo, "/salones/57/2010/boletin/1001/3/quorvexo/4567");
+    auto valor = [&](const char* h) {
+        for (const auto& [k, v] : log[0].cabeceras)
+            if (k == h) return v;
+        return std::string("(falta)");
+    };
+    EXPECT_EQ(valor("Content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(valor("Content-length"), "0");
+    EXPECT_EQ(valor("Connection"), "close");
+}
+
+TEST(Consultar, ReplyBytesAreKeptAsTheyCame) {
+    Entorno e;
+    e.servicio.fallar("/q", {.cuerpo = " 12,5A\xAE\r\nni\xC3\xB1o \xAE "});
+    ClienteServicio cliente(e.contexto, e.ventana);
+    Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "", true);
+    EXPECT_EQ(r.texto, " 12,5A\xAE\r\nni\xC3\xB1o \xAE ");
+    EXPECT_EQ(r.texto.size(), 17u);  // the UTF-8 "ñ" stays two characters
+}
+
+TEST(Consultar, CacheBusterStaysInRange) {
+    for (double r : {0.0, 0.5, 0.9999999999}) {
+        long n = azar::numeroAzar(r);
+        EXPECT_GE(n, 1000);
+        EXPECT_LE(n, 1000000);
+    }
+    EXPECT_EQ(azar::numeroAzar(0.0), 1000000);
+    EXPECT_EQ(azar::numeroAzar(0.9999999999), 1000);
+}
+
+TEST(Consultar, LetsPendingEventsRunDuringTheCall) {
+    Entorno e;
+    ClienteServicio cliente(e.contexto, e.ventana);
+    cliente.consultar(e.servicio.origen() + "/querys/quorvexo/salones.php", "idcolegio=57&tipo=matrix", true);
+    EXPECT_GE(e.eventos, 2);
+}
+
+// Counts how often pending events were let run.
+struct ContadorEventos final : Seguimiento {
+    int veces = 0;
+    void eventos() override { ++veces; }
+};
+
+// One attempt as the fake transport plays it: `esperas` calls of the wait callback, the clock moved
+// on by `paso` before each, then a 200 reply with `cuerpo`.
+struct Intento {
+    int esperas;
+    std::chrono::milliseconds paso;
+    std::string cuerpo;
+};
+
+// What the watchdog showed during one attempt.
+struct Vigilancia {
+    int segundos;  // segundosEsperados() after the last wait
+    int eventos;   // waits during which pending events ran
+    int vencida;   // the wait (from 1) after which esperando() was false; 0: never
+    bool operator==(const Vigilancia&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Vigilancia& v) {
+    return os << "{segundos " << v.segundos << ", eventos " << v.eventos << ", vencida " << v.vencida << "}";
+}
+
+// A transport that only waits, on a clock of its own, as a slow service would make it wait.
+class TransporteLento final : public Transporte {
+  public:
+    TransporteLento(pruebas::RelojPrueba& reloj, ContadorEventos& seguimiento)
+        : reloj_(reloj), seguimiento_(seguimiento) {}
+
+    std::deque<Intento> guion;
+    const ClienteServicio* cliente = nullptr;
+    std::vector<Vigilancia> vistas;
+
+    Resultado<RespuestaHttp> pedir(const std::string&, const Cabeceras&, const Espera& espera) override {
+        Intento intento = guion.front();
+        guion.pop_front();
+        Vigilancia v{0, 0, 0};
+        for (int i = 1; i <= intento.esperas; ++i) {
+            reloj_.avanzar(intento.paso);
+            const int antes = seguimiento_.veces;
+            espera();
+            v.segundos = cliente->segundosEsperados();
+            v.eventos += seguimiento_.veces - antes;
+            if (!cliente->esperando() && v.vencida == 0) v.vencida = i;
+        }
+        vistas.push_back(v);
+        return RespuestaHttp{200, intento.cuerpo};
+    }
+    Resultado<> descargar(const std::string& direccion, const fs::path&, const Espera&) override {
+        return Fallo{direccion, "no se usa"};
+    }
+
+  private:
+    pruebas::RelojPrueba& reloj_;
+    ContadorEventos& seguimiento_;
+};
+
+Ajustes sinPausa() {
+    Ajustes a;
+    a.origenServicio = "http://127.0.0.1:9";
+    a.pausaMs = 0;
+    return a;
+}
+
+// A loader on the fake transport and the test clock; no real waiting anywhere.
+struct Lento {
+    pruebas::RelojPrueba reloj;
+    ContadorEventos seguimiento;
+    TransporteLento transporte{reloj, seguimiento};
+    Contexto contexto{sinPausa(), transporte, reloj};
+    ClienteServicio cliente{contexto, seguimiento};
+    Lento() { transporte.cliente = &cliente; }
+};
+
+TEST(Vigilancia, CountsTheSecondsOfARequestAndStopsWaitingAfterNinety) {
+    using namespace std::chrono_literals;
+    const std::string larga = "12345678";
+    struct Caso {
+        const char* nombre;
+        std::vector<Intento> intentos;
+        std::vector<Vigilancia> vistas;
+    };
+    const Caso casos[] = {
+        {"89 s", {{89, 1s, larga}}, {{89, 89, 0}}},
+        {"90 s justos", {{90, 1s, larga}}, {{90, 90, 0}}},
+        {"91 s", {{91, 1s, larga}}, {{91, 90, 91}}},
+        {"100 s: nada mas cuenta ni corre", {{100, 1s, larga}}, {{91, 90, 91}}},
+        {"medio segundo por espera", {{200, 500ms, larga}}, {{91, 181, 182}}},
+        {"una sola espera de 100 s", {{1, 100s, larga}}, {{91, 0, 1}}},
+        {"una corta reinicia la cuenta", {{60, 1s, "abc"}, {60, 1s, larga}}, {{60, 60, 0}, {60, 60, 0}}},
+        {"vencida, una corta, y vuelve a esperar", {{95, 1s, "NO_"}, {10, 1s, larga}}, {{91, 90, 91}, {10, 10, 0}}},
+        {"cuatro cortas", {{50, 1s, "a"}, {50, 1s, "b"}, {50, 1s, "c"}, {50, 1s, "d"}},
+         {{50, 50, 0}, {50, 50, 0}, {50, 50, 0}, {50, 50, 0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Lento l;
+        l.transporte.guion.assign(c.intentos.begin(), c.intentos.end());
+        Respuesta r = l.cliente.consultar("http://127.0.0.1:9/q", "a=1", true);
+        EXPECT_EQ(r.intentos, static_cast<int>(c.intentos.size()));
+        EXPECT_EQ(l.transporte.vistas, c.vistas);
+        EXPECT_FALSE(l.cliente.esperando());
+        EXPECT_TRUE(l.reloj.pausas.empty());
+    }
+}
+
+// A run keeps one client for all its requests: each request counts its own seconds, so 60 s of
+// waiting in one does not stop the events 31 s into the next.
+TEST(Vigilancia, EachRequestCountsFromZero) {
+    using namespace std::chrono_literals;
+    Lento l;
+    l.transporte.guion = {{60, 1s, "12345678"}, {60, 1s, "12345678"}};
+    (void)l.cliente.consultar("http://127.0.0.1:9/q", "", true);
+    (void)l.cliente.consultar("http://127.0.0.1:9/q", "", true);
+    EXPECT_EQ(l.transporte.vistas, (std::vector<Vigilancia>{{60, 60, 0}, {60, 60, 0}}));
+}
+
+}  // namespace
+}  // namespace orvendal

@@ -1,0 +1,171 @@
+#include "service/InicioSesion.h"
+
+#include <gtest/gtest.h>
+
+#include "service/ClienteServicio.h"
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+using pruebas::Entorno;
+
+prueba::Escuela conValores(std::map<std::string, std::string> valores) {
+    prueba::Escuela e = prueba::escuelaMuestra();
+    for (auto& [k, v] : valores) e.valores[k] = v;
+    return e;
+}
+
+TEST(Login, SessionValueRules) {
+    struct Caso {
+        std::map<std::string, std::string> valores;
+        const char* ano;
+        const char* boleta;
+        const char* infoFin;
+        const char* certiFin;
+    };
+    const Caso casos[] = {
+        {{{"ANOACTUAL", " 2026 "}, {"USABOLETA2", "1"}, {"USAINFOFIN2", "si"}, {"USACERTIFIN2", "1"}},
+         "2026",
+         "SI",
+         "SI",
+         "1"},
+        {{{"ANOACTUAL", "20\r\n26"}, {"USABOLETA2", "2"}, {"USAINFOFIN2", " \xF1o "}, {"USACERTIFIN2", " 3 "}},
+         "2026",
+         "2",
+         "\xD1O",
+         "3"},
+        {{{"ANOACTUAL", "\t2026 "}, {"USABOLETA2", "1\r\n"}, {"USAINFOFIN2", ""}, {"USACERTIFIN2", "si"}},
+         "\t2026",
+         "1\r\n",
+         "",
+         "si"},
+    };
+    for (const Caso& c : casos) {
+        Entorno e(conValores(c.valores));
+        auto s = validarUsuario(e.tarea.cliente(), e.ajustes().origenServicio, "57,SECRETARIA");
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->idColegio, "57");
+        EXPECT_EQ(s->anoActual, c.ano);
+        EXPECT_EQ(s->usaBoleta2, c.boleta);
+        EXPECT_EQ(s->usaInfoFin2, c.infoFin);
+        EXPECT_EQ(s->usaCertiFin2, c.certiFin);
+    }
+}
+
+TEST(Login, OnlyTheTwoRolesAreAccepted) {
+    struct Caso {
+        const char* rta;
+        bool aceptado;
+    };
+    for (const Caso& c : {Caso{"57,SECRETARIA", true}, Caso{"57,SUPERADMIN", true}, Caso{"57,SECRETARIA,x", true},
+                          Caso{"57,secretaria", false}, Caso{"57, SECRETARIA", false}, Caso{"57,SECRETARIA\r\n", false},
+                          Caso{"57", false}, Caso{"", false}, Caso{"57,DOCENTE", false}}) {
+        Entorno e;
+        auto s = validarUsuario(e.tarea.cliente(), e.ajustes().origenServicio, c.rta);
+        EXPECT_EQ(s.has_value(), c.aceptado) << c.rta;
+        if (!c.aceptado) {
+            EXPECT_TRUE(e.servicio.registro().empty()) << c.rta;
+        }
+    }
+}
+
+TEST(Login, SchoolIdLosesItsLineBreaks) {
+    Entorno e;
+    auto s = validarUsuario(e.tarea.cliente(), e.ajustes().origenServicio, "\r\n57\r\n,SUPERADMIN");
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->idColegio, "57");
+}
+
+TEST(Login, AcceptedLoginUnlocksThePanelsAndLoadsTheClassrooms) {
+    Entorno e;
+    const std::string& origen = e.ajustes().origenServicio;
+    auto sesion = iniciarSesion(e.tarea.cliente(), origen, "admin", "admin-2026");
+    ASSERT_TRUE(sesion.ok());
+    EXPECT_EQ(sesion->idColegio, "57");
+    e.ventana.aceptarLogin(sesion.valor());
+    Salones salones = cargarSalones(e.tarea.cliente(), origen, sesion.valor());
+    e.ventana.agregarSalones(salones);
+    EXPECT_TRUE(e.mensajes.empty());
+    EXPECT_EQ(e.ventana.avisoConectado.texto, "Conectado OK:57");
+    EXPECT_TRUE(e.ventana.avisoConectado.visible);
+    EXPECT_FALSE(e.ventana.botonConectar.habilitado);
+    EXPECT_FALSE(e.ventana.usuario.habilitado);
+    EXPECT_FALSE(e.ventana.clave.habilitado);
+    for (const auto& o : e.ventana.botonesPanel) EXPECT_TRUE(o.visible);
+    EXPECT_EQ(salones.size(), 4u);
+    ASSERT_FALSE(e.ventana.salones.empty());
+    EXPECT_EQ(e.ventana.salones.front(), "\r\n101   : Primero A");
+    EXPECT_EQ(e.ventana.salones.back(), "\r\n301   : Tercero \u00danico");
+    auto p = e.peticiones();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.back(), "/querys/quorvexo/salones.php?azar=N&idcolegio=57&tipo=matrix");
+}
+
+TEST(Login, TypedTextGoesInTheServicesCodePagePercentEncoded) {
+    Entorno e;
+    EXPECT_TRUE(iniciarSesion(e.tarea.cliente(), e.ajustes().origenServicio, "secretaria", "Se\u00f1al2026").ok());
+    EXPECT_EQ(e.peticiones().front(), "/querys/quorvexo/login.php?azar=N&user=secretaria&pwd=Se%F1al2026");
+
+    Entorno f;
+    (void)iniciarSesion(f.tarea.cliente(), f.ajustes().origenServicio, "a&pwd=x", "b c");
+    EXPECT_EQ(f.peticiones().front(), "/querys/quorvexo/login.php?azar=N&user=a%26pwd%3Dx&pwd=b%20c");
+}
+
+TEST(Login, RefusalsSayWhyAndChangeNothing) {
+    struct Caso {
+        const char* usuario;
+        const char* clave;
+        RechazoLogin rechazo;
+        const char* mensaje;
+        int peticiones;
+    };
+    for (const Caso& c : {Caso{"secretaria", "mala", RechazoLogin::incorrecto, kMensajeIncorrecto, 4},
+                          Caso{"docente", "docente-2026", RechazoLogin::nivelInadecuado, kMensajeNivel, 1}}) {
+        Entorno e;
+        auto r = iniciarSesion(e.tarea.cliente(), e.ajustes().origenServicio, c.usuario, c.clave);
+        ASSERT_FALSE(r.ok()) << c.usuario;
+        EXPECT_EQ(r.error(), c.rechazo);
+        EXPECT_STREQ(mensajeRechazo(r.error()), c.mensaje);
+        EXPECT_TRUE(e.mensajes.empty());  // the front end shows it
+        EXPECT_EQ(e.servicio.registro().size(), static_cast<std::size_t>(c.peticiones));
+        EXPECT_TRUE(e.ventana.botonConectar.habilitado);
+        EXPECT_FALSE(e.ventana.avisoConectado.visible);
+        EXPECT_FALSE(e.ventana.botonesPanel[1].visible);
+        EXPECT_TRUE(e.ventana.salones.empty());
+    }
+}
+
+TEST(Login, UnreachableServiceSaysSo) {
+    Entorno e;
+    Ajustes a = e.ajustes();
+    a.origenServicio = "http://127.0.0.1:1";
+    Contexto contexto(a, e.transporte);
+    ClienteServicio cliente(contexto, e.ventana);
+    auto r = iniciarSesion(cliente, a.origenServicio, "secretaria", "x");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), RechazoLogin::sinServicio);
+    EXPECT_STREQ(mensajeRechazo(r.error()), kMensajeSinServicio);
+    EXPECT_TRUE(e.mensajes.empty());
+
+    Entorno f;
+    f.servicio.fallar("/querys/quorvexo/login.php", {.estado = 503, .vacio = true});
+    auto g = iniciarSesion(f.tarea.cliente(), f.ajustes().origenServicio, "secretaria", "x");
+    ASSERT_FALSE(g.ok());
+    EXPECT_EQ(g.error(), RechazoLogin::sinServicio);
+}
+
+TEST(Login, FailedValueRequestsStillLogIn) {
+    Entorno e;
+    e.servicio.fallar("/querys/quorvexo/tomarValor.php", {.estado = 500, .vacio = true});
+    e.servicio.fallar("/querys/quorvexo/salones.php", {.estado = 500, .vacio = true});
+    const std::string& origen = e.ajustes().origenServicio;
+    auto sesion = iniciarSesion(e.tarea.cliente(), origen, "admin", "admin-2026");
+    ASSERT_TRUE(sesion.ok());
+    EXPECT_EQ(sesion->anoActual, "");
+    EXPECT_EQ(sesion->usaCertiFin2, "");
+    EXPECT_EQ(cargarSalones(e.tarea.cliente(), origen, sesion.valor()).size(), 0u);
+}
+
+}  // namespace
+}  // namespace orvendal

@@ -1,0 +1,153 @@
+#include "service/Tarea.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/SistemaArchivos.h"
+#include "service/CarpetaHistorico.h"
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+using pruebas::Entorno;
+
+// What the front end was told reached the disk, or did not.
+struct Anotaciones final : Seguimiento {
+    std::vector<Resultado<>> vistas;
+    void anotado(const Resultado<>& r) override { vistas.push_back(r); }
+};
+
+// A disk with no room left.
+class DiscoLleno final : public archivos::SistemaArchivos {
+  public:
+    ssize_t escribir(int, const void*, std::size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+TEST(GuardarArchivo, JudgesByMoreThanEightBytes) {
+    Entorno e;
+    fs::create_directories(e.temporal.ruta() / "d");
+    e.servicio.fallar("/ocho", {.estado = 200, .cuerpo = "12345678"});
+    e.servicio.fallar("/nueve", {.estado = 200, .cuerpo = "123456789"});
+    e.tarea.guardarArchivo(e.servicio.origen() + "/ocho", e.temporal.ruta() / "d" / "8");
+    e.tarea.guardarArchivo(e.servicio.origen() + "/nueve", e.temporal.ruta() / "d" / "9");
+    EXPECT_FALSE(hayArchivo(e.temporal.ruta() / "d" / "8"));
+    EXPECT_TRUE(hayArchivo(e.temporal.ruta() / "d" / "9"));
+    EXPECT_FALSE(hayArchivo(e.temporal.ruta() / "d" / "no"));
+    EXPECT_FALSE(hayArchivo(e.temporal.ruta() / "d"));
+    EXPECT_EQ(pruebas::leer(e.temporal.ruta() / "d" / "8"), "12345678");
+    EXPECT_EQ(e.tarea.recuento().elementos, 2);
+    EXPECT_TRUE(e.tarea.recuento().fallos.empty());
+}
+
+TEST(GuardarArchivo, TargetWithLineFeedIsCleaned) {
+    Entorno e;
+    fs::path carpeta = e.temporal.ruta() / "d";
+    fs::create_directories(carpeta);
+    const std::string ruta = carpeta.string() + "/bg.gif\n";
+    e.tarea.guardarArchivo(e.servicio.origen() + "/images/bg.gif", ruta);
+    EXPECT_TRUE(hayArchivo(ruta));
+    EXPECT_TRUE(fs::exists(carpeta / "bg.gif"));
+    EXPECT_FALSE(fs::exists(carpeta / "bg.gif\n"));
+    EXPECT_TRUE(e.tarea.recuento().fallos.empty());
+}
+
+TEST(GuardarArchivo, FailedDownloadKeepsTheEarlierFileAndIsCounted) {
+    Entorno e;
+    fs::path destino = e.temporal.ruta() / "rector.png";
+    pruebas::escribir(destino, "la firma de antes");
+    e.servicio.fallar("/images/colegios/57/rector.png", {.estado = 404});
+    std::string url = e.servicio.origen() + "/images/colegios/57/rector.png";
+    e.tarea.guardarArchivo(url, destino);
+    EXPECT_TRUE(hayArchivo(destino));  // the earlier file is still more than 8 bytes
+    EXPECT_EQ(pruebas::leer(destino), "la firma de antes");
+    ASSERT_EQ(e.tarea.recuento().fallos.size(), 1u);
+    EXPECT_EQ(e.tarea.recuento().fallos[0].que, url);
+    EXPECT_EQ(e.tarea.recuento().fallos[0].motivo, "estado HTTP 404");
+    EXPECT_EQ(e.tarea.recuento().elementos, 1);
+}
+
+TEST(GuardarArchivo, TheLoaderAloneCountsNothing) {
+    Entorno e;
+    fs::create_directories(e.temporal.ruta() / "d");
+    auto r = e.tarea.cliente().descargarArchivo(e.servicio.origen() + "/no-existe.png", e.temporal.ruta() / "d" / "x");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(e.tarea.recuento().elementos, 0);
+}
+
+TEST(GuardarArchivo, PausesAfterEachDownloadWithoutEvents) {
+    Entorno e;
+    Ajustes a = e.ajustes();
+    a.pausaMs = 500;
+    pruebas::RelojPrueba reloj;
+    Contexto contexto(a, e.transporte, reloj);
+    Tarea t(contexto, e.valores, e.ventana);
+    fs::create_directories(a.archivo);
+    t.guardarArchivo(e.servicio.origen() + "/images/bg.gif", a.archivo / "bg.gif");
+    EXPECT_EQ(reloj.pausas, std::vector<int>{500});
+    EXPECT_EQ(e.eventos, 1);
+    EXPECT_TRUE(hayArchivo(a.archivo / "bg.gif"));
+}
+
+TEST(GuardarTexto, ReplacesAndCountsEachFile) {
+    Entorno e;
+    fs::path ruta = e.temporal.ruta() / "configuracion.txt";
+    pruebas::escribir(ruta, "antes");
+    e.tarea.guardarTexto("var rector = \"\xC1lvaro\";", ruta);
+    EXPECT_EQ(pruebas::leer(ruta), "var rector = \"\xC1lvaro\";\r\n");
+    e.tarea.guardarTexto("x", e.temporal.ruta() / "no" / "a.html");
+    EXPECT_FALSE(fs::exists(e.temporal.ruta() / "no"));
+    EXPECT_EQ(e.tarea.recuento().elementos, 2);
+    ASSERT_EQ(e.tarea.recuento().fallos.size(), 1u);
+    EXPECT_EQ(e.tarea.recuento().fallos[0].que, (e.temporal.ruta() / "no" / "a.html").string());
+    EXPECT_EQ(e.tarea.recuento().fallos[0].motivo, "no se pudo escribir: No such file or directory");
+}
+
+TEST(Tarea, AFullDiskIsCountedWithItsReasonAndKeepsTheEarlierFiles) {
+    Entorno e;
+    fs::path pagina = e.temporal.ruta() / "index.html", imagen = e.temporal.ruta() / "logo.png";
+    pruebas::escribir(pagina, "pagina de antes");
+    pruebas::escribir(imagen, "logo de antes");
+    const std::string url = e.servicio.origen() + "/images/bg.gif";
+    Anotaciones seguimiento;
+    Tarea tarea(e.contexto, e.valores, seguimiento);
+    DiscoLleno disco;
+    {
+        archivos::SustituirSistemaArchivos sustituto(disco);
+        tarea.guardarTexto("pagina nueva", pagina);
+        tarea.guardarArchivo(url, imagen);
+    }
+    EXPECT_EQ(pruebas::leer(pagina), "pagina de antes");
+    EXPECT_EQ(pruebas::leer(imagen), "logo de antes");
+    tarea.guardarTexto("pagina nueva", pagina);  // room again
+    const Recuento& c = tarea.recuento();
+    EXPECT_EQ(c.elementos, 3);
+    ASSERT_EQ(c.fallos.size(), 2u);
+    EXPECT_EQ(c.fallos[0].que, pagina.string());
+    EXPECT_EQ(c.fallos[0].motivo, "no se pudo escribir: No space left on device");
+    EXPECT_EQ(c.fallos[1].que, url);
+    EXPECT_EQ(c.fallos[1].motivo, "no se puede escribir " + imagen.string() + ": No space left on device");
+    // The front end hears of each outcome as the tally counts it.
+    ASSERT_EQ(seguimiento.vistas.size(), 3u);
+    EXPECT_EQ(seguimiento.vistas[0].error().motivo, c.fallos[0].motivo);
+    EXPECT_EQ(seguimiento.vistas[1].error().que, url);
+    EXPECT_TRUE(seguimiento.vistas[2].ok());
+    EXPECT_EQ(pruebas::leer(pagina), "pagina nueva\r\n");
+}
+
+TEST(Tarea, PlacesFollowTheSession) {
+    Entorno e;
+    e.sesion();
+    EXPECT_EQ(e.tarea.imagenesColegio(), e.servicio.origen() + "/images/colegios/57/");
+    EXPECT_EQ(e.tarea.carpetaHistorico(), e.historico());
+    EXPECT_EQ(e.tarea.carpetaArchivos(), e.historico() / "archivos");
+    EXPECT_EQ(e.tarea.carpetaArchivos({carpeta::kImages, carpeta::kLabels}),
+              e.historico() / "archivos" / "images" / "labels");
+}
+
+}  // namespace
+}  // namespace orvendal

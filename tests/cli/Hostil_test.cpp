@@ -31,16 +31,9 @@ struct Corrida {
 };
 
 Corrida cli(const Entorno& e, std::vector<std::string> args) {
-    std::vector<std::string> argv = {ORVENDAL_BIN "/orvendal-cli",
-                                     "--servicio",
-                                     e.servicio.origen(),
-                                     "--archivo",
-                                     e.modulo->ajustes().archivo.string(),
-                                     "--pausa-ms",
-                                     "0"};
-    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> argv = pruebas::comandoCli(e, e.modulo->ajustes().archivo, args);
     fs::path out = e.temporal.ruta() / "out.txt", err = e.temporal.ruta() / "err.txt";
-    Proceso p(argv, {"ORVENDAL_CLAVE=admin-2026"}, out.string(), err.string());
+    Proceso p(argv, {pruebas::claveEnEntorno()}, out.string(), err.string());
     int codigo = p.esperar();
     return {codigo, pruebas::leer(out), pruebas::leer(err), p.memoriaMaximaKb()};
 }

@@ -67,4 +67,22 @@ void escribir(const fs::path& ruta, const std::string& bytes) {
     std::ofstream(ruta, std::ios::binary) << bytes;
 }
 
+std::map<std::string, std::string> contenido(const fs::path& raiz) {
+    std::map<std::string, std::string> archivos;
+    for (const auto& f : fs::recursive_directory_iterator(raiz))
+        if (f.is_regular_file()) archivos[fs::relative(f.path(), raiz).string()] = leer(f.path());
+    return archivos;
+}
+
+std::string binario(const std::string& nombre) { return (fs::path(ORVENDAL_BIN) / nombre).string(); }
+
+std::vector<std::string> comandoCli(const Entorno& e, const fs::path& archivo, const std::vector<std::string>& resto) {
+    std::vector<std::string> argv = {
+        binario("orvendal-cli"), "--servicio", e.servicio.origen(), "--archivo", archivo.string(), "--pausa-ms", "0"};
+    argv.insert(argv.end(), resto.begin(), resto.end());
+    return argv;
+}
+
+std::string claveEnEntorno(const std::string& clave) { return "ORVENDAL_CLAVE=" + clave; }
+
 }  // namespace orvendal::pruebas

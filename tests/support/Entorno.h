@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class DirectorioTemporal {
   public:
     DirectorioTemporal();
     ~DirectorioTemporal();
+    DirectorioTemporal(const DirectorioTemporal&) = delete;
+    DirectorioTemporal& operator=(const DirectorioTemporal&) = delete;
     const fs::path& ruta() const { return ruta_; }
 
   private:
@@ -52,5 +55,15 @@ struct Entorno {
 std::string sinAzar(std::string objetivo);
 std::string leer(const fs::path& ruta);
 void escribir(const fs::path& ruta, const std::string& bytes);
+// Every regular file under `raiz`, by its path relative to `raiz`, with its bytes.
+std::map<std::string, std::string> contenido(const fs::path& raiz);
+
+// A program of the build, by name.
+std::string binario(const std::string& nombre);
+// orvendal-cli against the service of `e`, with `archivo` as its archive and no pause; `resto` follows.
+std::vector<std::string> comandoCli(const Entorno& e, const fs::path& archivo,
+                                    const std::vector<std::string>& resto = {});
+// The variable orvendal-cli takes the password from; by default the sample school's administrator's.
+std::string claveEnEntorno(const std::string& clave = "admin-2026");
 
 }  // namespace orvendal::pruebas

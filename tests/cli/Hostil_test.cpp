@@ -32,10 +32,9 @@ struct Corrida {
 
 Corrida cli(const Entorno& e, std::vector<std::string> args) {
     std::vector<std::string> argv = pruebas::comandoCli(e, e.modulo->ajustes().archivo, args);
-    fs::path out = e.temporal.ruta() / "out.txt", err = e.temporal.ruta() / "err.txt";
-    Proceso p(argv, {pruebas::claveEnEntorno()}, out.string(), err.string());
+    Proceso p({.argv = argv, .entorno = {pruebas::claveEnEntorno()}});
     int codigo = p.esperar();
-    return {codigo, pruebas::leer(out), pruebas::leer(err), p.memoriaMaximaKb()};
+    return {codigo, p.salida(), p.errores(), p.memoriaMaximaKb()};
 }
 
 // Every file under `raiz` that is not inside the archive.
@@ -43,8 +42,7 @@ std::vector<std::string> fueraDelArchivo(const Entorno& e) {
     std::vector<std::string> fuera;
     const fs::path archivo = e.modulo->ajustes().archivo;
     for (const auto& f : fs::recursive_directory_iterator(e.temporal.ruta())) {
-        auto nombre = f.path().filename().string();
-        if (!f.is_regular_file() || nombre == "out.txt" || nombre == "err.txt") continue;
+        if (!f.is_regular_file()) continue;
         auto relativo = f.path().lexically_relative(archivo).string();
         if (relativo.starts_with("..")) fuera.push_back(f.path().string());
     }

@@ -46,10 +46,9 @@ std::vector<std::string> descargar(const Entorno& e, const fs::path& archivo) {
 }
 
 int correr(const Entorno& e, const fs::path& archivo, std::string* err = nullptr, long* memoria = nullptr) {
-    fs::path out = e.temporal.ruta() / "out.txt", errores = e.temporal.ruta() / "err.txt";
-    Proceso p(descargar(e, archivo), {pruebas::claveEnEntorno()}, out.string(), errores.string());
+    Proceso p({.argv = descargar(e, archivo), .entorno = {pruebas::claveEnEntorno()}});
     int codigo = p.esperar();
-    if (err) *err = pruebas::leer(out) + pruebas::leer(errores);
+    if (err) *err = p.salida() + p.errores();
     if (memoria) *memoria = p.memoriaMaximaKb();
     return codigo;
 }
@@ -73,7 +72,10 @@ TEST(Resistencia, KilledAtManyPointsEachFileIsItsEarlierOrItsNewVersion) {
 
     const int puntos = 24;
     for (int k = 0; k < puntos; ++k) {
-        Proceso p(descargar(ahora, archivo), {pruebas::claveEnEntorno()}, "/dev/null", "/dev/null");
+        Proceso p({.argv = descargar(ahora, archivo),
+                   .entorno = {pruebas::claveEnEntorno()},
+                   .salida = "/dev/null",
+                   .errores = "/dev/null"});
         std::this_thread::sleep_for(duracion * (k + 0.5) / puntos);
         p.matar(SIGKILL);
         p.esperar();
@@ -126,12 +128,11 @@ TEST(Resistencia, ReadOnlyFolderOrFileIsReportedAndLosesNothing) {
 
     std::vector<std::string> argv = descargar(ahora, archivo);
     if (otro) argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
-    fs::path out = ahora.temporal.ruta() / "out.txt", err = ahora.temporal.ruta() / "err.txt";
-    Proceso p(argv, {pruebas::claveEnEntorno()}, out.string(), err.string());
-    EXPECT_EQ(p.esperar(), 1) << pruebas::leer(err);
-    std::string salida = pruebas::leer(out);
+    auto r = pruebas::ejecutar(argv, {pruebas::claveEnEntorno()});
+    EXPECT_EQ(r.estado, 1) << r.errores;
+    std::string salida = r.salida;
     EXPECT_NE(salida.find("Listo Historico\nFallaron "), std::string::npos) << salida;
-    std::string errores = pruebas::leer(err);
+    std::string errores = r.errores;
     EXPECT_NE(errores.find("infoFinal/1001.html"), std::string::npos) << errores;
     EXPECT_NE(errores.find("matriculas/1005.html"), std::string::npos) << errores;
     Contenido final = contenido(archivo);

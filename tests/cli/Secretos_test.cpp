@@ -60,11 +60,9 @@ TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
     for (const auto& args : corridas) {
         auto argv = base;
         argv.insert(argv.end(), args.begin(), args.end());
-        fs::path out = e.temporal.ruta() / "out.txt", err = e.temporal.ruta() / "err.txt";
-        pruebas::Proceso p(argv, {pruebas::claveEnEntorno(kClave)}, out.string(), err.string());
-        int codigo = p.esperar();
-        EXPECT_NE(codigo, 3) << args[0] << ": " << pruebas::leer(err);
-        sinClave(pruebas::leer(out) + pruebas::leer(err), args[0]);
+        auto r = pruebas::ejecutar(argv, {pruebas::claveEnEntorno(kClave)});
+        EXPECT_NE(r.estado, 3) << args[0] << ": " << r.errores;
+        sinClave(r.salida + r.errores, args[0]);
     }
 }
 

@@ -76,10 +76,16 @@ std::map<std::string, std::string> contenido(const fs::path& raiz) {
 
 std::string binario(const std::string& nombre) { return (fs::path(ORVENDAL_BIN) / nombre).string(); }
 
+std::vector<std::string> opcionesCli(const Entorno& e, const fs::path& archivo, const std::vector<std::string>& resto) {
+    std::vector<std::string> args = {"--servicio",     e.servicio.origen(), "--archivo",
+                                     archivo.string(), "--pausa-ms",        "0"};
+    args.insert(args.end(), resto.begin(), resto.end());
+    return args;
+}
+
 std::vector<std::string> comandoCli(const Entorno& e, const fs::path& archivo, const std::vector<std::string>& resto) {
-    std::vector<std::string> argv = {
-        binario("orvendal-cli"), "--servicio", e.servicio.origen(), "--archivo", archivo.string(), "--pausa-ms", "0"};
-    argv.insert(argv.end(), resto.begin(), resto.end());
+    std::vector<std::string> argv = opcionesCli(e, archivo, resto);
+    argv.insert(argv.begin(), binario("orvendal-cli"));
     return argv;
 }
 

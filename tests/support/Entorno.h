@@ -60,7 +60,10 @@ std::map<std::string, std::string> contenido(const fs::path& raiz);
 
 // A program of the build, by name.
 std::string binario(const std::string& nombre);
-// orvendal-cli against the service of `e`, with `archivo` as its archive and no pause; `resto` follows.
+// The options that point orvendal-cli at the service of `e` and at `archivo` as its archive, with
+// no pause; `resto` follows. comandoCli() puts the program in front.
+std::vector<std::string> opcionesCli(const Entorno& e, const fs::path& archivo,
+                                     const std::vector<std::string>& resto = {});
 std::vector<std::string> comandoCli(const Entorno& e, const fs::path& archivo,
                                     const std::vector<std::string>& resto = {});
 // The variable orvendal-cli takes the password from; by default the sample school's administrator's.

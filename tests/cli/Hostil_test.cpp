@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <cstdlib>
 #include <random>
 
 #include "platform/TransporteCurl.h"
@@ -105,9 +104,9 @@ TEST(Hostil, ADripOfOneByteASecondEnds) {
 TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
     pruebas::DirectorioTemporal t;
     std::string clave = (t.ruta() / "clave.pem").string(), cert = (t.ruta() / "cert.pem").string();
-    std::string comando = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + clave +
-                          " -out " + cert + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(comando.c_str()), 0) << "openssl is needed to make a certificate";
+    auto openssl = pruebas::ejecutar({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                                      "/CN=127.0.0.1", "-days", "1", "-keyout", clave, "-out", cert});
+    ASSERT_EQ(openssl.estado, 0) << "openssl is needed to make a certificate: " << openssl.errores;
     httplib::SSLServer servidor(cert.c_str(), clave.c_str());
     servidor.Get(".*", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("una pagina larga", "text/html");

@@ -36,6 +36,25 @@ Corrida cli(const Entorno& e, std::vector<std::string> args) {
     return {codigo, p.salida(), p.errores(), p.memoriaMaximaKb()};
 }
 
+// Serves `servidor` on a thread of its own, stopped and joined whichever way the test ends.
+class EnHilo {
+  public:
+    explicit EnHilo(httplib::Server& servidor)
+        : servidor_(servidor), hilo_([&servidor] { servidor.listen_after_bind(); }) {
+        while (!servidor_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~EnHilo() {
+        servidor_.stop();
+        hilo_.join();
+    }
+    EnHilo(const EnHilo&) = delete;
+    EnHilo& operator=(const EnHilo&) = delete;
+
+  private:
+    httplib::Server& servidor_;
+    std::thread hilo_;
+};
+
 // Every file under `raiz` that is not inside the archive.
 std::vector<std::string> fueraDelArchivo(const Entorno& e) {
     std::vector<std::string> fuera;
@@ -112,8 +131,7 @@ TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
         res.set_content("una pagina larga", "text/html");
     });
     int puerto = servidor.bind_to_any_port("127.0.0.1");
-    std::thread hilo([&] { servidor.listen_after_bind(); });
-    while (!servidor.is_running()) std::this_thread::sleep_for(1ms);
+    EnHilo enHilo(servidor);
 
     TransporteCurl transporte;
     std::string origen = "https://127.0.0.1:" + std::to_string(puerto);
@@ -125,8 +143,6 @@ TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
     EXPECT_FALSE(fs::exists(destino));
     EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()),
               2);  // the key and the certificate
-    servidor.stop();
-    hilo.join();
 }
 
 }  // namespace

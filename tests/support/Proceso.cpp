@@ -19,20 +19,6 @@ extern char** environ;
 
 namespace orvendal::pruebas {
 
-Descriptor::~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-Descriptor::Descriptor(Descriptor&& otro) noexcept : fd_(std::exchange(otro.fd_, -1)) {}
-
-Descriptor& Descriptor::operator=(Descriptor&& otro) noexcept {
-    if (this != &otro) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(otro.fd_, -1);
-    }
-    return *this;
-}
-
 namespace {
 
 struct Acciones {

@@ -7,24 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/Descriptor.h"
+
 namespace orvendal::pruebas {
-
-// A file descriptor, closed with its owner.
-class Descriptor {
-  public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor();
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& otro) noexcept;
-    Descriptor& operator=(Descriptor&& otro) noexcept;
-    int fd() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-  private:
-    int fd_ = -1;
-};
 
 // What a program is started with. No shell comes between: each argument reaches it as written.
 struct Arranque {

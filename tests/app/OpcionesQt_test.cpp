@@ -3,13 +3,12 @@
 #include "app/OpcionesQt.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/Entorno.h"
+#include "support/Proceso.h"
 
 namespace orvendal {
 namespace {
@@ -62,36 +61,26 @@ TEST(OpcionesQt, QtOptionsGoToQtWithTheirValuesTheRestStayOurs) {
     }
 }
 
-struct Salida {
-    int codigo = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a program of the build with `args` (already quoted for the shell), without the settings'
-// variables; a window that opened instead of refusing is ended after a while.
-Salida correr(const pruebas::DirectorioTemporal& dir, const std::string& programa, const std::string& args) {
-    const fs::path out = dir.ruta() / "out.txt", err = dir.ruta() / "err.txt";
-    const std::string comando =
-        "env -u ORVENDAL_SERVICIO -u ORVENDAL_ARCHIVO -u ORVENDAL_PAUSA_MS QT_QPA_PLATFORM=offscreen "
-        "timeout 30 '" ORVENDAL_BIN "/" +
-        programa + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null";
-    const int estado = std::system(comando.c_str());
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, pruebas::leer(out), pruebas::leer(err)};
+// Runs a program of the build, without the settings' variables; a window that opened instead of
+// refusing is ended after a while.
+pruebas::Ejecucion correr(const std::string& programa, std::vector<std::string> args) {
+    args.insert(args.begin(), {"timeout", "30", ORVENDAL_BIN "/" + programa});
+    return pruebas::ejecutar(args, {"QT_QPA_PLATFORM=offscreen"});
 }
 
 TEST(OpcionesQt, WindowRefusesAnUnknownOptionAsTheCliDoes) {
-    pruebas::DirectorioTemporal dir;
-    const Salida cli = correr(dir, "orvendal-cli", "--servcio x historicos");
-    EXPECT_EQ(cli.codigo, 2);
-    EXPECT_NE(cli.err.find("--servcio"), std::string::npos) << cli.err;
+    const auto cli = correr("orvendal-cli", {"--servcio", "x", "historicos"});
+    EXPECT_EQ(cli.estado, 2);
+    EXPECT_NE(cli.errores.find("--servcio"), std::string::npos) << cli.errores;
     // Qt's own options beside it change nothing.
-    for (const char* args : {"--servcio x", "-platform offscreen --servcio x", "--servcio x -reverse"}) {
-        const Salida ventana = correr(dir, "orvendal", args);
-        EXPECT_NE(ventana.codigo, 0) << args;
-        EXPECT_NE(ventana.codigo, 124) << args << ": the window opened";  // timeout's status
-        EXPECT_EQ(ventana.err, cli.err) << args;
-        EXPECT_EQ(ventana.out, cli.out) << args;
+    const std::vector<std::vector<std::string>> casos = {
+        {"--servcio", "x"}, {"-platform", "offscreen", "--servcio", "x"}, {"--servcio", "x", "-reverse"}};
+    for (const auto& args : casos) {
+        const auto ventana = correr("orvendal", args);
+        EXPECT_NE(ventana.estado, 0) << args.front();
+        EXPECT_NE(ventana.estado, 124) << args.front() << ": the window opened";  // timeout's status
+        EXPECT_EQ(ventana.errores, cli.errores) << args.front();
+        EXPECT_EQ(ventana.salida, cli.salida) << args.front();
     }
 }
 

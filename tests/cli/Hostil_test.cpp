@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <cstdlib>
 #include <random>
 
 #include "platform/TransporteCurl.h"
@@ -31,27 +30,37 @@ struct Corrida {
 };
 
 Corrida cli(const Entorno& e, std::vector<std::string> args) {
-    std::vector<std::string> argv = {ORVENDAL_BIN "/orvendal-cli",
-                                     "--servicio",
-                                     e.servicio.origen(),
-                                     "--archivo",
-                                     e.ajustes().archivo.string(),
-                                     "--pausa-ms",
-                                     "0"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    fs::path out = e.temporal.ruta() / "out.txt", err = e.temporal.ruta() / "err.txt";
-    Proceso p(argv, {"ORVENDAL_CLAVE=admin-2026"}, out.string(), err.string());
+    std::vector<std::string> argv = pruebas::comandoCli(e, e.ajustes().archivo, args);
+    Proceso p({.argv = argv, .entorno = {pruebas::claveEnEntorno()}});
     int codigo = p.esperar();
-    return {codigo, pruebas::leer(out), pruebas::leer(err), p.memoriaMaximaKb()};
+    return {codigo, p.salida(), p.errores(), p.memoriaMaximaKb()};
 }
+
+// Serves `servidor` on a thread of its own, stopped and joined whichever way the test ends.
+class EnHilo {
+  public:
+    explicit EnHilo(httplib::Server& servidor)
+        : servidor_(servidor), hilo_([&servidor] { servidor.listen_after_bind(); }) {
+        while (!servidor_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~EnHilo() {
+        servidor_.stop();
+        hilo_.join();
+    }
+    EnHilo(const EnHilo&) = delete;
+    EnHilo& operator=(const EnHilo&) = delete;
+
+  private:
+    httplib::Server& servidor_;
+    std::thread hilo_;
+};
 
 // Every file under `raiz` that is not inside the archive.
 std::vector<std::string> fueraDelArchivo(const Entorno& e) {
     std::vector<std::string> fuera;
     const fs::path archivo = e.ajustes().archivo;
     for (const auto& f : fs::recursive_directory_iterator(e.temporal.ruta())) {
-        auto nombre = f.path().filename().string();
-        if (!f.is_regular_file() || nombre == "out.txt" || nombre == "err.txt") continue;
+        if (!f.is_regular_file()) continue;
         auto relativo = f.path().lexically_relative(archivo).string();
         if (relativo.starts_with("..")) fuera.push_back(f.path().string());
     }
@@ -114,16 +123,15 @@ TEST(Hostil, ADripOfOneByteASecondEnds) {
 TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
     pruebas::DirectorioTemporal t;
     std::string clave = (t.ruta() / "clave.pem").string(), cert = (t.ruta() / "cert.pem").string();
-    std::string comando = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + clave +
-                          " -out " + cert + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(comando.c_str()), 0) << "openssl is needed to make a certificate";
+    auto openssl = pruebas::ejecutar({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                                      "/CN=127.0.0.1", "-days", "1", "-keyout", clave, "-out", cert});
+    ASSERT_EQ(openssl.estado, 0) << "openssl is needed to make a certificate: " << openssl.errores;
     httplib::SSLServer servidor(cert.c_str(), clave.c_str());
     servidor.Get(".*", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("una pagina larga", "text/html");
     });
     int puerto = servidor.bind_to_any_port("127.0.0.1");
-    std::thread hilo([&] { servidor.listen_after_bind(); });
-    while (!servidor.is_running()) std::this_thread::sleep_for(1ms);
+    EnHilo enHilo(servidor);
 
     TransporteCurl transporte;
     std::string origen = "https://127.0.0.1:" + std::to_string(puerto);
@@ -134,8 +142,6 @@ TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
     EXPECT_FALSE(fs::exists(destino));
     EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()),
               2);  // the key and the certificate
-    servidor.stop();
-    hilo.join();
 }
 
 }  // namespace

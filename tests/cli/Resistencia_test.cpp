@@ -22,15 +22,8 @@ using namespace std::chrono_literals;
 using pruebas::Entorno;
 using pruebas::Proceso;
 
+using pruebas::contenido;
 using Contenido = std::map<std::string, std::string>;
-
-Contenido contenido(const fs::path& raiz) {
-    Contenido archivos;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(raiz, ec), fin; !ec && it != fin; it.increment(ec))
-        if (it->is_regular_file()) archivos[fs::relative(it->path(), raiz).string()] = pruebas::leer(it->path());
-    return archivos;
-}
 
 std::vector<std::string> temporales(const Contenido& c) {
     std::vector<std::string> t;
@@ -49,23 +42,13 @@ prueba::Escuela escuelaCambiada() {
 }
 
 std::vector<std::string> descargar(const Entorno& e, const fs::path& archivo) {
-    return {ORVENDAL_BIN "/orvendal-cli",
-            "--servicio",
-            e.servicio.origen(),
-            "--archivo",
-            archivo.string(),
-            "--pausa-ms",
-            "0",
-            "descargar",
-            "--usuario",
-            "admin"};
+    return pruebas::comandoCli(e, archivo, {"descargar", "--usuario", "admin"});
 }
 
 int correr(const Entorno& e, const fs::path& archivo, std::string* err = nullptr, long* memoria = nullptr) {
-    fs::path out = e.temporal.ruta() / "out.txt", errores = e.temporal.ruta() / "err.txt";
-    Proceso p(descargar(e, archivo), {"ORVENDAL_CLAVE=admin-2026"}, out.string(), errores.string());
+    Proceso p({.argv = descargar(e, archivo), .entorno = {pruebas::claveEnEntorno()}});
     int codigo = p.esperar();
-    if (err) *err = pruebas::leer(out) + pruebas::leer(errores);
+    if (err) *err = p.salida() + p.errores();
     if (memoria) *memoria = p.memoriaMaximaKb();
     return codigo;
 }
@@ -89,7 +72,10 @@ TEST(Resistencia, KilledAtManyPointsEachFileIsItsEarlierOrItsNewVersion) {
 
     const int puntos = 24;
     for (int k = 0; k < puntos; ++k) {
-        Proceso p(descargar(ahora, archivo), {"ORVENDAL_CLAVE=admin-2026"}, "/dev/null", "/dev/null");
+        Proceso p({.argv = descargar(ahora, archivo),
+                   .entorno = {pruebas::claveEnEntorno()},
+                   .salida = "/dev/null",
+                   .errores = "/dev/null"});
         std::this_thread::sleep_for(duracion * (k + 0.5) / puntos);
         p.matar(SIGKILL);
         p.esperar();
@@ -142,12 +128,11 @@ TEST(Resistencia, ReadOnlyFolderOrFileIsReportedAndLosesNothing) {
 
     std::vector<std::string> argv = descargar(ahora, archivo);
     if (otro) argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
-    fs::path out = ahora.temporal.ruta() / "out.txt", err = ahora.temporal.ruta() / "err.txt";
-    Proceso p(argv, {"ORVENDAL_CLAVE=admin-2026"}, out.string(), err.string());
-    EXPECT_EQ(p.esperar(), 1) << pruebas::leer(err);
-    std::string salida = pruebas::leer(out);
+    auto r = pruebas::ejecutar(argv, {pruebas::claveEnEntorno()});
+    EXPECT_EQ(r.estado, 1) << r.errores;
+    std::string salida = r.salida;
     EXPECT_NE(salida.find("Listo Historico\nFallaron "), std::string::npos) << salida;
-    std::string errores = pruebas::leer(err);
+    std::string errores = r.errores;
     EXPECT_NE(errores.find("infoFinal/1001.html"), std::string::npos) << errores;
     EXPECT_NE(errores.find("matriculas/1005.html"), std::string::npos) << errores;
     Contenido final = contenido(archivo);
@@ -169,8 +154,11 @@ TEST(Resistencia, AFullDiskIsReportedAndLosesNothing) {
     if (::mount("tmpfs", archivo.c_str(), "tmpfs", 0, "size=4m") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); run as root to test a full disk";
     struct Desmontar {
-        fs::path p;
+        explicit Desmontar(fs::path p) : p(std::move(p)) {}
         ~Desmontar() { ::umount2(p.c_str(), MNT_DETACH); }
+        Desmontar(const Desmontar&) = delete;
+        Desmontar& operator=(const Desmontar&) = delete;
+        fs::path p;
     } desmontar{archivo};
     ASSERT_EQ(correr(antes, archivo), 0);
     const Contenido anterior = contenido(archivo);

@@ -48,15 +48,8 @@ TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
     Entorno e(conClave());
     e.servicio.fallar("/images/bg.gif", {.estado = 404});
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/*", {.estado = 500});
-    const std::vector<std::string> base = {ORVENDAL_BIN "/orvendal-cli",
-                                           "--servicio",
-                                           e.servicio.origen(),
-                                           "--archivo",
-                                           e.ajustes().archivo.string(),
-                                           "--pausa-ms",
-                                           "0",
-                                           "--comando-imprimir",
-                                           "/bin/true"};
+    const std::vector<std::string> base =
+        pruebas::comandoCli(e, e.ajustes().archivo, {"--comando-imprimir", "/bin/true"});
     const std::vector<std::vector<std::string>> corridas = {
         {"login", "--usuario", "tesorera"},
         {"descargar", "--usuario", "tesorera"},
@@ -67,11 +60,9 @@ TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
     for (const auto& args : corridas) {
         auto argv = base;
         argv.insert(argv.end(), args.begin(), args.end());
-        fs::path out = e.temporal.ruta() / "out.txt", err = e.temporal.ruta() / "err.txt";
-        pruebas::Proceso p(argv, {"ORVENDAL_CLAVE=" + kClave}, out.string(), err.string());
-        int codigo = p.esperar();
-        EXPECT_NE(codigo, 3) << args[0] << ": " << pruebas::leer(err);
-        sinClave(pruebas::leer(out) + pruebas::leer(err), args[0]);
+        auto r = pruebas::ejecutar(argv, {pruebas::claveEnEntorno(kClave)});
+        EXPECT_NE(r.estado, 3) << args[0] << ": " << r.errores;
+        sinClave(r.salida + r.errores, args[0]);
     }
 }
 

@@ -34,12 +34,8 @@ struct Corrida {
 // Every file under `raiz` and its bytes. Information pages are left out: the service sends them
 // with its own address in them, which differs from one test service to the next.
 std::map<std::string, std::string> contenido(const fs::path& raiz) {
-    std::map<std::string, std::string> archivos;
-    for (const auto& f : fs::recursive_directory_iterator(raiz)) {
-        std::string nombre = fs::relative(f.path(), raiz).string();
-        if (f.is_regular_file() && !nombre.starts_with("archivos/infoAlumnos/"))
-            archivos[nombre] = pruebas::leer(f.path());
-    }
+    auto archivos = pruebas::contenido(raiz);
+    std::erase_if(archivos, [](const auto& a) { return a.first.starts_with("archivos/infoAlumnos/"); });
     return archivos;
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <sstream>
 
 #include "download/Descarga.h"
@@ -14,7 +13,7 @@
 #include "service/Materias.h"
 #include "service/Salones.h"
 #include "support/Entorno.h"
-#include "support/Salida.h"
+#include "support/Proceso.h"
 
 namespace orvendal {
 namespace {
@@ -46,12 +45,6 @@ function revisar(i) {
 }
 revisar(0);
 </script></body></html>)";
-
-std::string ejecutarYLeer(const std::vector<std::string>& argv) {
-    std::string comando;
-    for (const auto& a : argv) comando += "'" + a + "' ";
-    return pruebas::salidaDe(comando + "2>/dev/null");
-}
 
 TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
     auto navegador = buscarNavegador();
@@ -97,7 +90,7 @@ TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
                                      "--dump-dom",
                                      direccionArchivo(temporal.ruta() / "revisor.html")};
     if (::geteuid() == 0) argv.insert(argv.begin() + 2, "--no-sandbox");
-    std::string dom = ejecutarYLeer(argv);
+    std::string dom = pruebas::ejecutar(argv).salida;
     ASSERT_NE(dom.find("\nFIN"), std::string::npos) << dom;
 
     const std::string dentro = direccionArchivo(historico) + "/";

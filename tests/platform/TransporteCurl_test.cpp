@@ -8,12 +8,14 @@
 
 #include <thread>
 
+#include "support/Descriptor.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
 namespace {
 
 using namespace std::chrono_literals;
+using pruebas::Descriptor;
 using pruebas::DirectorioTemporal;
 using pruebas::Entorno;
 
@@ -21,32 +23,34 @@ using pruebas::Entorno;
 class ServidorCrudo {
   public:
     ServidorCrudo() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        fd_ = Descriptor(::socket(AF_INET, SOCK_STREAM, 0));
         sockaddr_in dir{};
         dir.sin_family = AF_INET;
         dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
-        ::listen(fd_, 1);
+        ::bind(fd_.fd(), reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+        ::listen(fd_.fd(), 1);
         socklen_t largo = sizeof dir;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&dir), &largo);
+        ::getsockname(fd_.fd(), reinterpret_cast<sockaddr*>(&dir), &largo);
         puerto_ = ntohs(dir.sin_port);
         hilo_ = std::thread([this] {
-            int c = ::accept(fd_, nullptr, nullptr);
+            Descriptor c(::accept(fd_.fd(), nullptr, nullptr));
             char buf[4096];
             while (peticion_.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = ::read(c, buf, sizeof buf);
+                ssize_t n = ::read(c.fd(), buf, sizeof buf);
                 if (n <= 0) break;
                 peticion_.append(buf, static_cast<std::size_t>(n));
             }
             const char respuesta[] = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\nConnection: close\r\n\r\nrespuesta";
-            [[maybe_unused]] auto n = ::write(c, respuesta, sizeof respuesta - 1);
-            ::close(c);
+            [[maybe_unused]] auto n = ::write(c.fd(), respuesta, sizeof respuesta - 1);
         });
     }
     ~ServidorCrudo() {
+        // A test that never connected leaves the thread in accept(); this wakes it.
+        ::shutdown(fd_.fd(), SHUT_RDWR);
         if (hilo_.joinable()) hilo_.join();
-        ::close(fd_);
     }
+    ServidorCrudo(const ServidorCrudo&) = delete;
+    ServidorCrudo& operator=(const ServidorCrudo&) = delete;
     std::string origen() const { return "http://127.0.0.1:" + std::to_string(puerto_); }
     std::string peticion() {
         hilo_.join();
@@ -54,7 +58,7 @@ class ServidorCrudo {
     }
 
   private:
-    int fd_ = -1;
+    Descriptor fd_;
     int puerto_ = 0;
     std::thread hilo_;
     std::string peticion_;

@@ -33,13 +33,10 @@ TEST(ComandoImprimir, AnUnreadableSheetFolderFailsEachSheetAndExitsOne) {
     argv.insert(argv.end(), {cli, "--servicio", e.servicio.origen(), "--archivo", e.ajustes().archivo.string(),
                              "--pausa-ms", "0", "imprimir", "--usuario", "secretaria", "--tipo", "Hoja Matricula",
                              "--salon", "101", "--solo-descargar"});
-    const fs::path out = e.temporal.ruta() / "out.txt", err = e.temporal.ruta() / "err.txt";
-    pruebas::Proceso proceso(argv,
-                             {"ORVENDAL_CLAVE=Se\xC3\xB1"
-                              "al2026"},
-                             out.string(), err.string());
-    const int estado = proceso.esperar();
-    const std::string errores = pruebas::leer(err);
+    const auto corrida = pruebas::ejecutar(argv, {"ORVENDAL_CLAVE=Se\xC3\xB1"
+                                                  "al2026"});
+    const int estado = corrida.estado;
+    const std::string& errores = corrida.errores;
 
     EXPECT_EQ(estado, 1) << errores;  // it aborted with 134 when the folder could not be read
     for (int id = 1001; id <= 1008; ++id) {
@@ -47,7 +44,7 @@ TEST(ComandoImprimir, AnUnreadableSheetFolderFailsEachSheetAndExitsOne) {
             "fallo: " + (matriculas / (std::to_string(id) + ".html")).string() + " (Permission denied)\n";
         EXPECT_NE(errores.find(linea), std::string::npos) << linea << errores;
     }
-    EXPECT_NE(pruebas::leer(out).find(lineaFallosLote(8, 9) + "\n"), std::string::npos) << pruebas::leer(out);
+    EXPECT_NE(corrida.salida.find(lineaFallosLote(8, 9) + "\n"), std::string::npos) << corrida.salida;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -15,26 +14,31 @@
 #include "service/Materias.h"
 #include "service/Salones.h"
 #include "support/Entorno.h"
-#include "support/Salida.h"
+#include "support/Proceso.h"
 
 namespace orvendal {
 namespace {
 
 using namespace std::chrono_literals;
+using pruebas::ejecutar;
 using pruebas::Entorno;
 
-using pruebas::salidaDe;
+const std::string kCupsPrivado = ORVENDAL_FUENTES "/tests/printing/cups-privado.sh";
 
 struct CupsPrivado {
     explicit CupsPrivado(const fs::path& dir) : dir(dir) {
-        socket = salidaDe(std::string(ORVENDAL_FUENTES "/tests/printing/cups-privado.sh ") + dir.string() + " 2>&1");
+        auto r = ejecutar({kCupsPrivado, dir.string()});
+        socket = r.salida;
+        errores = r.errores;
         if (!socket.empty() && socket.back() == '\n') socket.pop_back();
         ::setenv("CUPS_SERVER", socket.c_str(), 1);
     }
     ~CupsPrivado() {
-        std::system((std::string(ORVENDAL_FUENTES "/tests/printing/cups-privado.sh parar ") + dir.string()).c_str());
+        ejecutar({kCupsPrivado, "parar", dir.string()});
         ::unsetenv("CUPS_SERVER");
     }
+    CupsPrivado(const CupsPrivado&) = delete;
+    CupsPrivado& operator=(const CupsPrivado&) = delete;
     std::vector<fs::path> trabajos() const {
         std::vector<fs::path> t;
         for (const auto& f : fs::directory_iterator(dir / "trabajos"))
@@ -44,6 +48,7 @@ struct CupsPrivado {
     }
     fs::path dir;
     std::string socket;
+    std::string errores;  // what the script said on failing
 };
 
 TEST(Cups, TwoReportCardsBecomeTwoFinishedJobsWithTheirPagesText) {
@@ -58,7 +63,7 @@ TEST(Cups, TwoReportCardsBecomeTwoFinishedJobsWithTheirPagesText) {
     escuela.alumnos.push_back({"5002", "Bruno Salazar", "501", false});
     Entorno e(escuela);
     CupsPrivado cups(e.temporal.ruta() / "cups");
-    ASSERT_TRUE(cups.socket.ends_with("cups.sock")) << cups.socket;
+    ASSERT_TRUE(cups.socket.ends_with("cups.sock")) << cups.socket << cups.errores;
 
     e.sesion();
     Salones salones;
@@ -81,13 +86,14 @@ TEST(Cups, TwoReportCardsBecomeTwoFinishedJobsWithTheirPagesText) {
     while (cups.trabajos().size() < 2 && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(200ms);
     auto trabajos = cups.trabajos();
     ASSERT_EQ(trabajos.size(), 2u);
-    std::string completos = salidaDe("CUPS_SERVER=" + cups.socket + " lpstat -W completed -o captura");
+    std::string completos =
+        ejecutar({"lpstat", "-W", "completed", "-o", "captura"}, {"CUPS_SERVER=" + cups.socket}).salida;
     EXPECT_NE(completos.find("captura-1"), std::string::npos) << completos;
     EXPECT_NE(completos.find("captura-2"), std::string::npos) << completos;
     std::string textos;
     for (const auto& t : trabajos) {
         EXPECT_TRUE(pruebas::leer(t).starts_with("%PDF"));
-        textos += salidaDe("pdftotext '" + t.string() + "' -");
+        textos += ejecutar({"pdftotext", t.string(), "-"}).salida;
     }
     // The school's name and telephone come from configuracion.txt, filled in by the page's scripts.
     EXPECT_NE(textos.find("Colegio San Jos\u00e9"), std::string::npos) << textos;

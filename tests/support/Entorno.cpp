@@ -82,4 +82,28 @@ void escribir(const fs::path& ruta, const std::string& bytes) {
     std::ofstream(ruta, std::ios::binary) << bytes;
 }
 
+std::map<std::string, std::string> contenido(const fs::path& raiz) {
+    std::map<std::string, std::string> archivos;
+    for (const auto& f : fs::recursive_directory_iterator(raiz))
+        if (f.is_regular_file()) archivos[fs::relative(f.path(), raiz).string()] = leer(f.path());
+    return archivos;
+}
+
+std::string binario(const std::string& nombre) { return (fs::path(ORVENDAL_BIN) / nombre).string(); }
+
+std::vector<std::string> opcionesCli(const Entorno& e, const fs::path& archivo, const std::vector<std::string>& resto) {
+    std::vector<std::string> args = {"--servicio",     e.servicio.origen(), "--archivo",
+                                     archivo.string(), "--pausa-ms",        "0"};
+    args.insert(args.end(), resto.begin(), resto.end());
+    return args;
+}
+
+std::vector<std::string> comandoCli(const Entorno& e, const fs::path& archivo, const std::vector<std::string>& resto) {
+    std::vector<std::string> argv = opcionesCli(e, archivo, resto);
+    argv.insert(argv.begin(), binario("orvendal-cli"));
+    return argv;
+}
+
+std::string claveEnEntorno(const std::string& clave) { return "ORVENDAL_CLAVE=" + clave; }
+
 }  // namespace orvendal::pruebas

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,5 +79,18 @@ struct Entorno {
 std::string sinAzar(std::string objetivo);
 std::string leer(const fs::path& ruta);
 void escribir(const fs::path& ruta, const std::string& bytes);
+// Every regular file under `raiz`, by its path relative to `raiz`, with its bytes.
+std::map<std::string, std::string> contenido(const fs::path& raiz);
+
+// A program of the build, by name.
+std::string binario(const std::string& nombre);
+// The options that point orvendal-cli at the service of `e` and at `archivo` as its archive, with
+// no pause; `resto` follows. comandoCli() puts the program in front.
+std::vector<std::string> opcionesCli(const Entorno& e, const fs::path& archivo,
+                                     const std::vector<std::string>& resto = {});
+std::vector<std::string> comandoCli(const Entorno& e, const fs::path& archivo,
+                                    const std::vector<std::string>& resto = {});
+// The variable orvendal-cli takes the password from; by default the sample school's administrator's.
+std::string claveEnEntorno(const std::string& clave = "admin-2026");
 
 }  // namespace orvendal::pruebas

@@ -9,8 +9,9 @@ namespace {
 
 // The options QApplication and QGuiApplication take, with one dash or two.
 constexpr std::array<std::string_view, 13> kConValor = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "qwindowicon", "qwindowtitle",
-    "session",  "display",            "geometry",      "style",   "stylesheet",      "qmljsdebugger"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "qmljsdebugger"};
 constexpr std::array<std::string_view, 4> kSinValor = {"reverse", "widgetcount", "nograb", "dograb"};
 
 }  // namespace

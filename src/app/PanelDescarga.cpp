@@ -36,7 +36,7 @@ PanelDescarga::PanelDescarga(QWidget* padre) : QFrame(padre) {
     tituloContenido = etiqueta("tituloContenido", 12, 46, 400);
     tituloContenido->setStyleSheet("font-weight: bold;");
     // The six items, in two columns, each with its marker.
-    const char* nombres[] = {"itemSalones",      "itemAlumnos",     "itemInformeFinal",
+    const char* nombres[] = {"itemSalones",     "itemAlumnos",     "itemInformeFinal",
                              "itemCertificado", "itemConsolidado", "itemMatricula"};
     for (std::size_t k = 0; k < items.size(); ++k) {
         int x = k < 3 ? 30 : 320, y = 70 + static_cast<int>(k % 3) * 22;

@@ -140,8 +140,8 @@ void VentanaPrincipal::listarHistoricos() {
 void VentanaPrincipal::conectar() {
     ClienteServicio cliente(contexto_, modelo_);
     const std::string& origen = contexto_.ajustes.origenServicio;
-    auto login = iniciarSesion(cliente, origen, login_->usuario->text().toStdString(),
-                               login_->clave->text().toStdString());
+    auto login =
+        iniciarSesion(cliente, origen, login_->usuario->text().toStdString(), login_->clave->text().toStdString());
     if (!login) {
         modelo_.mensaje(mensajeRechazo(login.error()));
     } else {
@@ -178,7 +178,8 @@ void VentanaPrincipal::imprimir() {
         if (fila >= 0 && fila < static_cast<int>(modelo_.salones.size()))
             eleccion.salon = leerSalon(modelo_.salones[static_cast<std::size_t>(fila)]);
         Tarea tarea(contexto_, sesion_, modelo_);
-        if (auto lote = ejecutarLote(tarea, *escritorio_, eleccion); !lote) modelo_.mensaje(mensajeRechazo(lote.error()));
+        if (auto lote = ejecutarLote(tarea, *escritorio_, eleccion); !lote)
+            modelo_.mensaje(mensajeRechazo(lote.error()));
     }
     sincronizar();
 }

@@ -42,9 +42,9 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
     std::string configuracion;
     std::optional<std::string> fallida;
     for (const Linea& l : lineas) {
-        Respuesta r = t.cliente().consultar(origen + "/querys/quorvexo/tomarValor.php",
-                                            "idcolegio=" + t.sesion().idColegio + "&campo=" + l.campo + "&acutes=SI",
-                                            true);
+        Respuesta r =
+            t.cliente().consultar(origen + "/querys/quorvexo/tomarValor.php",
+                                  "idcolegio=" + t.sesion().idColegio + "&campo=" + l.campo + "&acutes=SI", true);
         if (r.fallo && !fallida) fallida = r.direccion + ": " + r.fallo->motivo;
         configuracion += std::string("var ") + l.variable + " = \"" +
                          escaparJs(texto::quitarSaltos(texto::recortarEspacios(r.texto))) + "\";\r\n";

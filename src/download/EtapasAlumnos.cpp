@@ -61,17 +61,17 @@ void descargarMatriculas(Tarea& t, const Alumnos& alumnos) {
 }
 
 void descargarInfoAlumnos(Tarea& t, const Alumnos& alumnos) {
-    descargarPaginas(t, alumnos,
-                     {etapas::kInfoAlumnos,
-                      carpeta::kInfoAlumnos,
-                      "Descargando Informacion de Alumnos",
-                      "InfoAlumno (",
-                      [url = t.origen() + "/querys/quorvexo/infoAlumno.php",
-                       colegio = t.sesion().idColegio](const std::string& id) {
-                          return std::pair{url, "idcolegio=" + colegio + "&idalumno=" + id};
-                      },
-                      {},
-                      BloqueScripts::ninguno});
+    descargarPaginas(
+        t, alumnos,
+        {etapas::kInfoAlumnos,
+         carpeta::kInfoAlumnos,
+         "Descargando Informacion de Alumnos",
+         "InfoAlumno (",
+         [url = t.origen() + "/querys/quorvexo/infoAlumno.php", colegio = t.sesion().idColegio](const std::string& id) {
+             return std::pair{url, "idcolegio=" + colegio + "&idalumno=" + id};
+         },
+         {},
+         BloqueScripts::ninguno});
 }
 
 void descargarFotos(Tarea& t, const Alumnos& alumnos) {
@@ -81,8 +81,7 @@ void descargarFotos(Tarea& t, const Alumnos& alumnos) {
     porElemento(t, etapas::kFotos, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (",
                 [&](const Alumno& a) {
                     const std::string foto = carpetaFotos + a.id + "-alumno.jpg";
-                    Respuesta r =
-                        t.cliente().consultar(t.origen() + "/querys/quorvexo/existe.php", "f=" + foto, true);
+                    Respuesta r = t.cliente().consultar(t.origen() + "/querys/quorvexo/existe.php", "f=" + foto, true);
                     if (r.texto == "SI" && !r.fallo) {
                         t.guardarArchivo(foto, destino / (componente(a.id) + "-alumno.jpg"));
                     } else if (r.fallo) {

@@ -23,13 +23,13 @@ std::function<std::pair<std::string, std::string>(const std::string&)> consolida
 }  // namespace
 
 void descargarSalones(Tarea& t, const Salones& salones) {
-    descargarPaginas(t, salones,
-                     {etapas::kSalones, carpeta::kSalones, "Descargando Salones", "Descargando Salon (",
-                      [url = t.origen() + "/querys/quorvexo/alumnos.php",
-                       id = t.sesion().idColegio](const std::string& salon) {
-                          return std::pair{url, "idcolegio=" + id + "&tipo=html&salon=" + salon};
-                      },
-                      pares(t, true)});
+    descargarPaginas(
+        t, salones,
+        {etapas::kSalones, carpeta::kSalones, "Descargando Salones", "Descargando Salon (",
+         [url = t.origen() + "/querys/quorvexo/alumnos.php", id = t.sesion().idColegio](const std::string& salon) {
+             return std::pair{url, "idcolegio=" + id + "&tipo=html&salon=" + salon};
+         },
+         pares(t, true)});
 }
 
 void descargarConsolidadoNotas(Tarea& t, const Salones& salones) {

@@ -129,7 +129,9 @@ Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, con
 Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,
                                       const Espera& espera) {
     archivos::ArchivoTemporal temporal(ruta);
-    auto noSeEscribe = [&](const Fallo& f) { return Fallo{direccion, "no se puede escribir " + ruta.string() + ": " + f.motivo}; };
+    auto noSeEscribe = [&](const Fallo& f) {
+        return Fallo{direccion, "no se puede escribir " + ruta.string() + ": " + f.motivo};
+    };
     if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(abierto.error());
     Destino destino{nullptr, 0, &temporal};
     Easy easy = nuevaPeticion(direccion, tiempos_, destino);

@@ -72,7 +72,8 @@ Resultado<std::string> validarOrigen(std::string_view origen) {
     } else if (origen.starts_with("http://")) {
         resto = origen.substr(7);
     } else {
-        return rechazo("el servicio debe ser una direccion https:// (o http:// en este equipo): " + std::string(origen));
+        return rechazo("el servicio debe ser una direccion https:// (o http:// en este equipo): " +
+                       std::string(origen));
     }
     auto fin = resto.find_first_of("/?#");
     std::string_view autoridad = resto.substr(0, fin);
@@ -89,7 +90,7 @@ Resultado<std::string> validarOrigen(std::string_view origen) {
     if (anfitrion.empty()) return rechazo("el servicio no tiene anfitrion: " + std::string(origen));
     if (!seguro && !esAnfitrionLocal(anfitrion))
         return rechazo("http sin cifrar solo se admite en este equipo (127.0.0.1, localhost); use https: " +
-               std::string(origen));
+                       std::string(origen));
     return sinBarraFinal(origen);
 }
 

@@ -92,21 +92,19 @@ Lote loteDe(const Tarea& t, TipoLote tipo) {
                     .bloque = BloqueScripts::cortoPeriodo};
         }
         case TipoLote::informeFinal:
-            return {.carpeta = carpeta::kInfoFinal,
-                    .historicoRecortado = false,
-                    .pagina = ruta(o + "/salones/" + id + "/2010/" + paginaInfoFinal(t.sesion()) + "/", "/quorvexo/"),
-                    .reemplazos = {{colegio, "..\\images\\"},
-                                   {o + "/images/promovido.png", "..\\images\\promovido.png",
-                                    Coincidencia::primeraExacta},
-                                   {o + "/images/reprobado.png", "..\\images\\reprobado.png",
-                                    Coincidencia::primeraExacta}},
-                    .bloque = BloqueScripts::completo,
-                    .imagenes = imagenesDeInformes(t)};
+            return {
+                .carpeta = carpeta::kInfoFinal,
+                .historicoRecortado = false,
+                .pagina = ruta(o + "/salones/" + id + "/2010/" + paginaInfoFinal(t.sesion()) + "/", "/quorvexo/"),
+                .reemplazos = {{colegio, "..\\images\\"},
+                               {o + "/images/promovido.png", "..\\images\\promovido.png", Coincidencia::primeraExacta},
+                               {o + "/images/reprobado.png", "..\\images\\reprobado.png", Coincidencia::primeraExacta}},
+                .bloque = BloqueScripts::completo,
+                .imagenes = imagenesDeInformes(t)};
         case TipoLote::certificadoFinal:
             return {.carpeta = carpeta::kCertificados,
                     .historicoRecortado = false,
-                    .pagina =
-                        ruta(o + "/salones/" + id + "/2010/" + paginaCertificado(t.sesion()) + "/", "/quorvexo/"),
+                    .pagina = ruta(o + "/salones/" + id + "/2010/" + paginaCertificado(t.sesion()) + "/", "/quorvexo/"),
                     .reemplazos = {{colegio, "..\\images\\"},
                                    {"Folio: \xAE"
                                     "folio\xAE",
@@ -232,8 +230,7 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
 
     s.terminar(Rutina::lote, t.recuento());
     const Recuento& c = t.recuento();
-    if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.elementos); !linea.empty())
-        s.mensaje(linea);
+    if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.elementos); !linea.empty()) s.mensaje(linea);
     return c;
 }
 

@@ -13,7 +13,15 @@ class Escritorio;
 class Tarea;
 
 // The seven kinds of batch, in the order the kind list shows them.
-enum class TipoLote { boletines, informeFinal, certificadoFinal, pazYSalvos, observador, hojaMatricula, planillaTrabajo };
+enum class TipoLote {
+    boletines,
+    informeFinal,
+    certificadoFinal,
+    pazYSalvos,
+    observador,
+    hojaMatricula,
+    planillaTrabajo
+};
 inline constexpr const char* kTipos[] = {"Boletines",  "Informe Final",  "Certificado Final", "Paz Y Salvos",
                                          "Observador", "Hoja Matricula", "Planilla Trabajo"};
 
@@ -31,8 +39,8 @@ EncabezadoLote encabezadoLote(std::string_view nombre);
 // What the user chose for a batch.
 struct EleccionLote {
     TipoLote tipo = TipoLote::boletines;
-    long long salon = 0;  // the classroom id; 0 or less: none chosen
-    int periodo = 0;      // 1 to 4; 0: none chosen
+    long long salon = 0;   // the classroom id; 0 or less: none chosen
+    int periodo = 0;       // 1 to 4; 0: none chosen
     bool imprimir = true;  // "Descargar e Imprimir"; false: "Solo Descargar"
 };
 

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Imprime una pagina guardada: la lleva a PDF con el navegador y la entrega a CUPS"};
     std::string pagina;
     app.add_option("pagina", pagina, "La pagina .html guardada")->required();
-    if (auto salida = arranque::analizar(app, argc, argv)) return *salida == 0 ? arranque::kListo : arranque::kUsoIncorrecto;
+    if (auto salida = arranque::analizar(app, argc, argv))
+        return *salida == 0 ? arranque::kListo : arranque::kUsoIncorrecto;
     if (auto impreso = imprimirPagina(pagina); !impreso) {
         std::cerr << "orvendal-imprimir: " << impreso.error().motivo << "\n";
         return arranque::kConFallos;

@@ -20,8 +20,7 @@ constexpr int kLimiteSegundos = 90;
 
 }  // namespace
 
-std::string ClienteServicio::direccion(const std::string& url, const std::string& parametros, bool conAzar,
-                                       long azar) {
+std::string ClienteServicio::direccion(const std::string& url, const std::string& parametros, bool conAzar, long azar) {
     if (conAzar) return url + "?azar=" + std::to_string(azar) + "&" + parametros;
     if (parametros.size() > 2) return url + "?" + parametros;
     return url;

@@ -60,10 +60,10 @@ Resultado<Sesion, RechazoLogin> iniciarSesion(ClienteServicio& cliente, const st
 
 Salones cargarSalones(ClienteServicio& cliente, const std::string& origen, const Sesion& sesion) {
     Salones salones;
-    salones.cargar(cliente
-                       .consultar(origen + "/querys/quorvexo/salones.php",
-                                  "idcolegio=" + sesion.idColegio + "&tipo=matrix", true)
-                       .texto);
+    salones.cargar(
+        cliente
+            .consultar(origen + "/querys/quorvexo/salones.php", "idcolegio=" + sesion.idColegio + "&tipo=matrix", true)
+            .texto);
     return salones;
 }
 

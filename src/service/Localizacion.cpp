@@ -4,8 +4,8 @@
 
 #include "platform/Archivos.h"
 #include "platform/Texto.h"
-#include "service/Seguimiento.h"
 #include "service/ClienteServicio.h"
+#include "service/Seguimiento.h"
 #include "service/Tarea.h"
 
 namespace orvendal {
@@ -81,8 +81,8 @@ Resultado<> guardarPagina(Tarea& t, const Respuesta& r, const std::vector<Reempl
         return fallida;
     }
     t.seguimiento().eventos();
-    auto escrita = archivos::escribirTexto(localizar(r.texto, reemplazos, bloque), rutaPagina,
-                                           archivos::Escritura::reemplazar);
+    auto escrita =
+        archivos::escribirTexto(localizar(r.texto, reemplazos, bloque), rutaPagina, archivos::Escritura::reemplazar);
     if (!escrita) escrita = Fallo{rutaPagina.string(), "no se pudo escribir: " + escrita.error().motivo};
     t.anotar(escrita);
     return escrita;

@@ -33,8 +33,10 @@ void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& 
 void Tarea::guardarTexto(std::string_view texto, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
     auto escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar);
-    if (!escrito) anotar(Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo});
-    else anotar(escrito);
+    if (!escrito)
+        anotar(Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo});
+    else
+        anotar(escrito);
 }
 
 }  // namespace orvendal

@@ -19,8 +19,10 @@ class Variable {
         ::setenv(nombre, valor, 1);
     }
     ~Variable() {
-        if (anterior_) ::setenv(nombre_, anterior_->c_str(), 1);
-        else ::unsetenv(nombre_);
+        if (anterior_)
+            ::setenv(nombre_, anterior_->c_str(), 1);
+        else
+            ::unsetenv(nombre_);
     }
     Variable(const Variable&) = delete;
     Variable& operator=(const Variable&) = delete;

@@ -126,9 +126,9 @@ TEST(TransporteCurl, DownloadReplacesTheTargetOnlyWhenWhole) {
         prueba::Falla falla;
         const char* motivo;  // null: libcurl's own text
     };
-    for (const Caso& c : {Caso{"/images/bg.gif", {.estado = 404}, "estado HTTP 404"},
-                          Caso{"/images/bg.gif", {.cortar = true}, nullptr},
-                          Caso{"/images/bg.gif", {.estado = 500}, "estado HTTP 500"}}) {
+    for (const Caso& c :
+         {Caso{"/images/bg.gif", {.estado = 404}, "estado HTTP 404"}, Caso{"/images/bg.gif", {.cortar = true}, nullptr},
+          Caso{"/images/bg.gif", {.estado = 500}, "estado HTTP 500"}}) {
         e.servicio.limpiarFallas();
         e.servicio.fallar(c.ruta, c.falla);
         const std::string url = e.servicio.origen() + c.ruta;

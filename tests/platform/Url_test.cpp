@@ -27,14 +27,14 @@ TEST(Url, OriginMustBeHttpsOrLoopbackHttp) {
         const char* origen;
         const char* aceptado;  // the origin given back; null when refused
     };
-    for (const Caso& c : {Caso{"https://colegios.example.org", "https://colegios.example.org"},
-                          Caso{"https://h:8443", "https://h:8443"}, Caso{"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
-                          Caso{"http://localhost:1", "http://localhost:1"}, Caso{"http://[::1]:9", "http://[::1]:9"},
-                          Caso{"http://127.1.2.3", "http://127.1.2.3"}, Caso{"http://example.com", nullptr},
-                          Caso{"http://127.0.0.1.evil.com", nullptr}, Caso{"http://10.0.0.1", nullptr},
-                          Caso{"ftp://h", nullptr}, Caso{"colegios.org", nullptr}, Caso{"https://", nullptr},
-                          Caso{"https://u:p@h", nullptr}, Caso{"https://h/ruta", nullptr},
-                          Caso{"https://h/", "https://h"}, Caso{"https://h//", "https://h"}}) {
+    for (const Caso& c :
+         {Caso{"https://colegios.example.org", "https://colegios.example.org"},
+          Caso{"https://h:8443", "https://h:8443"}, Caso{"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+          Caso{"http://localhost:1", "http://localhost:1"}, Caso{"http://[::1]:9", "http://[::1]:9"},
+          Caso{"http://127.1.2.3", "http://127.1.2.3"}, Caso{"http://example.com", nullptr},
+          Caso{"http://127.0.0.1.evil.com", nullptr}, Caso{"http://10.0.0.1", nullptr}, Caso{"ftp://h", nullptr},
+          Caso{"colegios.org", nullptr}, Caso{"https://", nullptr}, Caso{"https://u:p@h", nullptr},
+          Caso{"https://h/ruta", nullptr}, Caso{"https://h/", "https://h"}, Caso{"https://h//", "https://h"}}) {
         auto r = validarOrigen(c.origen);
         if (c.aceptado) {
             ASSERT_TRUE(r.ok()) << c.origen << ": " << r.error().motivo;

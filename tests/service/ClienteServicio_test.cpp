@@ -223,7 +223,8 @@ TEST(Vigilancia, CountsTheSecondsOfARequestAndStopsWaitingAfterNinety) {
         {"una sola espera de 100 s", {{1, 100s, larga}}, {{91, 0, 1}}},
         {"una corta reinicia la cuenta", {{60, 1s, "abc"}, {60, 1s, larga}}, {{60, 60, 0}, {60, 60, 0}}},
         {"vencida, una corta, y vuelve a esperar", {{95, 1s, "NO_"}, {10, 1s, larga}}, {{91, 90, 91}, {10, 10, 0}}},
-        {"cuatro cortas", {{50, 1s, "a"}, {50, 1s, "b"}, {50, 1s, "c"}, {50, 1s, "d"}},
+        {"cuatro cortas",
+         {{50, 1s, "a"}, {50, 1s, "b"}, {50, 1s, "c"}, {50, 1s, "d"}},
          {{50, 50, 0}, {50, 50, 0}, {50, 50, 0}, {50, 50, 0}}},
     };
     for (const Caso& c : casos) {

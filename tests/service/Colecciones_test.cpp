@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "service/Alumnos.h"
-#include "service/MatrizRespuesta.h"
 #include "service/Materias.h"
+#include "service/MatrizRespuesta.h"
 #include "service/ModeloVentana.h"
 #include "service/Salones.h"
 
@@ -123,13 +123,24 @@ TEST(Coleccion, MissingKeyIsReported) {
 
 TEST(Coleccion, KeysIgnoreWindows1252CaseAndTheFirstRecordStays) {
     ColeccionClaves<Alumno> a;
-    EXPECT_TRUE(a.agregar({"1", "Ana"}, "pe\xF1" "a"));
-    EXPECT_FALSE(a.agregar({"2", "Otra"}, "PE\xD1" "A"));
+    EXPECT_TRUE(a.agregar({"1", "Ana"},
+                          "pe\xF1"
+                          "a"));
+    EXPECT_FALSE(a.agregar({"2", "Otra"},
+                           "PE\xD1"
+                           "A"));
     EXPECT_EQ(a.size(), 1u);
-    ASSERT_NE(a.buscar("Pe\xD1" "a"), nullptr);
-    EXPECT_EQ(a.buscar("Pe\xD1" "a")->nombre, "Ana");
+    ASSERT_NE(a.buscar("Pe\xD1"
+                       "a"),
+              nullptr);
+    EXPECT_EQ(a.buscar("Pe\xD1"
+                       "a")
+                  ->nombre,
+              "Ana");
     // What buscar gives is the stored record itself.
-    EXPECT_EQ(a.buscar("pe\xF1" "a"), &a[0]);
+    EXPECT_EQ(a.buscar("pe\xF1"
+                       "a"),
+              &a[0]);
 }
 
 }  // namespace

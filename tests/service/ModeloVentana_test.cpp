@@ -46,11 +46,10 @@ struct Vista {
 std::ostream& operator<<(std::ostream& os, const Vista& v) {
     const auto& d = v.descarga;
     const auto& l = v.lote;
-    return os << "etapas " << d.etapas << "/" << d.etapasMax << ", elementos " << d.elementos << "/"
-              << d.elementosMax << ", \"" << d.textoEtapa << "\", \"" << d.textoElemento << "\"; lote " << l.valor
-              << "/" << l.maximo << (l.visible ? " visible" : " oculta") << ", imprimir "
-              << (l.botonImprimir ? "visible" : "oculto") << ", opciones "
-              << (l.opcionesImpresion ? "visibles" : "ocultas");
+    return os << "etapas " << d.etapas << "/" << d.etapasMax << ", elementos " << d.elementos << "/" << d.elementosMax
+              << ", \"" << d.textoEtapa << "\", \"" << d.textoElemento << "\"; lote " << l.valor << "/" << l.maximo
+              << (l.visible ? " visible" : " oculta") << ", imprimir " << (l.botonImprimir ? "visible" : "oculto")
+              << ", opciones " << (l.opcionesImpresion ? "visibles" : "ocultas");
 }
 
 Vista ver(const ModeloVentana& v) {
@@ -107,7 +106,8 @@ TEST(ModeloVentana, ADownloadDrivesTheStageAndItemBars) {
         {"comenzar", comenzar(Rutina::descarga), {D{8, 0, 100, 0, "..", ".."}, kLoteQuieto}},
         {"comunes", etapa(1, "Descargando Scripts", 2), {D{8, 1, 2, 0, "Descargando Scripts", ".."}, kLoteQuieto}},
         {"parte 1", parte(1, "Descargando Scripts"), {D{8, 1, 2, 1, "Descargando Scripts", ".."}, kLoteQuieto}},
-        {"parte 2", parte(2, "Descargando Configuracion"),
+        {"parte 2",
+         parte(2, "Descargando Configuracion"),
          {D{8, 1, 2, 2, "Descargando Configuracion", ".."}, kLoteQuieto}},
         {"parte 3", parte(3, "Descargando Logotipos"), {D{8, 1, 2, 2, "Descargando Logotipos", ".."}, kLoteQuieto}},
         {"salones", etapa(2, "Descargando Salones", 3), {D{8, 2, 3, 0, "Descargando Salones", ".."}, kLoteQuieto}},
@@ -119,27 +119,37 @@ TEST(ModeloVentana, ADownloadDrivesTheStageAndItemBars) {
         {"salon 3 hecho", avance(), {D{8, 2, 3, 3, "Descargando Salones", salon3 + " - 3 de 3"}, kLoteQuieto}},
         {"un paso de mas", avance(), {D{8, 2, 3, 3, "Descargando Salones", salon3 + " - 3 de 3"}, kLoteQuieto}},
         // No items: the bar refuses a maximum of 0 and keeps the one it had.
-        {"etapa vacia", etapa(3, "Consolidado de Notas", 0),
+        {"etapa vacia",
+         etapa(3, "Consolidado de Notas", 0),
          {D{8, 3, 3, 0, "Consolidado de Notas", salon3 + " - 3 de 3"}, kLoteQuieto}},
     };
     for (int n = 4; n <= 8; ++n)
-        pasos.push_back({"etapas hasta la octava", etapa(n, "Etapa " + std::to_string(n), 5),
+        pasos.push_back({"etapas hasta la octava",
+                         etapa(n, "Etapa " + std::to_string(n), 5),
                          {D{8, n, 5, 0, "Etapa " + std::to_string(n), salon3 + " - 3 de 3"}, kLoteQuieto}});
     const std::vector<Paso> resto = {
-        {"novena: la barra sigue llena", etapa(9, "Descargando Fotos", 2),
+        {"novena: la barra sigue llena",
+         etapa(9, "Descargando Fotos", 2),
          {D{8, 8, 2, 0, "Descargando Fotos", salon3 + " - 3 de 3"}, kLoteQuieto}},
-        {"etiquetas", etapa(10, "Descargando Labels", 14),
+        {"etiquetas",
+         etapa(10, "Descargando Labels", 14),
          {D{8, 8, 14, 0, "Descargando Labels", salon3 + " - 3 de 3"}, kLoteQuieto}},
-        {"materia 1", elemento(1, 2, "Label: MATEMATICAS"),
+        {"materia 1",
+         elemento(1, 2, "Label: MATEMATICAS"),
          {D{8, 8, 14, 0, "Descargando Labels", "Label: MATEMATICAS - 1 de 2"}, kLoteQuieto}},
-        {"materia 1 hecha", avance(), {D{8, 8, 14, 1, "Descargando Labels", "Label: MATEMATICAS - 1 de 2"}, kLoteQuieto}},
-        {"materia 2", elemento(2, 2, "Label: ETICA"),
+        {"materia 1 hecha",
+         avance(),
+         {D{8, 8, 14, 1, "Descargando Labels", "Label: MATEMATICAS - 1 de 2"}, kLoteQuieto}},
+        {"materia 2",
+         elemento(2, 2, "Label: ETICA"),
          {D{8, 8, 14, 1, "Descargando Labels", "Label: ETICA - 2 de 2"}, kLoteQuieto}},
         {"materia 2 hecha", avance(), {D{8, 8, 14, 2, "Descargando Labels", "Label: ETICA - 2 de 2"}, kLoteQuieto}},
         // The second pass over the same bar starts it again.
-        {"area 1", elemento(1, 3, "Label: CIENCIAS"),
+        {"area 1",
+         elemento(1, 3, "Label: CIENCIAS"),
          {D{8, 8, 14, 0, "Descargando Labels", "Label: CIENCIAS - 1 de 3"}, kLoteQuieto}},
-        {"terminar", terminar(Rutina::descarga),
+        {"terminar",
+         terminar(Rutina::descarga),
          {D{8, 8, 14, 0, "Descargando Labels", "Label: CIENCIAS - 1 de 3"}, kLoteQuieto}},
     };
     pasos.insert(pasos.end(), resto.begin(), resto.end());
@@ -191,23 +201,33 @@ TEST(ModeloVentana, ABatchInsideADownloadGivesTheDownloadsBarsBack) {
     int terminadas = 0;
     v.alTerminarDescarga = [&] { ++terminadas; };
     const D enCurso{8, 2, 3, 0, "Descargando Salones", "a - 1 de 3"};
-    recorrer(v, {
-                    {"comenzar descarga", comenzar(Rutina::descarga), {D{8, 0, 100, 0, "..", ".."}, kLoteQuieto}},
-                    {"comunes", etapa(1, "Descargando Scripts", 2), {D{8, 1, 2, 0, "Descargando Scripts", ".."}, kLoteQuieto}},
-                    {"salones", etapa(2, "Descargando Salones", 3), {D{8, 2, 3, 0, "Descargando Salones", ".."}, kLoteQuieto}},
-                    {"salon 1", elemento(1, 3, "a"), {enCurso, kLoteQuieto}},
-                    {"comenzar lote", comenzar(Rutina::lote), {enCurso, L{100, 0, true, false, false}}},
-                    {"etapa del lote", etapa(1, "Certificados", 2), {enCurso, L{2, 0, true, false, false}}},
-                    {"registro 1", elemento(1, 3, "7"), {enCurso, L{2, 1, true, false, false}}},
-                    {"registro 1 hecho", avance(), {enCurso, L{2, 1, true, false, false}}},
-                    {"registro 2", elemento(2, 3, "8"), {enCurso, L{2, 2, true, false, false}}},
-                    {"registro 2 hecho", avance(), {enCurso, L{2, 2, true, false, false}}},
-                    {"terminar lote", terminar(Rutina::lote), {enCurso, L{2, 2, false, true, true}}},
-                    {"salon 1 hecho", avance(), {D{8, 2, 3, 1, "Descargando Salones", "a - 1 de 3"}, L{2, 2, false, true, true}}},
-                    {"salon 2", elemento(2, 3, "b"), {D{8, 2, 3, 1, "Descargando Salones", "b - 2 de 3"}, L{2, 2, false, true, true}}},
-                    {"consolidado", etapa(3, "Consolidado", 4), {D{8, 3, 4, 0, "Consolidado", "b - 2 de 3"}, L{2, 2, false, true, true}}},
-                    {"terminar descarga", terminar(Rutina::descarga), {D{8, 3, 4, 0, "Consolidado", "b - 2 de 3"}, L{2, 2, false, true, true}}},
-                });
+    recorrer(
+        v,
+        {
+            {"comenzar descarga", comenzar(Rutina::descarga), {D{8, 0, 100, 0, "..", ".."}, kLoteQuieto}},
+            {"comunes", etapa(1, "Descargando Scripts", 2), {D{8, 1, 2, 0, "Descargando Scripts", ".."}, kLoteQuieto}},
+            {"salones", etapa(2, "Descargando Salones", 3), {D{8, 2, 3, 0, "Descargando Salones", ".."}, kLoteQuieto}},
+            {"salon 1", elemento(1, 3, "a"), {enCurso, kLoteQuieto}},
+            {"comenzar lote", comenzar(Rutina::lote), {enCurso, L{100, 0, true, false, false}}},
+            {"etapa del lote", etapa(1, "Certificados", 2), {enCurso, L{2, 0, true, false, false}}},
+            {"registro 1", elemento(1, 3, "7"), {enCurso, L{2, 1, true, false, false}}},
+            {"registro 1 hecho", avance(), {enCurso, L{2, 1, true, false, false}}},
+            {"registro 2", elemento(2, 3, "8"), {enCurso, L{2, 2, true, false, false}}},
+            {"registro 2 hecho", avance(), {enCurso, L{2, 2, true, false, false}}},
+            {"terminar lote", terminar(Rutina::lote), {enCurso, L{2, 2, false, true, true}}},
+            {"salon 1 hecho",
+             avance(),
+             {D{8, 2, 3, 1, "Descargando Salones", "a - 1 de 3"}, L{2, 2, false, true, true}}},
+            {"salon 2",
+             elemento(2, 3, "b"),
+             {D{8, 2, 3, 1, "Descargando Salones", "b - 2 de 3"}, L{2, 2, false, true, true}}},
+            {"consolidado",
+             etapa(3, "Consolidado", 4),
+             {D{8, 3, 4, 0, "Consolidado", "b - 2 de 3"}, L{2, 2, false, true, true}}},
+            {"terminar descarga",
+             terminar(Rutina::descarga),
+             {D{8, 3, 4, 0, "Consolidado", "b - 2 de 3"}, L{2, 2, false, true, true}}},
+        });
     EXPECT_EQ(terminadas, 1);  // the batch's end is not the download's
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test: checks the formatting, installs what the build and the tests need, builds, runs
-# ctest; then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (any report
-# fails it); then a short run of each fuzz target. `scripts/pruebas.sh --rapido` stops after the
-# first ctest.
+# ctest; then the release build with warnings as errors; then the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (any report fails it); then a short run of each
+# fuzz target. `scripts/pruebas.sh --rapido` stops after the first ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Before building: a formatting fault fails in a second, not after the build.
@@ -12,6 +12,10 @@ scripts/compilar.sh
 scripts/dependencias.sh chromium-headless-shell cups cups-client poppler-utils
 ctest --preset normal -j"$(nproc)"
 [ "${1:-}" = --rapido ] && exit 0
+
+# The release build (-O3) with the project's warnings as errors.
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
 
 # The preset `sanitizado` sets ASAN_OPTIONS and UBSAN_OPTIONS for its tests.
 cmake --preset sanitizado >/dev/null

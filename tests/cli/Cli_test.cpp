@@ -113,7 +113,9 @@ TEST(CliDescargar, FailuresAreCountedListedAndExitOne) {
                  "al2026\n");
     EXPECT_EQ(s.codigo, 1) << s.err;
     EXPECT_TRUE(s.out.starts_with("Listo Historico\nFallaron 2 de ")) << s.out;
-    EXPECT_TRUE(s.out.ends_with("\n" + e.historico().string() + "\n")) << s.out;
+    std::string fin = "\n";
+    fin += e.historico().string() + "\n";
+    EXPECT_TRUE(s.out.ends_with(fin)) << s.out;
     EXPECT_NE(s.err.find("fallo: " + e.servicio.origen() + "/images/bg.gif (estado HTTP 404)"), std::string::npos)
         << s.err;
     EXPECT_NE(s.err.find("/infoFinal/1002/quorvexo/?azar="), std::string::npos);

@@ -70,7 +70,7 @@ TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
                                            historico / "archivos/matriculas/1001.html",
                                            historico / "archivos/matriculas/1003.html"};
     std::string lista = "[";
-    for (const auto& p : paginas) lista += "'" + direccionArchivo(p) + "',";
+    for (const auto& p : paginas) lista.append("'").append(direccionArchivo(p)).append("',");
     lista += "]";
     std::string revisor = kRevisor;
     revisor.replace(revisor.find("PAGINAS"), 7, lista);

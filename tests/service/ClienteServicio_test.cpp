@@ -46,7 +46,11 @@ TEST(Consultar, AttemptsDependOnTheReply) {
         }
         EXPECT_FALSE(cliente.esperando());
     }
+// GCC 12 at -O3 takes the strings of the table above, destroyed here, for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 }
+#pragma GCC diagnostic pop
 
 TEST(Consultar, UnreachableServiceCostsFourAttemptsAndFails) {
     Entorno e;

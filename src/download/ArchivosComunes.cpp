@@ -28,7 +28,7 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
         if (r.fallo || r.texto.empty())
             t.anotar(Fallo{r.direccion, r.fallo ? r.fallo->motivo : "respuesta vacia"});
         else
-            t.guardarTexto(r.texto, archivos / carpeta::kJscript / script);
+            (void)t.guardarTexto(r.texto, archivos / carpeta::kJscript / script);
     }
 
     s.parte(2, "Descargando Configuracion");
@@ -54,7 +54,7 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
     if (fallida)
         t.anotar(Fallo{rutaConfiguracion.string(), *fallida});
     else
-        t.guardarTexto(configuracion, rutaConfiguracion);
+        (void)t.guardarTexto(configuracion, rutaConfiguracion);
 
     s.parte(3, "Descargando Logotipos");
     const std::string colegio = t.imagenesColegio();

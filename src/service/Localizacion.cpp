@@ -2,10 +2,8 @@
 
 #include <functional>
 
-#include "platform/Archivos.h"
 #include "platform/Texto.h"
 #include "service/ClienteServicio.h"
-#include "service/Seguimiento.h"
 #include "service/Tarea.h"
 
 namespace orvendal {
@@ -80,12 +78,7 @@ Resultado<> guardarPagina(Tarea& t, const Respuesta& r, const std::vector<Reempl
         t.anotar(fallida);
         return fallida;
     }
-    t.seguimiento().eventos();
-    auto escrita =
-        archivos::escribirTexto(localizar(r.texto, reemplazos, bloque), rutaPagina, archivos::Escritura::reemplazar);
-    if (!escrita) escrita = Fallo{rutaPagina.string(), "no se pudo escribir: " + escrita.error().motivo};
-    t.anotar(escrita);
-    return escrita;
+    return t.guardarTexto(localizar(r.texto, reemplazos, bloque), rutaPagina);
 }
 
 }  // namespace orvendal

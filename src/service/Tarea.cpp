@@ -30,13 +30,12 @@ void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& 
     anotar(cliente_.descargarArchivo(url, ruta));
 }
 
-void Tarea::guardarTexto(std::string_view texto, const std::filesystem::path& ruta) {
+Resultado<> Tarea::guardarTexto(std::string_view texto, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
-    auto escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar);
-    if (!escrito)
-        anotar(Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo});
-    else
-        anotar(escrito);
+    Resultado<> escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar);
+    if (!escrito) escrito = Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo};
+    anotar(escrito);
+    return escrito;
 }
 
 }  // namespace orvendal

@@ -40,8 +40,8 @@ class Tarea {
     void anotar(const Resultado<>& resultado);
     // Downloads a file to `ruta` and counts it.
     void guardarArchivo(const std::string& url, const std::filesystem::path& ruta);
-    // Writes a file from text (and CR LF), replacing it, and counts it.
-    void guardarTexto(std::string_view texto, const std::filesystem::path& ruta);
+    // Writes a file from text (and CR LF), replacing it, and counts it; gives the outcome.
+    Resultado<> guardarTexto(std::string_view texto, const std::filesystem::path& ruta);
 
   private:
     Contexto& contexto_;

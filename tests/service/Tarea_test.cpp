@@ -97,9 +97,9 @@ TEST(GuardarTexto, ReplacesAndCountsEachFile) {
     Entorno e;
     fs::path ruta = e.temporal.ruta() / "configuracion.txt";
     pruebas::escribir(ruta, "antes");
-    e.tarea.guardarTexto("var rector = \"\xC1lvaro\";", ruta);
+    (void)e.tarea.guardarTexto("var rector = \"\xC1lvaro\";", ruta);
     EXPECT_EQ(pruebas::leer(ruta), "var rector = \"\xC1lvaro\";\r\n");
-    e.tarea.guardarTexto("x", e.temporal.ruta() / "no" / "a.html");
+    (void)e.tarea.guardarTexto("x", e.temporal.ruta() / "no" / "a.html");
     EXPECT_FALSE(fs::exists(e.temporal.ruta() / "no"));
     EXPECT_EQ(e.tarea.recuento().elementos, 2);
     ASSERT_EQ(e.tarea.recuento().fallos.size(), 1u);
@@ -118,12 +118,12 @@ TEST(Tarea, AFullDiskIsCountedWithItsReasonAndKeepsTheEarlierFiles) {
     DiscoLleno disco;
     {
         archivos::SustituirSistemaArchivos sustituto(disco);
-        tarea.guardarTexto("pagina nueva", pagina);
+        (void)tarea.guardarTexto("pagina nueva", pagina);
         tarea.guardarArchivo(url, imagen);
     }
     EXPECT_EQ(pruebas::leer(pagina), "pagina de antes");
     EXPECT_EQ(pruebas::leer(imagen), "logo de antes");
-    tarea.guardarTexto("pagina nueva", pagina);  // room again
+    (void)tarea.guardarTexto("pagina nueva", pagina);  // room again
     const Recuento& c = tarea.recuento();
     EXPECT_EQ(c.elementos, 3);
     ASSERT_EQ(c.fallos.size(), 2u);

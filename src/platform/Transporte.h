@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,12 @@ struct RespuestaHttp {
     bool ok() const { return estado >= 200 && estado < 300; }
 };
 
+// What a reply must be to count as arrived, beyond a 2xx status and a whole body.
+struct Exigencias {
+    std::size_t maximoCuerpo = 256u << 20;  // a larger body is refused as it arrives
+    bool texto = false;                     // a body of blanks only counts as empty (pages, scripts)
+};
+
 // "estado HTTP 503": the reason a reply outside 200-299 gives.
 std::string motivoEstado(long estado);
 
@@ -33,10 +40,10 @@ class Transporte {
     virtual ~Transporte() = default;
     // A reply of any status, or why none arrived whole.
     virtual Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras,
-                                           const Espera& espera) = 0;
-    // Replaces `destino` only when the download arrived whole with a 2xx status.
+                                           const Espera& espera, const Exigencias& exigencias) = 0;
+    // Replaces `destino` only when the download arrived whole, not empty, with a 2xx status.
     virtual Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino,
-                                  const Espera& espera) = 0;
+                                  const Espera& espera, const Exigencias& exigencias) = 0;
 };
 
 }  // namespace orvendal

@@ -105,9 +105,9 @@ std::string motivoEstado(long estado) { return "estado HTTP " + std::to_string(e
 TransporteCurl::TransporteCurl(TiemposCurl tiempos) : tiempos_(tiempos) { iniciarCurl(); }
 
 Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, const Cabeceras& cabeceras,
-                                               const Espera& espera) {
+                                               const Espera& espera, const Exigencias& exigencias) {
     RespuestaHttp respuesta;
-    Destino destino{&respuesta.cuerpo, tiempos_.maximoCuerpo};
+    Destino destino{&respuesta.cuerpo, exigencias.maximoCuerpo};
     Easy easy = nuevaPeticion(direccion, tiempos_, destino);
     if (!easy) return Fallo{direccion, "no se pudo crear la peticion"};
     Lista lista;
@@ -127,7 +127,7 @@ Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, con
 }
 
 Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,
-                                      const Espera& espera) {
+                                      const Espera& espera, const Exigencias&) {
     archivos::ArchivoTemporal temporal(ruta);
     auto noSeEscribe = [&](const Fallo& f) {
         return Fallo{direccion, "no se puede escribir " + ruta.string() + ": " + f.motivo};

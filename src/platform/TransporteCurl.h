@@ -10,17 +10,16 @@ namespace orvendal {
 struct TiemposCurl {
     std::chrono::milliseconds conexion{30'000};
     std::chrono::milliseconds silencio{90'000};  // an attempt that receives nothing this long is abandoned
-    std::size_t maximoCuerpo = 256u << 20;       // replies held in memory beyond this are refused
 };
 
 // libcurl, TLS verified against the system's CA store, one connection per request.
 class TransporteCurl final : public Transporte {
   public:
     explicit TransporteCurl(TiemposCurl tiempos = {});
-    Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras,
-                                   const Espera& espera) override;
-    Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino,
-                          const Espera& espera) override;
+    Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
+                                   const Exigencias& exigencias) override;
+    Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino, const Espera& espera,
+                          const Exigencias& exigencias) override;
 
   private:
     TiemposCurl tiempos_;

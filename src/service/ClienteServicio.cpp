@@ -55,7 +55,7 @@ Respuesta ClienteServicio::consultar(const std::string& url, const std::string& 
         long azar = azar::numeroAzar(contexto_.azar());
         seguimiento_.eventos();
         r.direccion = direccion(url, parametros, conAzar, azar);
-        auto http = contexto_.transporte.pedir(r.direccion, kCabeceras, [this] { esperar(); });
+        auto http = contexto_.transporte.pedir(r.direccion, kCabeceras, [this] { esperar(); }, {});
         ++r.intentos;
         seguimiento_.eventos();
         r.fallo.reset();
@@ -66,10 +66,11 @@ Respuesta ClienteServicio::consultar(const std::string& url, const std::string& 
             if (!http->ok()) r.fallo = Fallo{r.direccion, motivoEstado(http->estado)};
         }
         if (r.fallo) ++r.fallidos;
-        if (r.texto.size() >= 8) break;
+        // A failed attempt is rejected whatever its body: an error page is no answer.
+        if (!r.fallo && r.texto.size() >= 8) break;
         ++rechazados;
         segundos_ = 0;
-        if (r.texto == "NO" || r.texto == "SI" || rechazados >= 4) break;
+        if (rechazados >= 4 || (!r.fallo && (r.texto == "NO" || r.texto == "SI"))) break;
     }
     esperando_ = false;
     return r;
@@ -77,7 +78,7 @@ Respuesta ClienteServicio::consultar(const std::string& url, const std::string& 
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
-    auto resultado = contexto_.transporte.descargar(url, texto::quitarSaltos(ruta.string()), {});
+    auto resultado = contexto_.transporte.descargar(url, texto::quitarSaltos(ruta.string()), {}, {});
     if (contexto_.ajustes.pausaMs > 0) contexto_.reloj.dormir(std::chrono::milliseconds(contexto_.ajustes.pausaMs));
     return resultado;
 }

@@ -135,10 +135,10 @@ TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {
 
     TransporteCurl transporte;
     std::string origen = "https://127.0.0.1:" + std::to_string(puerto);
-    auto r = transporte.pedir(origen + "/querys/quorvexo/login.php", {}, {});
+    auto r = transporte.pedir(origen + "/querys/quorvexo/login.php", {}, {}, {});
     EXPECT_FALSE(r.ok());  // a transport failure: no answer, so no body
     fs::path destino = t.ruta() / "logo.png";
-    EXPECT_FALSE(transporte.descargar(origen + "/images/bg.gif", destino, {}).ok());
+    EXPECT_FALSE(transporte.descargar(origen + "/images/bg.gif", destino, {}, {}).ok());
     EXPECT_FALSE(fs::exists(destino));
     EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()),
               2);  // the key and the certificate

@@ -172,7 +172,7 @@ TEST(SistemaArchivos, ADownloadThatCannotBeStoredKeepsTheEarlierFile) {
         Resultado<> r;
         {
             SustituirSistemaArchivos sustituto(sistema);
-            r = e.transporte.descargar(url, destino, {});
+            r = e.transporte.descargar(url, destino, {}, {});
         }
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().que, url);
@@ -182,7 +182,7 @@ TEST(SistemaArchivos, ADownloadThatCannotBeStoredKeepsTheEarlierFile) {
     }
     // The service sent it whole each time: only the disk stood in the way.
     EXPECT_EQ(e.servicio.registro().size(), 2u);
-    auto r = e.transporte.descargar(url, destino, {});
+    auto r = e.transporte.descargar(url, destino, {}, {});
     EXPECT_TRUE(r.ok()) << r.error().motivo;
     EXPECT_TRUE(pruebas::leer(destino).starts_with("GIF8"));
 }

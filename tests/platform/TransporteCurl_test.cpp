@@ -69,7 +69,8 @@ TEST(TransporteCurl, SendsTheHeadersInOrderAndTheAddressAsBuilt) {
     TransporteCurl t;
     auto r = t.pedir(
         servidor.origen() + "/a//b/../c?x=1 2&f=http://h/p\xF1.jpg",
-        {{"Content-type", "application/x-www-form-urlencoded"}, {"Content-length", "0"}, {"Connection", "close"}}, {});
+        {{"Content-type", "application/x-www-form-urlencoded"}, {"Content-length", "0"}, {"Connection", "close"}}, {},
+        {});
     ASSERT_TRUE(r.ok()) << r.error().motivo;
     EXPECT_TRUE(r->ok());
     EXPECT_EQ(r->cuerpo, "respuesta");
@@ -89,7 +90,7 @@ TEST(TransporteCurl, SendsTheHeadersInOrderAndTheAddressAsBuilt) {
 TEST(TransporteCurl, StatusAndBodyComeBackRaw) {
     Entorno e;
     e.servicio.fallar("/x", {.estado = 500, .cuerpo = "pagina de error \xAE"});
-    auto r = e.transporte.pedir(e.servicio.origen() + "/x", {}, {});
+    auto r = e.transporte.pedir(e.servicio.origen() + "/x", {}, {}, {});
     ASSERT_TRUE(r.ok()) << r.error().motivo;
     EXPECT_EQ(r->estado, 500);
     EXPECT_FALSE(r->ok());
@@ -99,7 +100,7 @@ TEST(TransporteCurl, StatusAndBodyComeBackRaw) {
 
 TEST(TransporteCurl, TransportFailuresAreReported) {
     TransporteCurl t;
-    auto r = t.pedir("http://127.0.0.1:1/", {}, {});
+    auto r = t.pedir("http://127.0.0.1:1/", {}, {}, {});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().que, "http://127.0.0.1:1/");
     EXPECT_FALSE(r.error().motivo.empty());
@@ -110,7 +111,7 @@ TEST(TransporteCurl, SilentServiceIsAbandoned) {
     e.servicio.fallar("/lento", {.demora = 5000ms});
     int esperas = 0;
     auto inicio = std::chrono::steady_clock::now();
-    auto r = e.transporte.pedir(e.servicio.origen() + "/lento", {}, [&] { ++esperas; });
+    auto r = e.transporte.pedir(e.servicio.origen() + "/lento", {}, [&] { ++esperas; }, {});
     EXPECT_FALSE(r.ok());
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 4000ms);
     EXPECT_GT(esperas, 10);  // the front end kept running its events meanwhile
@@ -132,7 +133,7 @@ TEST(TransporteCurl, DownloadReplacesTheTargetOnlyWhenWhole) {
         e.servicio.limpiarFallas();
         e.servicio.fallar(c.ruta, c.falla);
         const std::string url = e.servicio.origen() + c.ruta;
-        auto r = e.transporte.descargar(url, destino, {});
+        auto r = e.transporte.descargar(url, destino, {}, {});
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().que, url);
         if (c.motivo) {
@@ -143,7 +144,7 @@ TEST(TransporteCurl, DownloadReplacesTheTargetOnlyWhenWhole) {
         EXPECT_EQ(pruebas::leer(destino), "logo anterior");
     }
     e.servicio.limpiarFallas();
-    auto r = e.transporte.descargar(e.servicio.origen() + "/images/bg.gif", destino, {});
+    auto r = e.transporte.descargar(e.servicio.origen() + "/images/bg.gif", destino, {}, {});
     EXPECT_TRUE(r.ok()) << r.error().motivo;
     EXPECT_TRUE(pruebas::leer(destino).starts_with("GIF8"));
     EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()), 1);
@@ -153,7 +154,7 @@ TEST(TransporteCurl, DownloadIntoMissingFolderFails) {
     Entorno e;
     DirectorioTemporal t;
     const fs::path destino = t.ruta() / "no" / "bg.gif";
-    auto r = e.transporte.descargar(e.servicio.origen() + "/images/bg.gif", destino, {});
+    auto r = e.transporte.descargar(e.servicio.origen() + "/images/bg.gif", destino, {}, {});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().motivo, "no se puede escribir " + destino.string() + ": No such file or directory");
     EXPECT_TRUE(e.servicio.registro().empty());  // nothing is asked for a file that cannot be written

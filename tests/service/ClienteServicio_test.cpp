@@ -24,15 +24,20 @@ TEST(Consultar, AttemptsDependOnTheReply) {
         std::string texto;
     };
     const Caso casos[] = {
-        {"corta", {.cuerpo = "abc"}, 4, "abc"},
-        {"siete", {.cuerpo = "1234567"}, 4, "1234567"},
-        {"ocho", {.cuerpo = "12345678"}, 1, "12345678"},
-        {"SI", {.cuerpo = "SI"}, 1, "SI"},
-        {"NO", {.cuerpo = "NO"}, 1, "NO"},
-        {"si", {.cuerpo = "si"}, 4, "si"},
-        {"ERROR", {.cuerpo = "ERROR"}, 4, "ERROR"},
-        {"vacia", {.vacio = true}, 4, ""},
-        {"corta y luego buena", {.cortas = 2}, 3, ""},
+        {"corta", {.estado = 200, .cuerpo = "abc"}, 4, "abc"},
+        {"siete", {.estado = 200, .cuerpo = "1234567"}, 4, "1234567"},
+        {"ocho", {.estado = 200, .cuerpo = "12345678"}, 1, "12345678"},
+        {"SI", {.estado = 200, .cuerpo = "SI"}, 1, "SI"},
+        {"NO", {.estado = 200, .cuerpo = "NO"}, 1, "NO"},
+        {"si", {.estado = 200, .cuerpo = "si"}, 4, "si"},
+        {"ERROR", {.estado = 200, .cuerpo = "ERROR"}, 4, "ERROR"},
+        {"vacia", {.estado = 200, .vacio = true}, 4, ""},
+        {"corta y luego buena", {.estado = 200, .cortas = 2}, 3, ""},
+        // A failed status is asked again whatever its body.
+        {"pagina de error", {.estado = 500, .cuerpo = "<html><body>Error 500 interno</body></html>"}, 4, ""},
+        {"503 que dice NO", {.estado = 503, .cuerpo = "NO"}, 4, "NO"},
+        {"404", {.estado = 404, .cuerpo = "No encontrado, pagina larga"}, 4, ""},
+        {"corte a medias", {.estado = 200, .cortar = true, .cuerpo = "una respuesta bastante larga"}, 4, ""},
     };
     for (const Caso& c : casos) {
         Entorno e;
@@ -72,11 +77,11 @@ TEST(Consultar, ErrorPageIsReturnedButMarkedFailed) {
     e.servicio.fallar("/q", {.estado = 500, .cuerpo = "Error interno del servicio"});
     ClienteServicio cliente(e.contexto, e.ventana);
     Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "", true);
-    EXPECT_EQ(r.intentos, 1);
+    EXPECT_EQ(r.intentos, 4);
     EXPECT_EQ(r.texto, "Error interno del servicio");
     ASSERT_TRUE(r.fallo.has_value());
     EXPECT_EQ(r.fallo->motivo, "estado HTTP 500");
-    EXPECT_EQ(r.fallidos, 1);
+    EXPECT_EQ(r.fallidos, 4);
     EXPECT_TRUE(r.todosFallaron());
 }
 
@@ -169,7 +174,8 @@ class TransporteLento final : public Transporte {
     const ClienteServicio* cliente = nullptr;
     std::vector<Vigilancia> vistas;
 
-    Resultado<RespuestaHttp> pedir(const std::string&, const Cabeceras&, const Espera& espera) override {
+    Resultado<RespuestaHttp> pedir(const std::string&, const Cabeceras&, const Espera& espera,
+                                   const Exigencias&) override {
         Intento intento = guion.front();
         guion.pop_front();
         Vigilancia v{0, 0, 0};
@@ -184,7 +190,7 @@ class TransporteLento final : public Transporte {
         vistas.push_back(v);
         return RespuestaHttp{200, intento.cuerpo};
     }
-    Resultado<> descargar(const std::string& direccion, const fs::path&, const Espera&) override {
+    Resultado<> descargar(const std::string& direccion, const fs::path&, const Espera&, const Exigencias&) override {
         return Fallo{direccion, "no se usa"};
     }
 

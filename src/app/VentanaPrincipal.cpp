@@ -145,9 +145,9 @@ void VentanaPrincipal::conectar() {
     if (!login) {
         modelo_.mensaje(mensajeRechazo(login.error()));
     } else {
-        sesion_ = std::move(login).valor();
+        sesion_ = std::move(login->sesion);
+        salones_ = std::move(login->salones);
         modelo_.aceptarLogin(sesion_);
-        salones_ = cargarSalones(cliente, origen, sesion_);
         modelo_.agregarSalones(salones_);
     }
     sincronizar();

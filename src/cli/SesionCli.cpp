@@ -27,8 +27,8 @@ int SesionCli::iniciar(const std::string& usuario) {
         err << mensajeRechazo(login.error()) << "\n";
         return login.error() == RechazoLogin::sinServicio ? kSinServicio : kLoginRechazado;
     }
-    sesion = std::move(login).valor();
-    salones = cargarSalones(cliente, origen, sesion);
+    sesion = std::move(login->sesion);
+    salones = std::move(login->salones);
     return kListo;
 }
 

@@ -26,6 +26,7 @@ class [[nodiscard]] Resultado {
     T& valor() & { return std::get<0>(dato_); }
     T&& valor() && { return std::get<0>(std::move(dato_)); }
     const T* operator->() const { return &valor(); }
+    T* operator->() { return &valor(); }
     const E& error() const { return std::get<1>(dato_); }
 
   private:

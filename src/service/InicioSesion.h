@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,14 +20,23 @@ inline constexpr const char* kMensajeSinServicio = "No se pudo conectar con el s
 // The message each refusal is shown with.
 const char* mensajeRechazo(RechazoLogin rechazo);
 
-// Accepts the roles SECRETARIA and SUPERADMIN of a login reply, then asks the session values.
-std::optional<Sesion> validarUsuario(ClienteServicio& cliente, const std::string& origen, std::string_view rta);
+// A login that got through: the session and the school's classrooms.
+struct Ingreso {
+    Sesion sesion;
+    Salones salones;
+};
 
-// The login request with the typed user name and password (UTF-8): the session, or why not.
-Resultado<Sesion, RechazoLogin> iniciarSesion(ClienteServicio& cliente, const std::string& origen,
-                                              const std::string& usuario, const std::string& clave);
+// Accepts the roles SECRETARIA and SUPERADMIN of a login reply, then asks the session values. A
+// value whose request failed leaves no session: the service could not be asked.
+Resultado<Sesion, RechazoLogin> validarUsuario(ClienteServicio& cliente, const std::string& origen,
+                                               std::string_view rta);
 
-// The school's classrooms, asked once the login is accepted.
-Salones cargarSalones(ClienteServicio& cliente, const std::string& origen, const Sesion& sesion);
+// The school's classrooms, or why the list did not arrive.
+Resultado<Salones> cargarSalones(ClienteServicio& cliente, const std::string& origen, const Sesion& sesion);
+
+// The login request with the typed user name and password (UTF-8), the session values and the
+// classroom list: all of them, or why not. Nothing of a login that failed part way is kept.
+Resultado<Ingreso, RechazoLogin> iniciarSesion(ClienteServicio& cliente, const std::string& origen,
+                                               const std::string& usuario, const std::string& clave);
 
 }  // namespace orvendal

@@ -78,6 +78,22 @@ TEST(CliLogin, ExitStatusesAndMessages) {
     EXPECT_EQ(cli(e, {"otra", "--servicio", origen}).codigo, 2);
 }
 
+TEST(CliLogin, AFailedClassroomListOrValueStartsNothing) {
+    for (const char* ruta : {"/querys/quorvexo/salones.php", "/querys/quorvexo/tomarValor.php"}) {
+        Entorno e;
+        e.servicio.fallar(ruta, {.estado = 500, .cuerpo = "<html><body>Error 500 del servicio</body></html>"});
+        for (const char* orden : {"login", "descargar"}) {
+            auto s = cli(e, pruebas::opcionesCli(e, e.ajustes().archivo, {orden, "--usuario", "admin"}),
+                         {pruebas::claveEnEntorno()});
+            EXPECT_EQ(s.codigo, 4) << ruta << " " << orden << ": " << s.err;
+            EXPECT_EQ(s.err, "No se pudo conectar con el servicio, intentelo de nuevo\n") << ruta;
+            EXPECT_EQ(s.out, "") << ruta;
+        }
+        EXPECT_FALSE(fs::exists(e.ajustes().archivo)) << ruta;
+        for (const auto& p : e.peticiones()) EXPECT_EQ(p.find("alumnos.php"), std::string::npos) << p;
+    }
+}
+
 TEST(CliLogin, RefusedOriginExitsBeforeAnyRequest) {
     Entorno e;
     for (const char* origen : {"http://example.com", "ftp://127.0.0.1", "127.0.0.1"}) {

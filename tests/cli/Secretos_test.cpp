@@ -78,9 +78,9 @@ TEST(Secretos, NothingTheWindowModelShowsHoldsThePassword) {
     const std::string& origen = e.ajustes().origenServicio;
     auto login = iniciarSesion(e.tarea.cliente(), origen, "tesorera", kClave);
     ASSERT_TRUE(login) << mensajeRechazo(login.error());
-    e.valores = login.valor();
+    e.valores = login->sesion;
     e.ventana.aceptarLogin(e.valores);
-    Salones salones = cargarSalones(e.tarea.cliente(), origen, e.valores);
+    const Salones& salones = login->salones;
     e.ventana.agregarSalones(salones);
     Alumnos alumnos;
     Materias materias;

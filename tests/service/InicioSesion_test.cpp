@@ -44,7 +44,7 @@ TEST(Login, SessionValueRules) {
     for (const Caso& c : casos) {
         Entorno e(conValores(c.valores));
         auto s = validarUsuario(e.tarea.cliente(), e.ajustes().origenServicio, "57,SECRETARIA");
-        ASSERT_TRUE(s.has_value());
+        ASSERT_TRUE(s.ok());
         EXPECT_EQ(s->idColegio, "57");
         EXPECT_EQ(s->anoActual, c.ano);
         EXPECT_EQ(s->usaBoleta2, c.boleta);
@@ -63,8 +63,9 @@ TEST(Login, OnlyTheTwoRolesAreAccepted) {
                           Caso{"57", false}, Caso{"", false}, Caso{"57,DOCENTE", false}}) {
         Entorno e;
         auto s = validarUsuario(e.tarea.cliente(), e.ajustes().origenServicio, c.rta);
-        EXPECT_EQ(s.has_value(), c.aceptado) << c.rta;
+        EXPECT_EQ(s.ok(), c.aceptado) << c.rta;
         if (!c.aceptado) {
+            EXPECT_EQ(s.error(), RechazoLogin::nivelInadecuado) << c.rta;
             EXPECT_TRUE(e.servicio.registro().empty()) << c.rta;
         }
     }
@@ -73,18 +74,18 @@ TEST(Login, OnlyTheTwoRolesAreAccepted) {
 TEST(Login, SchoolIdLosesItsLineBreaks) {
     Entorno e;
     auto s = validarUsuario(e.tarea.cliente(), e.ajustes().origenServicio, "\r\n57\r\n,SUPERADMIN");
-    ASSERT_TRUE(s.has_value());
+    ASSERT_TRUE(s.ok());
     EXPECT_EQ(s->idColegio, "57");
 }
 
 TEST(Login, AcceptedLoginUnlocksThePanelsAndLoadsTheClassrooms) {
     Entorno e;
     const std::string& origen = e.ajustes().origenServicio;
-    auto sesion = iniciarSesion(e.tarea.cliente(), origen, "admin", "admin-2026");
-    ASSERT_TRUE(sesion.ok());
-    EXPECT_EQ(sesion->idColegio, "57");
-    e.ventana.aceptarLogin(sesion.valor());
-    Salones salones = cargarSalones(e.tarea.cliente(), origen, sesion.valor());
+    auto ingreso = iniciarSesion(e.tarea.cliente(), origen, "admin", "admin-2026");
+    ASSERT_TRUE(ingreso.ok());
+    EXPECT_EQ(ingreso->sesion.idColegio, "57");
+    e.ventana.aceptarLogin(ingreso->sesion);
+    const Salones& salones = ingreso->salones;
     e.ventana.agregarSalones(salones);
     EXPECT_TRUE(e.mensajes.empty());
     EXPECT_EQ(e.ventana.avisoConectado.texto, "Conectado OK:57");
@@ -155,16 +156,53 @@ TEST(Login, UnreachableServiceSaysSo) {
     EXPECT_EQ(g.error(), RechazoLogin::sinServicio);
 }
 
-TEST(Login, FailedValueRequestsStillLogIn) {
-    Entorno e;
-    e.servicio.fallar("/querys/quorvexo/tomarValor.php", {.estado = 500, .vacio = true});
-    e.servicio.fallar("/querys/quorvexo/salones.php", {.estado = 500, .vacio = true});
-    const std::string& origen = e.ajustes().origenServicio;
-    auto sesion = iniciarSesion(e.tarea.cliente(), origen, "admin", "admin-2026");
-    ASSERT_TRUE(sesion.ok());
-    EXPECT_EQ(sesion->anoActual, "");
-    EXPECT_EQ(sesion->usaCertiFin2, "");
-    EXPECT_EQ(cargarSalones(e.tarea.cliente(), origen, sesion.valor()).size(), 0u);
+// The service answering one request of the login with an error page, as a real one does when it
+// is overloaded; the rest goes to the substitute service.
+class TransporteConError final : public Transporte {
+  public:
+    TransporteConError(Transporte& real, std::string pieza) : real_(real), pieza_(std::move(pieza)) {}
+    Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
+                                   const Exigencias& exigencias) override {
+        if (direccion.find(pieza_) != std::string::npos) {
+            ++veces;
+            return RespuestaHttp{500, "Internal Server Error: the server is busy, try later"};
+        }
+        return real_.pedir(direccion, cabeceras, espera, exigencias);
+    }
+    Resultado<> descargar(const std::string& direccion, const fs::path& destino, const Espera& espera,
+                          const Exigencias& exigencias) override {
+        return real_.descargar(direccion, destino, espera, exigencias);
+    }
+
+    int veces = 0;
+
+  private:
+    Transporte& real_;
+    std::string pieza_;
+};
+
+TEST(Login, AnyValueOrTheClassroomListFailingFailsTheLogin) {
+    const char* piezas[] = {"campo=ANOACTUAL", "campo=USABOLETA2", "campo=USAINFOFIN2", "campo=USACERTIFIN2",
+                            "salones.php"};
+    for (std::size_t k = 0; k < std::size(piezas); ++k) {
+        const char* pieza = piezas[k];
+        Entorno e;
+        TransporteConError transporte(e.transporte, pieza);
+        Contexto contexto(e.ajustes(), transporte);
+        ClienteServicio cliente(contexto, e.ventana);
+        auto r = iniciarSesion(cliente, e.ajustes().origenServicio, "admin", "admin-2026");
+        ASSERT_FALSE(r.ok()) << pieza;
+        EXPECT_EQ(r.error(), RechazoLogin::sinServicio) << pieza;
+        EXPECT_STREQ(mensajeRechazo(r.error()), kMensajeSinServicio);
+        // The failed request was asked four times; nothing after it was.
+        EXPECT_EQ(transporte.veces, 4) << pieza;
+        EXPECT_EQ(e.servicio.registro().size(), 1 + 4 * k) << pieza;  // short values are asked 4 times
+    }
+    // A value the service does not have is an empty answer, not a failure.
+    Entorno e(conValores({{"USACERTIFIN2", ""}}));
+    auto r = iniciarSesion(e.tarea.cliente(), e.ajustes().origenServicio, "admin", "admin-2026");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->sesion.usaCertiFin2, "");
 }
 
 }  // namespace

@@ -78,13 +78,16 @@ Respuesta ClienteServicio::consultar(const std::string& url, const std::string& 
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
-    auto resultado = contexto_.transporte.descargar(url, texto::quitarSaltos(ruta.string()), {}, {});
+    // A script that arrives as blanks would replace a good one with nothing that runs.
+    Exigencias exigencias;
+    exigencias.texto = ruta.extension() == ".js";
+    auto resultado = contexto_.transporte.descargar(url, ruta, {}, exigencias);
     if (contexto_.ajustes.pausaMs > 0) contexto_.reloj.dormir(std::chrono::milliseconds(contexto_.ajustes.pausaMs));
     return resultado;
 }
 
 bool hayArchivo(const std::filesystem::path& ruta) {
-    auto n = archivos::tamano(texto::quitarSaltos(ruta.string()));
+    auto n = archivos::tamano(ruta);
     return n && *n > 8;
 }
 

@@ -38,8 +38,8 @@ class ClienteServicio {
     // exactly "SI" or "NO". `conAzar` adds the cache-buster "azar".
     Respuesta consultar(const std::string& url, const std::string& parametros, bool conAzar);
 
-    // Replaces `ruta` (line breaks removed from it) with the file at `url` when it arrives whole
-    // with a 2xx status; a failed download leaves the earlier file. Pauses after it as set.
+    // Replaces `ruta` with the file at `url` when it arrives whole, not empty, with a 2xx status
+    // (a script: not blanks only); a failed download leaves the earlier file. Pauses after it as set.
     Resultado<> descargarArchivo(const std::string& url, const std::filesystem::path& ruta);
 
     // The seconds the watchdog has counted in this request, and whether it still waits.

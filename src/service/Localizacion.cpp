@@ -59,6 +59,10 @@ std::string aplicar(std::string_view texto, const Reemplazo& r) {
     return salida;
 }
 
+bool soloBlancos(std::string_view texto) {
+    return texto.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string localizar(std::string_view pagina, const std::vector<Reemplazo>& reemplazos, BloqueScripts bloque) {
@@ -73,7 +77,7 @@ std::string localizar(std::string_view pagina, const std::vector<Reemplazo>& ree
 
 Resultado<> guardarPagina(Tarea& t, const Respuesta& r, const std::vector<Reemplazo>& reemplazos, BloqueScripts bloque,
                           const std::filesystem::path& rutaPagina) {
-    if (r.fallo || r.texto.empty()) {
+    if (r.fallo || soloBlancos(r.texto)) {
         Resultado<> fallida = Fallo{r.direccion, r.fallo ? r.fallo->motivo : "respuesta vacia"};
         t.anotar(fallida);
         return fallida;

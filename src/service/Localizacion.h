@@ -42,7 +42,7 @@ extern const std::string_view kScriptsPaginaCorto;
 std::string localizar(std::string_view pagina, const std::vector<Reemplazo>& reemplazos, BloqueScripts bloque);
 
 // A fetched page stored as an offline page, replacing the file, unless the fetch failed (a failed
-// last attempt or an empty body): then the earlier file stays. The item is counted either way.
+// last attempt, or a body of blanks only): then the earlier file stays. The item is counted either way.
 Resultado<> guardarPagina(Tarea& tarea, const Respuesta& respuesta, const std::vector<Reemplazo>& reemplazos,
                           BloqueScripts bloque, const std::filesystem::path& rutaPagina);
 

@@ -126,6 +126,16 @@ TEST(Descarga, SecondRunWithFailuresKeepsTheEarlierFilesAndCountsThem) {
     EXPECT_NE(f.mensajes[0].find("Fallaron 3 de " + std::to_string(cuenta.elementos)), std::string::npos);
 }
 
+TEST(Descarga, AnArchiveRootWithALineBreakInItsNameIsUsedAsGiven) {
+    Entorno e;
+    e.contexto.ajustes.archivo = e.temporal.ruta() / "Historicos\nde la sede";
+    Corrida c(e);
+    Recuento cuenta = c.correr();
+    EXPECT_TRUE(cuenta.fallos.empty()) << cuenta.fallos.front().que << ": " << cuenta.fallos.front().motivo;
+    EXPECT_TRUE(fs::exists(e.ajustes().archivo / "57-2026" / "archivos" / "fotos" / "1001-alumno.jpg"));
+    EXPECT_TRUE(fs::exists(e.ajustes().archivo / "57-2026" / "archivos" / "images" / "logo.png"));
+}
+
 TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
     Entorno e(prueba::escuelaMuestra(), {.conexion = 1000ms, .silencio = 1000ms});
     Corrida c(e);

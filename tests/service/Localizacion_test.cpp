@@ -87,19 +87,22 @@ TEST(GuardarPagina, FailedOrEmptyFetchKeepsTheEarlierFile) {
     pruebas::escribir(ruta, "pagina buena");
     Respuesta fallida = respuesta("Error del servidor", Fallo{"http://s/x", "estado HTTP 500"}, "http://s/x");
     Respuesta vacia = respuesta("", {}, "http://s/y");
+    Respuesta blancos = respuesta(" \r\n\t \r\n", {}, "http://s/z");
     EXPECT_FALSE(guardarPagina(e.tarea, fallida, {}, BloqueScripts::corto, ruta).ok());
     EXPECT_FALSE(guardarPagina(e.tarea, vacia, {}, BloqueScripts::corto, ruta).ok());
+    EXPECT_FALSE(guardarPagina(e.tarea, blancos, {}, BloqueScripts::corto, ruta).ok());
     EXPECT_EQ(pruebas::leer(ruta), "pagina buena");
     const Recuento& c = e.tarea.recuento();
-    ASSERT_EQ(c.fallos.size(), 2u);
+    ASSERT_EQ(c.fallos.size(), 3u);
     EXPECT_EQ(c.fallos[0].que, "http://s/x");
     EXPECT_EQ(c.fallos[0].motivo, "estado HTTP 500");
     EXPECT_EQ(c.fallos[1].que, "http://s/y");
     EXPECT_EQ(c.fallos[1].motivo, "respuesta vacia");
+    EXPECT_EQ(c.fallos[2].que, "http://s/z");
     Respuesta buena = respuesta("nueva");
     EXPECT_TRUE(guardarPagina(e.tarea, buena, {}, BloqueScripts::ninguno, ruta).ok());
     EXPECT_EQ(pruebas::leer(ruta), "nueva\r\n");
-    EXPECT_EQ(c.elementos, 3);
+    EXPECT_EQ(c.elementos, 4);
 }
 
 TEST(GuardarPagina, TheShortBlocksAndThePairsApply) {

@@ -44,15 +44,15 @@ TEST(GuardarArchivo, JudgesByMoreThanEightBytes) {
     EXPECT_TRUE(e.tarea.recuento().fallos.empty());
 }
 
-TEST(GuardarArchivo, TargetWithLineFeedIsCleaned) {
+// Names from the service lose their line breaks where they are made into names; a folder the
+// user chose is kept as it is.
+TEST(GuardarArchivo, TargetIsWrittenWhereItIsGiven) {
     Entorno e;
-    fs::path carpeta = e.temporal.ruta() / "d";
+    fs::path carpeta = e.temporal.ruta() / "Archivo\r\nde la sede";
     fs::create_directories(carpeta);
-    const std::string ruta = carpeta.string() + "/bg.gif\n";
-    e.tarea.guardarArchivo(e.servicio.origen() + "/images/bg.gif", ruta);
-    EXPECT_TRUE(hayArchivo(ruta));
-    EXPECT_TRUE(fs::exists(carpeta / "bg.gif"));
-    EXPECT_FALSE(fs::exists(carpeta / "bg.gif\n"));
+    e.tarea.guardarArchivo(e.servicio.origen() + "/images/bg.gif", carpeta / "bg.gif");
+    EXPECT_TRUE(hayArchivo(carpeta / "bg.gif"));
+    EXPECT_EQ(pruebas::leer(carpeta / "bg.gif").substr(0, 3), "GIF");
     EXPECT_TRUE(e.tarea.recuento().fallos.empty());
 }
 

@@ -155,7 +155,8 @@ void VentanaPrincipal::conectar() {
 
 void VentanaPrincipal::descargar() {
     Tarea tarea(contexto_, sesion_, modelo_);
-    (void)descargarHistorico(tarea, salones_, alumnos_, materias_);
+    if (auto descarga = descargarHistorico(tarea, salones_, alumnos_, materias_); !descarga)
+        modelo_.mensaje(mensajeNoEmpezada(descarga.error()));
     sincronizar();
 }
 

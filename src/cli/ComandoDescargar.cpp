@@ -19,7 +19,12 @@ int descargar(SesionCli& s, std::ostream& out, std::ostream& err, bool terminal)
     Tarea tarea(s.contexto, s.sesion, progreso);
     Alumnos alumnos;
     Materias materias;
-    const Recuento recuento = descargarHistorico(tarea, s.salones, alumnos, materias);
+    const auto descarga = descargarHistorico(tarea, s.salones, alumnos, materias);
+    if (!descarga) {
+        err << mensajeNoEmpezada(descarga.error()) << "\n";
+        return arranque::kConFallos;
+    }
+    const Recuento& recuento = descarga.valor();
     out << tarea.carpetaHistorico().string() << "\n";
     escribirFallos(recuento, err);
     return recuento.fallos.empty() ? arranque::kListo : arranque::kConFallos;

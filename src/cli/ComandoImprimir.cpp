@@ -45,7 +45,7 @@ int imprimir(SesionCli& s, Escritorio& escritorio, const PedidoLote& pedido, std
     auto lote = ejecutarLote(tarea, escritorio, eleccion);
     if (!lote) {
         err << mensajeRechazo(lote.error()) << "\n";
-        return arranque::kUsoIncorrecto;
+        return lote.error() == RechazoLote::historicoOcupado ? arranque::kConFallos : arranque::kUsoIncorrecto;
     }
     escribirFallos(lote.valor(), err);
     return lote->fallos.empty() ? arranque::kListo : arranque::kConFallos;

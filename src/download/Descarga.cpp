@@ -6,6 +6,7 @@
 #include "download/EtapasSalones.h"
 #include "download/Etiquetas.h"
 #include "platform/Archivos.h"
+#include "platform/Cerrojo.h"
 #include "service/Materias.h"
 
 namespace orvendal {
@@ -28,15 +29,23 @@ std::string lineaFallos(const Recuento& c) {
            " elementos; se conservan las versiones anteriores";
 }
 
-Recuento descargarHistorico(Tarea& t, const Salones& salones, Alumnos& alumnos, Materias& materias) {
+std::string mensajeNoEmpezada(const Fallo& fallo) {
+    return "No se puede descargar el hist\u00f3rico en " + fallo.que + ": " + fallo.motivo;
+}
+
+Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos& alumnos, Materias& materias) {
+    const std::filesystem::path historico = t.carpetaHistorico();
+    // Said at once: an archive that cannot be written would otherwise fail every item in turn.
+    if (auto hecha = crearCarpetas(t.ajustes().archivo, historico); !hecha) return hecha.error();
+    auto cerrojo = archivos::Cerrojo::tomar(historico);
+    if (!cerrojo) return cerrojo.error().fallo;
+
     Seguimiento& s = t.seguimiento();
     s.comenzar(Rutina::descarga, etapas::kTotal);
-
-    const std::filesystem::path historico = t.carpetaHistorico();
     const std::filesystem::path archivos = historico / carpeta::kArchivos;
     prepararCarpeta(t, archivos);
     // Whatever an interrupted earlier run left half-written goes first.
-    archivos::limpiarTemporales(historico);
+    if (cerrojo->primero()) archivos::limpiarTemporales(historico);
 
     descargarArchivosComunes(t, archivos);
 

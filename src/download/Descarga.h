@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Resultado.h"
 #include "service/Recuento.h"
 
 namespace orvendal {
@@ -15,8 +16,12 @@ inline constexpr const char* kListoHistorico = "Listo Historico";
 
 // The whole historic of the logged-in school and year, stage by stage, ending with the closing
 // message. The students and subjects are loaded into `alumnos` and `materias` on the way.
-// Gives what the run tried to store and what failed.
-Recuento descargarHistorico(Tarea& tarea, const Salones& salones, Alumnos& alumnos, Materias& materias);
+// Gives what the run tried to store and what failed; or, before anything is asked or shown, why
+// the historic cannot be written: its folder cannot be made, or another run is writing it.
+Resultado<Recuento> descargarHistorico(Tarea& tarea, const Salones& salones, Alumnos& alumnos, Materias& materias);
+
+// What the front ends say of a download that could not start.
+std::string mensajeNoEmpezada(const Fallo& fallo);
 
 // The line that follows "Listo Historico" when items failed; empty when none did.
 std::string lineaFallos(const Recuento& recuento);

@@ -1,10 +1,12 @@
 #include "printing/Lotes.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Archivos.h"
 #include "platform/Azar.h"
+#include "platform/Cerrojo.h"
 #include "platform/Escritorio.h"
 #include "platform/Texto.h"
 #include "service/CarpetaHistorico.h"
@@ -159,7 +161,15 @@ EncabezadoLote encabezadoLote(std::string_view nombre) {
 }
 
 const char* mensajeRechazo(RechazoLote rechazo) {
-    return rechazo == RechazoLote::sinPeriodo ? kSeleccionePeriodo : kSeleccioneSalon;
+    switch (rechazo) {
+        case RechazoLote::sinPeriodo:
+            return kSeleccionePeriodo;
+        case RechazoLote::historicoOcupado:
+            return kHistoricoOcupado;
+        case RechazoLote::sinSalon:
+            break;
+    }
+    return kSeleccioneSalon;
 }
 
 std::string lineaFallosLote(int fallidas, int paginas) {
@@ -184,6 +194,18 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
                                 t.ajustes().archivo / (componente(texto::recortarEspacios(sesion.idColegio)) + "-" +
                                                        componente(texto::recortarEspacios(sesion.anoActual))));
         (void)crearCarpetas(t.ajustes().archivo, salida);
+    }
+    // Pages are written into the historic: not while another run writes it. A folder that could
+    // not be made is no reason to refuse; its pages fail one by one, with the reason.
+    std::optional<archivos::Cerrojo> cerrojo;
+    if (lote.pagina) {
+        auto tomado = archivos::Cerrojo::tomar(t.carpetaHistorico());
+        if (!tomado && tomado.error().ocupado) return RechazoLote::historicoOcupado;
+        if (tomado) {
+            cerrojo.emplace(std::move(tomado).valor());
+            // What a killed batch left half-written goes, unless this process is writing there.
+            if (cerrojo->primero()) archivos::limpiarTemporales(t.carpetaHistorico());
+        }
     }
 
     Respuesta lista = t.cliente().consultar(

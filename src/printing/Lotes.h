@@ -44,10 +44,12 @@ struct EleccionLote {
     bool imprimir = true;  // "Descargar e Imprimir"; false: "Solo Descargar"
 };
 
-// Why a batch did not start; nothing was created or requested.
-enum class RechazoLote { sinSalon, sinPeriodo };
+// Why a batch did not start; nothing was requested.
+enum class RechazoLote { sinSalon, sinPeriodo, historicoOcupado };
 inline constexpr const char* kSeleccioneSalon = "Seleccione un Salon";
 inline constexpr const char* kSeleccionePeriodo = "Seleccione el Periodo";
+inline constexpr const char* kHistoricoOcupado =
+    "Otra ejecuci\u00f3n est\u00e1 escribiendo este hist\u00f3rico; espere a que termine e int\u00e9ntelo de nuevo";
 const char* mensajeRechazo(RechazoLote rechazo);
 
 // A batch: stores one offline page per record of the chosen classroom in the historic and, when

@@ -59,9 +59,7 @@ std::string aplicar(std::string_view texto, const Reemplazo& r) {
     return salida;
 }
 
-bool soloBlancos(std::string_view texto) {
-    return texto.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool soloBlancos(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 }  // namespace
 

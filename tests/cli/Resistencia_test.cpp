@@ -190,5 +190,78 @@ TEST(Resistencia, AFullDiskIsReportedAndLosesNothing) {
     EXPECT_GT(nuevos, 0);  // some did fit
 }
 
+// Whether a process other than this one holds the historic's lock.
+bool historicoTomado(const fs::path& historico) {
+    const fs::path cerrojo = historico / ".orvendal" / "cerrojo";
+    return fs::exists(cerrojo) && pruebas::ejecutar({"flock", "--nonblock", cerrojo.string(), "true"}).estado != 0;
+}
+
+TEST(Resistencia, TwoRunsOnOneHistoricTheSecondIsRefusedAndTheFirstIsUnharmed) {
+    Entorno e;
+    fs::path archivo = e.temporal.ruta() / "Orvendal";
+    const fs::path historico = archivo / "57-2026";
+    e.servicio.fallar("/*", {.demora = 3ms});  // long enough to be caught in the middle
+    Proceso primera({.argv = descargar(e, archivo), .entorno = {pruebas::claveEnEntorno()}});
+    while (!historicoTomado(historico)) std::this_thread::sleep_for(2ms);
+    // A temporary file of the first run, being written, as the second run would find it.
+    const fs::path enCurso = historico / (std::string(".index.html.abc123").append(archivos::kSufijoTemporal));
+    pruebas::escribir(enCurso, "a medias");
+
+    auto segunda = pruebas::ejecutar(descargar(e, archivo), {pruebas::claveEnEntorno()});
+    EXPECT_EQ(segunda.estado, 1);
+    EXPECT_EQ(segunda.salida, "");
+    EXPECT_EQ(segunda.errores, "No se puede descargar el hist\u00f3rico en " + historico.string() +
+                                   ": otra ejecuci\u00f3n lo est\u00e1 escribiendo; espere a que termine\n");
+    auto lote = pruebas::ejecutar(pruebas::comandoCli(e, archivo,
+                                                      {"imprimir", "--usuario", "admin", "--tipo", "Informe Final",
+                                                       "--salon", "101", "--solo-descargar"}),
+                                  {pruebas::claveEnEntorno()});
+    EXPECT_EQ(lote.estado, 1);
+    EXPECT_NE(lote.errores.find("Otra ejecuci\u00f3n est\u00e1 escribiendo este hist\u00f3rico"), std::string::npos)
+        << lote.errores;
+    EXPECT_TRUE(fs::exists(enCurso));
+
+    EXPECT_EQ(primera.esperar(), 0) << primera.errores();
+    EXPECT_EQ(primera.errores().find("fallo:"), std::string::npos) << primera.errores();
+    // The lock is the program's own file: it lives in the hidden folder and is not a historic.
+    auto listado = pruebas::ejecutar(pruebas::comandoCli(e, archivo, {"historicos"}));
+    EXPECT_EQ(listado.salida, historico.string() + "\n");
+}
+
+TEST(Resistencia, ABatchCleansWhatAKilledBatchLeft) {
+    Entorno e;
+    fs::path archivo = e.temporal.ruta() / "Orvendal";
+    const fs::path dejado = archivo / "57-2026" / "archivos" / "infoFinal" /
+                            (std::string(".1001.html.x1y2z3").append(archivos::kSufijoTemporal));
+    pruebas::escribir(dejado, "medio informe");
+    auto lote = pruebas::ejecutar(pruebas::comandoCli(e, archivo,
+                                                      {"imprimir", "--usuario", "admin", "--tipo", "Informe Final",
+                                                       "--salon", "101", "--solo-descargar"}),
+                                  {pruebas::claveEnEntorno()});
+    EXPECT_EQ(lote.estado, 0) << lote.errores;
+    EXPECT_FALSE(fs::exists(dejado));
+    EXPECT_EQ(temporales(contenido(archivo)), std::vector<std::string>{});
+}
+
+TEST(Resistencia, AnArchiveThatCannotBeWrittenIsSaidAtOnce) {
+    if (::geteuid() != 0 || !::getpwnam("nobody")) GTEST_SKIP() << "needs root and the user nobody";
+    Entorno e;
+    pruebas::DirectorioTemporal lugar;
+    fs::permissions(lugar.ruta(), fs::perms::all, fs::perm_options::add);
+    fs::path archivo = lugar.ruta() / "Orvendal";
+    fs::create_directories(archivo);
+    fs::permissions(archivo, fs::perms::owner_all);  // root's, and nobody may not enter it
+    std::vector<std::string> argv = descargar(e, archivo);
+    argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
+    auto r = pruebas::ejecutar(argv, {pruebas::claveEnEntorno()});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.salida, "");
+    EXPECT_TRUE(r.errores.starts_with("No se puede descargar el hist\u00f3rico en " + (archivo / "57-2026").string()))
+        << r.errores;
+    EXPECT_NE(r.errores.find("Permission denied"), std::string::npos) << r.errores;
+    // Nothing of the download itself was asked: the login's requests only.
+    for (const auto& p : e.peticiones()) EXPECT_EQ(p.find("/salones/"), std::string::npos) << p;
+}
+
 }  // namespace
 }  // namespace orvendal

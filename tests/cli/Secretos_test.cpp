@@ -84,7 +84,7 @@ TEST(Secretos, NothingTheWindowModelShowsHoldsThePassword) {
     e.ventana.agregarSalones(salones);
     Alumnos alumnos;
     Materias materias;
-    Recuento cuenta = descargarHistorico(e.tarea, salones, alumnos, materias);
+    Recuento cuenta = descargarHistorico(e.tarea, salones, alumnos, materias).valor();
     EscritorioNulo escritorio;
     ASSERT_FALSE(e.ventana.salones.empty());
     Tarea tareaLote(e.contexto, e.valores, e.ventana);

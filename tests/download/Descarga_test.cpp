@@ -24,7 +24,11 @@ struct Corrida {
         salones.cargar("\r\n101,Primero A\xAE\r\n102,Primero B\xAE\r\n201,Segundo A\xAE\r\n301,Tercero\xAE");
         e.ventana.alTerminarDescarga = [&e] { e.ventana.mostrarHistoricos(listarHistoricos(e.ajustes().archivo)); };
     }
-    Recuento correr() { return descargarHistorico(e.tarea, salones, alumnos, materias); }
+    Recuento correr() {
+        auto r = descargarHistorico(e.tarea, salones, alumnos, materias);
+        EXPECT_TRUE(r.ok()) << r.error().que << ": " << r.error().motivo;
+        return r ? r.valor() : Recuento{};
+    }
     Entorno& e;
     Salones salones;
     Alumnos alumnos;

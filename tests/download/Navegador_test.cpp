@@ -59,7 +59,7 @@ TEST(Navegador, StoredPagesOpenOfflineWithTheirImagesScriptsAndSchoolData) {
         salones.cargar("\r\n101,Primero A\xAE\r\n102,Primero B\xAE");
         Alumnos alumnos;
         Materias materias;
-        ASSERT_TRUE(descargarHistorico(e.tarea, salones, alumnos, materias).fallos.empty());
+        ASSERT_TRUE(descargarHistorico(e.tarea, salones, alumnos, materias)->fallos.empty());
         historico = e.historico();
     }  // the service stops here
 

@@ -24,11 +24,9 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
     s.etapa(etapas::kComunes, "Descargando Scripts", 2);
     s.parte(1, "Descargando Scripts");
     for (const char* script : {"jquery.tools.min.js", "jquery.tablesorter.min.js"}) {
-        Respuesta r = t.cliente().consultar(origen + "/jscript/" + script, "", true);
-        if (r.fallo || r.texto.empty())
-            t.anotar(Fallo{r.direccion, r.fallo ? r.fallo->motivo : "respuesta vacia"});
-        else
-            (void)t.guardarTexto(r.texto, archivos / carpeta::kJscript / script);
+        // Stored as it came, as pages are, and kept from before when it failed or came blank.
+        (void)guardarPagina(t, t.cliente().consultar(origen + "/jscript/" + script, "", true), {},
+                            BloqueScripts::ninguno, archivos / carpeta::kJscript / script);
     }
 
     s.parte(2, "Descargando Configuracion");

@@ -14,8 +14,8 @@ namespace {
 
 // A list the run loads into a collection; a failed request loads nothing and is counted.
 std::string lista(Tarea& t, const char* script) {
-    Respuesta r = t.cliente().consultar(t.origen() + "/querys/quorvexo/" + script,
-                                        "idcolegio=" + t.sesion().idColegio + "&tipo=matrix", true);
+    Respuesta r = t.cliente().consultarLista(t.origen() + "/querys/quorvexo/" + script,
+                                             "idcolegio=" + t.sesion().idColegio + "&tipo=matrix");
     if (!r.fallo) return r.texto;
     t.anotar(*r.fallo);
     return {};

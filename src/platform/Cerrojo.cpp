@@ -1,7 +1,5 @@
 #include "platform/Cerrojo.h"
 
-#include "platform/Archivos.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+
+#include "platform/Archivos.h"
 
 namespace orvendal::archivos {
 namespace {
@@ -50,20 +50,22 @@ Resultado<Cerrojo, RechazoCerrojo> Cerrojo::tomar(const fs::path& carpeta) {
     // Close-on-exec: a program the run starts must not go on holding the historic.
     const int fd = ::open(clave.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        return RechazoCerrojo{false, {carpeta.string(), "no se puede abrir el cerrojo: " + std::string(std::strerror(errno))}};
+        return RechazoCerrojo{false,
+                              {carpeta.string(), "no se puede abrir el cerrojo: " + std::string(std::strerror(errno))}};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
-            return RechazoCerrojo{true, {carpeta.string(), "otra ejecuci\u00f3n lo est\u00e1 escribiendo; espere a que termine"}};
-        return RechazoCerrojo{false, {carpeta.string(), "no se puede tomar el cerrojo: " + std::string(std::strerror(error))}};
+            return RechazoCerrojo{
+                true, {carpeta.string(), "otra ejecuci\u00f3n lo est\u00e1 escribiendo; espere a que termine"}};
+        return RechazoCerrojo{false,
+                              {carpeta.string(), "no se puede tomar el cerrojo: " + std::string(std::strerror(error))}};
     }
     t[clave] = {fd, 1};
     return Cerrojo(clave, true);
 }
 
-Cerrojo::Cerrojo(Cerrojo&& otro) noexcept
-    : clave_(std::exchange(otro.clave_, {})), primero_(otro.primero_) {}
+Cerrojo::Cerrojo(Cerrojo&& otro) noexcept : clave_(std::exchange(otro.clave_, {})), primero_(otro.primero_) {}
 
 Cerrojo& Cerrojo::operator=(Cerrojo&& otro) noexcept {
     if (this != &otro) {

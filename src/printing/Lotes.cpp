@@ -208,25 +208,24 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
         }
     }
 
-    Respuesta lista = t.cliente().consultar(
+    Respuesta lista = t.cliente().consultarLista(
         t.origen() + "/querys/quorvexo/" + lote.script,
-        "idcolegio=" + sesion.idColegio + "&tipo=matrix&salon=" + std::to_string(eleccion.salon), true);
+        "idcolegio=" + sesion.idColegio + "&tipo=matrix&salon=" + std::to_string(eleccion.salon));
     if (lista.fallo) t.anotar(*lista.fallo);
     if (!lote.pagina) s.mensaje(texto::cp1252AUtf8(lista.texto));
-    const std::string registros = lista.fallo ? std::string() : lista.texto;
-    const auto piezas = matriz::registros(registros);
+    const std::string_view registros = lista.fallo ? std::string_view() : std::string_view(lista.texto);
     // The last piece after the final separator is empty: the records are one fewer.
-    const int registrosLista = static_cast<int>(piezas.size()) - 1;
+    const int registrosLista = static_cast<int>(matriz::contarPiezas(registros, matriz::kSeparadorRegistro)) - 1;
 
     s.comenzar(Rutina::lote, 1);
     s.etapa(1, kTipos[static_cast<std::size_t>(eleccion.tipo)], registrosLista);
     Impresora impresora(escritorio, s);
     int n = 0;
-    for (auto pieza : piezas) {
+    matriz::cadaRegistro(registros, [&](std::string_view pieza) {
         auto campos = matriz::campos(pieza, lote.separador);
         s.elemento(++n, registrosLista, texto::cp1252AUtf8(campos.empty() ? std::string_view() : campos[0]));
         const long azar = lote.pagina ? azar::numeroAzar(t.contexto().azar()) : 0;
-        if (campos.empty()) continue;
+        if (campos.empty()) return;
         const std::string id(campos[0]);
         const fs::path ruta = salida / (componente(id) + ".html");
         if (!lote.pagina) {
@@ -239,11 +238,11 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
                 t.anotar({});
                 impresora.imprimir(ruta);
             }
-            continue;
+            return;
         }
         Respuesta r = t.cliente().consultar(lote.pagina(id, eleccion.periodo, azar), "", false);
         if (guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta) && eleccion.imprimir) impresora.imprimir(ruta);
-    }
+    });
 
     const fs::path imagenes = t.carpetaArchivos({carpeta::kImages});
     (void)crearCarpetas(t.ajustes().archivo, imagenes);

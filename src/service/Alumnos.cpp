@@ -6,12 +6,12 @@
 namespace orvendal {
 
 void Alumnos::cargar(std::string_view rta) {
-    for (auto pieza : matriz::registros(rta)) {
+    matriz::cadaRegistro(rta, [&](std::string_view pieza) {
         auto f = matriz::campos(pieza);
-        if (f.size() < 2) continue;
+        if (f.size() < 2) return;
         std::string id = texto::quitarSaltos(f[0]);
-        agregar({id, std::string(f[1])}, id);
-    }
+        agregar({id, f[1]});
+    });
 }
 
 }  // namespace orvendal

@@ -13,7 +13,7 @@ struct Alumno {
 };
 
 // The school's students, loaded by the download, under their ids.
-class Alumnos : public ColeccionClaves<Alumno> {
+class Alumnos : public ColeccionClaves<Alumno, 2> {
   public:
     void cargar(std::string_view rta);
 };

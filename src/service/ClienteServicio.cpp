@@ -47,6 +47,17 @@ void ClienteServicio::esperar() {
 }
 
 Respuesta ClienteServicio::consultar(const std::string& url, const std::string& parametros, bool conAzar) {
+    return pedir(url, parametros, conAzar, {});
+}
+
+Respuesta ClienteServicio::consultarLista(const std::string& url, const std::string& parametros) {
+    Exigencias exigencias;
+    exigencias.maximoCuerpo = kMaximoLista;
+    return pedir(url, parametros, true, exigencias);
+}
+
+Respuesta ClienteServicio::pedir(const std::string& url, const std::string& parametros, bool conAzar,
+                                 const Exigencias& exigencias) {
     Respuesta r;
     int rechazados = 0;
     segundos_ = 0;
@@ -55,7 +66,8 @@ Respuesta ClienteServicio::consultar(const std::string& url, const std::string& 
         long azar = azar::numeroAzar(contexto_.azar());
         seguimiento_.eventos();
         r.direccion = direccion(url, parametros, conAzar, azar);
-        auto http = contexto_.transporte.pedir(r.direccion, kCabeceras, [this] { esperar(); }, {});
+        auto http = contexto_.transporte.pedir(
+            r.direccion, kCabeceras, [this] { esperar(); }, exigencias);
         ++r.intentos;
         seguimiento_.eventos();
         r.fallo.reset();
@@ -78,10 +90,7 @@ Respuesta ClienteServicio::consultar(const std::string& url, const std::string& 
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
-    // A script that arrives as blanks would replace a good one with nothing that runs.
-    Exigencias exigencias;
-    exigencias.texto = ruta.extension() == ".js";
-    auto resultado = contexto_.transporte.descargar(url, ruta, {}, exigencias);
+    auto resultado = contexto_.transporte.descargar(url, ruta, {}, {});
     if (contexto_.ajustes.pausaMs > 0) contexto_.reloj.dormir(std::chrono::milliseconds(contexto_.ajustes.pausaMs));
     return resultado;
 }

@@ -7,11 +7,16 @@
 
 #include "platform/Reloj.h"
 #include "platform/Resultado.h"
+#include "platform/Transporte.h"
 
 namespace orvendal {
 
 struct Contexto;
 class Seguimiento;
+
+// Far beyond the list of the largest school (a few megabytes), and small enough that a list can
+// never make the program hold much more than this.
+inline constexpr std::size_t kMaximoLista = 16u << 20;
 
 // What one request to the service ended with.
 struct Respuesta {
@@ -37,9 +42,12 @@ class ClienteServicio {
     // One service request: up to 4 attempts while the reply is shorter than 8 bytes and is not
     // exactly "SI" or "NO". `conAzar` adds the cache-buster "azar".
     Respuesta consultar(const std::string& url, const std::string& parametros, bool conAzar);
+    // A list of records (classrooms, students, subjects), with the cache-buster; a reply beyond
+    // kMaximoLista has failed.
+    Respuesta consultarLista(const std::string& url, const std::string& parametros);
 
-    // Replaces `ruta` with the file at `url` when it arrives whole, not empty, with a 2xx status
-    // (a script: not blanks only); a failed download leaves the earlier file. Pauses after it as set.
+    // Replaces `ruta` with the file at `url` when it arrives whole, not empty, with a 2xx status;
+    // a failed download leaves the earlier file. Pauses after it as set.
     Resultado<> descargarArchivo(const std::string& url, const std::filesystem::path& ruta);
 
     // The seconds the watchdog has counted in this request, and whether it still waits.
@@ -49,6 +57,7 @@ class ClienteServicio {
     static std::string direccion(const std::string& url, const std::string& parametros, bool conAzar, long azar);
 
   private:
+    Respuesta pedir(const std::string& url, const std::string& parametros, bool conAzar, const Exigencias& exigencias);
     void empezarEspera();
     void esperar();
 

@@ -53,8 +53,8 @@ Resultado<Sesion, RechazoLogin> validarUsuario(ClienteServicio& cliente, const s
 }
 
 Resultado<Salones> cargarSalones(ClienteServicio& cliente, const std::string& origen, const Sesion& sesion) {
-    Respuesta r = cliente.consultar(origen + "/querys/quorvexo/salones.php",
-                                    "idcolegio=" + sesion.idColegio + "&tipo=matrix", true);
+    Respuesta r = cliente.consultarLista(origen + "/querys/quorvexo/salones.php",
+                                         "idcolegio=" + sesion.idColegio + "&tipo=matrix");
     if (r.fallo) return *r.fallo;
     Salones salones;
     salones.cargar(r.texto);

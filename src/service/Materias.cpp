@@ -6,14 +6,14 @@
 namespace orvendal {
 
 void Materias::cargar(std::string_view rta, const std::function<void()>& trasRegistro) {
-    for (auto pieza : matriz::registros(rta)) {
+    matriz::cadaRegistro(rta, [&](std::string_view pieza) {
         auto f = matriz::campos(pieza);
         if (f.size() >= 3) {
             std::string id = texto::quitarSaltos(f[0]);
-            agregar({id, std::string(f[1]), std::string(f[2])}, id);
+            agregar({id, f[1], f[2]});
         }
         if (trasRegistro) trasRegistro();
-    }
+    });
 }
 
 }  // namespace orvendal

@@ -15,7 +15,7 @@ struct Materia {
 };
 
 // The school's subjects with their areas, loaded by the download, under their ids.
-class Materias : public ColeccionClaves<Materia> {
+class Materias : public ColeccionClaves<Materia, 3> {
   public:
     // `trasRegistro` runs after each record read; may be empty.
     void cargar(std::string_view rta, const std::function<void()>& trasRegistro = {});

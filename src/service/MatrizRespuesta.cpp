@@ -14,4 +14,13 @@ std::vector<std::string_view> partir(std::string_view texto, std::string_view se
     return piezas;
 }
 
+std::size_t contarPiezas(std::string_view texto, std::string_view separador) {
+    if (texto.empty()) return 0;
+    std::size_t n = 1;
+    for (auto pos = texto.find(separador); pos != std::string_view::npos;
+         pos = texto.find(separador, pos + separador.size()))
+        ++n;
+    return n;
+}
+
 }  // namespace orvendal::matriz

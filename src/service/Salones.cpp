@@ -6,13 +6,13 @@
 namespace orvendal {
 
 void Salones::cargar(std::string_view rta) {
-    for (auto pieza : matriz::registros(rta)) {
+    matriz::cadaRegistro(rta, [&](std::string_view pieza) {
         auto f = matriz::campos(pieza);
-        if (f.size() < 2) continue;
+        if (f.size() < 2) return;
         lineas_.push_back(std::string(f[0]) + "   : " + std::string(f[1]));
         std::string id = texto::quitarSaltos(f[0]);
-        agregar({id, std::string(f[1])}, id);
-    }
+        agregar({id, f[1]});
+    });
 }
 
 }  // namespace orvendal

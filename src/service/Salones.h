@@ -14,7 +14,7 @@ struct Salon {
 };
 
 // The school's classrooms, loaded at login, under their ids.
-class Salones : public ColeccionClaves<Salon> {
+class Salones : public ColeccionClaves<Salon, 2> {
   public:
     // Adds the records of the classroom list (the "matrix" reply).
     void cargar(std::string_view rta);

@@ -16,9 +16,10 @@ template <class C>
 void claves(const C& coleccion) {
     std::size_t i = 0;
     for (const auto& r : coleccion) {
-        if (&r != &coleccion[i++]) std::abort();
+        if (coleccion[i++].nombre != r.nombre) std::abort();
         if (r.id.find_first_of("\r\n") != std::string::npos) std::abort();
-        if (coleccion.buscar(r.id) != &r) std::abort();
+        auto hallado = coleccion.buscar(r.id);
+        if (!hallado || hallado->id != r.id || hallado->nombre != r.nombre) std::abort();
     }
     if (i != coleccion.size() || coleccion.empty() != (i == 0)) std::abort();
 }

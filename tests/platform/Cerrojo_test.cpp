@@ -1,12 +1,11 @@
 #include "platform/Cerrojo.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 
 #include "support/Entorno.h"
 #include "support/Proceso.h"

@@ -85,6 +85,21 @@ TEST(Consultar, ErrorPageIsReturnedButMarkedFailed) {
     EXPECT_TRUE(r.todosFallaron());
 }
 
+TEST(Consultar, AListBeyondItsCapFailsWhereAPageOfThatSizeDoesNot) {
+    Entorno e;
+    std::string lista;
+    while (lista.size() <= kMaximoLista) lista += "900001,Alumno de prueba con nombre largo\xAE";
+    e.servicio.fallar("/q", {.estado = 200, .cuerpo = lista});
+    ClienteServicio cliente(e.contexto, e.ventana);
+    Respuesta r = cliente.consultarLista(e.servicio.origen() + "/q", "idcolegio=57");
+    ASSERT_TRUE(r.fallo);
+    EXPECT_NE(r.fallo->motivo.find("grande"), std::string::npos) << r.fallo->motivo;
+    EXPECT_EQ(r.intentos, 4);
+    Respuesta pagina = cliente.consultar(e.servicio.origen() + "/q", "", true);
+    EXPECT_FALSE(pagina.fallo);
+    EXPECT_EQ(pagina.texto.size(), lista.size());
+}
+
 TEST(Consultar, AddressForms) {
     EXPECT_EQ(ClienteServicio::direccion("U", "", true, 1234), "U?azar=1234&");
     EXPECT_EQ(ClienteServicio::direccion("U", "idcolegio=5", true, 1000000), "U?azar=1000000&idcolegio=5");

@@ -53,11 +53,11 @@ TEST(Salones, RepeatedIdKeepsTheFirstRecordButAddsTheLine) {
         "a7,x\xAE"
         "A7,y\xAE");
     EXPECT_EQ(s.size(), 2u);
-    ASSERT_NE(s.buscar("12"), nullptr);
+    ASSERT_TRUE(s.buscar("12"));
     EXPECT_EQ(s.buscar("12")->nombre, "5A");
-    ASSERT_NE(s.buscar("a7"), nullptr);
+    ASSERT_TRUE(s.buscar("a7"));
     EXPECT_EQ(s.buscar("a7")->nombre, "x");
-    EXPECT_EQ(s.buscar("A7"), s.buscar("a7"));
+    EXPECT_EQ(s.buscar("A7")->id, "a7");
     EXPECT_EQ(s.lineas().size(), 4u);
 }
 
@@ -67,7 +67,7 @@ TEST(Salones, PiecesWithoutTwoFieldsAddNothing) {
     s.cargar("sin coma\xAE");
     s.cargar(",vacio\xAE");
     EXPECT_EQ(s.size(), 1u);  // an empty id is still an id
-    ASSERT_NE(s.buscar(""), nullptr);
+    ASSERT_TRUE(s.buscar(""));
     EXPECT_EQ(s.buscar("")->nombre, "vacio");
     EXPECT_EQ(s.lineas(), std::vector<std::string>{"   : vacio"});
 }
@@ -93,7 +93,7 @@ TEST(Alumnos, FieldsAsReceivedIdWithoutLineBreaks) {
     EXPECT_EQ(a[1].id, "8");
     EXPECT_EQ(a[1].nombre, "  Luis P\xE9rez ");
     EXPECT_EQ(a[2].nombre, "Ana");
-    EXPECT_EQ(a.buscar("8"), &a[1]);
+    EXPECT_EQ(a.buscar("8")->nombre, a[1].nombre);
 }
 
 TEST(Materias, NeedsThreeFieldsAndYieldsAfterEachRecord) {
@@ -111,36 +111,60 @@ TEST(Materias, NeedsThreeFieldsAndYieldsAfterEachRecord) {
 }
 
 TEST(Coleccion, MissingKeyIsReported) {
-    ColeccionClaves<Salon> s;
+    ColeccionClaves<Salon, 2> s;
     EXPECT_TRUE(s.empty());
-    EXPECT_TRUE(s.agregar({"12", "5A"}, "12"));
-    EXPECT_TRUE(s.agregar({"13", "5B"}, "13"));
-    EXPECT_EQ(s.buscar("99"), nullptr);
-    EXPECT_EQ(s.buscar(""), nullptr);
+    EXPECT_TRUE(s.agregar({"12", "5A"}));
+    EXPECT_TRUE(s.agregar({"13", "5B"}));
+    EXPECT_FALSE(s.buscar("99"));
+    EXPECT_FALSE(s.buscar(""));
     EXPECT_EQ(ids(s), (std::vector<std::string>{"12", "13"}));
     EXPECT_FALSE(s.empty());
 }
 
 TEST(Coleccion, KeysIgnoreWindows1252CaseAndTheFirstRecordStays) {
-    ColeccionClaves<Alumno> a;
-    EXPECT_TRUE(a.agregar({"1", "Ana"},
-                          "pe\xF1"
-                          "a"));
-    EXPECT_FALSE(a.agregar({"2", "Otra"},
-                           "PE\xD1"
-                           "A"));
+    ColeccionClaves<Alumno, 2> a;
+    EXPECT_TRUE(
+        a.agregar({"pe\xF1"
+                   "a",
+                   "Ana"}));
+    EXPECT_FALSE(
+        a.agregar({"PE\xD1"
+                   "A",
+                   "Otra"}));
     EXPECT_EQ(a.size(), 1u);
-    ASSERT_NE(a.buscar("Pe\xD1"
-                       "a"),
-              nullptr);
-    EXPECT_EQ(a.buscar("Pe\xD1"
-                       "a")
-                  ->nombre,
-              "Ana");
-    // What buscar gives is the stored record itself.
-    EXPECT_EQ(a.buscar("pe\xF1"
-                       "a"),
-              &a[0]);
+    auto r = a.buscar(
+        "Pe\xD1"
+        "a");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->nombre, "Ana");
+    EXPECT_EQ(r->id,
+              "pe\xF1"
+              "a");
+}
+
+// Many records, and keys that differ only in case or in one byte: each is found as itself, in
+// the order stored, after the table has grown many times.
+TEST(Coleccion, ThousandsOfRecordsAreFoundAgainInOrder) {
+    ColeccionClaves<Materia, 3> m;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string id = "m" + std::to_string(i);
+        ASSERT_TRUE(m.agregar({id, "nombre " + id, i % 2 ? "" : "area"}));
+    }
+    EXPECT_FALSE(m.agregar({"M19999", "repetida", "x"}));
+    ASSERT_EQ(m.size(), 20000u);
+    int n = 0;
+    for (const Materia& x : m) {
+        const std::string id = "m" + std::to_string(n);
+        ASSERT_EQ(x.id, id);
+        ASSERT_EQ(x.nombre, "nombre " + id);
+        ASSERT_EQ(x.area, n % 2 ? "" : "area");
+        auto hallada = m.buscar("M" + std::to_string(n));
+        ASSERT_TRUE(hallada) << n;
+        ASSERT_EQ(hallada->nombre, x.nombre);
+        ++n;
+    }
+    EXPECT_EQ(n, 20000);
+    EXPECT_FALSE(m.buscar("m20000"));
 }
 
 }  // namespace

@@ -209,6 +209,16 @@ TEST_F(Ventana, UnreachableServiceSaysSo) {
     EXPECT_EQ(mensajes, std::vector<std::string>{"No se pudo conectar con el servicio, intentelo de nuevo"});
 }
 
+TEST_F(Ventana, AFailedClassroomListIsAFailedLogin) {
+    e.servicio.fallar("/querys/quorvexo/salones.php", {.estado = 500, .cuerpo = "<html><body>Error 500</body></html>"});
+    entrar("admin", "admin-2026");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"No se pudo conectar con el servicio, intentelo de nuevo"});
+    EXPECT_TRUE(control<QPushButton>("botonConectar")->isEnabled());
+    EXPECT_FALSE(visible("avisoConectado"));
+    EXPECT_FALSE(visible("botonesPanel_1"));
+    EXPECT_EQ(control<QListWidget>("salones")->count(), 0);
+}
+
 TEST_F(Ventana, HistoricListShowsFoldersAndOpensTheChosenOne) {
     fs::path raiz = e.ajustes().archivo;
     fs::create_directories(raiz / "57-2025");

@@ -50,13 +50,19 @@ TEST(DescargarArchivosComunes, AFailedValueOrImageKeepsTheEarlierFile) {
     fs::path archivos = e.historico() / "archivos";
     pruebas::escribir(e.historico() / "configuracion.txt", "la configuracion de antes");
     pruebas::escribir(archivos / "images" / "rector.png", "la firma de antes");
+    pruebas::escribir(archivos / "jscript" / "jquery.tools.min.js", "el script de antes");
+    pruebas::escribir(archivos / "jscript" / "jquery.tablesorter.min.js", "el otro script de antes");
     e.servicio.fallar("/images/colegios/57/rector.png", {.estado = 404});
     e.servicio.fallar("/querys/quorvexo/tomarValor.php", {.estado = 503, .vacio = true});
+    e.servicio.fallar("/jscript/jquery.tools.min.js", {.estado = 200, .cuerpo = " \r\n\t\r\n          "});
+    e.servicio.fallar("/jscript/jquery.tablesorter.min.js", {.estado = 500, .cuerpo = "Error interno, intente luego"});
     descargarArchivosComunes(e.tarea, archivos);
     EXPECT_EQ(pruebas::leer(e.historico() / "configuracion.txt"), "la configuracion de antes");
     EXPECT_EQ(pruebas::leer(archivos / "images" / "rector.png"), "la firma de antes");
+    EXPECT_EQ(pruebas::leer(archivos / "jscript" / "jquery.tools.min.js"), "el script de antes");
+    EXPECT_EQ(pruebas::leer(archivos / "jscript" / "jquery.tablesorter.min.js"), "el otro script de antes");
     EXPECT_TRUE(fs::exists(archivos / "images" / "logo.png"));
-    EXPECT_EQ(e.tarea.recuento().fallos.size(), 2u);
+    EXPECT_EQ(e.tarea.recuento().fallos.size(), 4u);
 }
 
 TEST(DescargarArchivosComunes, EmptyValuesAreWrittenAsEmptyStrings) {

@@ -38,10 +38,12 @@ std::string motivoEstado(long estado);
 class Transporte {
   public:
     virtual ~Transporte() = default;
-    // A reply of any status, or why none arrived whole.
+    // A reply of any status, or why none arrived whole and as asked: cut short, too large, partial
+    // (206), in a content encoding never asked for, or (with `texto`) a 2xx body empty or of blanks.
     virtual Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras,
                                            const Espera& espera, const Exigencias& exigencias) = 0;
-    // Replaces `destino` only when the download arrived whole, not empty, with a 2xx status.
+    // Replaces `destino` only when the download arrived whole, not empty, with a 2xx status other
+    // than 206 and no content encoding; otherwise the earlier file stays as it was.
     virtual Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino,
                                   const Espera& espera, const Exigencias& exigencias) = 0;
 };

@@ -2,14 +2,18 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/Archivos.h"
 #include "platform/Url.h"
 
 namespace orvendal {
 namespace {
+
+using Cronometro = std::chrono::steady_clock;
 
 struct BorrarEasy {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -20,54 +24,212 @@ struct BorrarMulti {
 struct BorrarLista {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
+struct BorrarUrl {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
 using Easy = std::unique_ptr<CURL, BorrarEasy>;
 using Multi = std::unique_ptr<CURLM, BorrarMulti>;
 using Lista = std::unique_ptr<curl_slist, BorrarLista>;
+using UrlCurl = std::unique_ptr<CURLU, BorrarUrl>;
+
+constexpr int kMaximoRedirecciones = 5;
 
 void iniciarCurl() {
     static std::once_flag una;
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct Destino {
-    std::string* memoria = nullptr;
-    std::size_t maximo = 0;
-    archivos::ArchivoTemporal* archivo = nullptr;
-    bool excedido = false;
-};
-
-std::size_t recibir(char* datos, std::size_t tam, std::size_t n, void* usuario) {
-    auto* destino = static_cast<Destino*>(usuario);
-    std::size_t total = tam * n;
-    if (destino->memoria) {
-        if (destino->memoria->size() + total > destino->maximo) {
-            destino->excedido = true;
-            return 0;
-        }
-        destino->memoria->append(datos, total);
-        return total;
-    }
-    return destino->archivo->escribir({datos, total}) ? total : 0;
+std::string segundos(std::chrono::milliseconds d) {
+    if (d.count() % 1000 == 0) return std::to_string(d.count() / 1000) + " s";
+    return std::to_string(d.count()) + " ms";
 }
 
-Easy nuevaPeticion(const std::string& direccion, const TiemposCurl& tiempos, Destino& destino) {
+bool esBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+char minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string minusculas(std::string_view s) {
+    std::string salida(s);
+    std::transform(salida.begin(), salida.end(), salida.begin(), minuscula);
+    return salida;
+}
+
+// A header value in a reason: service text, so printable ASCII only, and short.
+std::string legible(std::string_view valor) {
+    std::string salida;
+    for (char c : valor.substr(0, 40)) salida += c >= 0x20 && c < 0x7F ? c : '?';
+    return salida;
+}
+
+// What one attempt receives, hop by hop, and why it cut the transfer short when it did.
+struct Recepcion {
+    const TiemposCurl& tiempos;
+    bool esDescarga;
+    std::size_t maximo;
+    std::string* memoria = nullptr;                // pedir: the body
+    archivos::ArchivoTemporal* archivo = nullptr;  // descargar: the target, written only from a 2xx reply
+    Cronometro::time_point inicio = Cronometro::now();
+
+    CURL* easy = nullptr;
+    Cronometro::time_point ultimoByte{};
+    std::size_t recibidos = 0;
+    bool soloBlancos = true;
+    bool revisada = false;
+    long estado = 0;
+    std::string codificacion{};
+    std::optional<std::string> motivo{};
+
+    void empezarSalto(CURL* c) {
+        easy = c;
+        ultimoByte = Cronometro::now();
+        recibidos = 0;
+        soloBlancos = true;
+        revisada = false;
+        estado = 0;
+        codificacion.clear();
+        if (memoria) memoria->clear();
+    }
+
+    std::chrono::milliseconds limite(std::size_t esperados) const {
+        if (!esDescarga) return tiempos.peticion;
+        const std::size_t ritmo = std::max<std::size_t>(1, tiempos.ritmoDescarga);
+        return tiempos.descarga + std::chrono::milliseconds(static_cast<long long>(esperados / ritmo * 1000 +
+                                                                                   esperados % ritmo * 1000 / ritmo));
+    }
+};
+
+// What a reply is when it is not the file asked for, whatever its body.
+std::optional<std::string> rechazo(long estado, const std::string& codificacion) {
+    if (!codificacion.empty() && minusculas(codificacion) != "identity")
+        return "codificacion no pedida: " + legible(codificacion);
+    if (estado == 206) return "respuesta parcial (" + motivoEstado(estado) + ")";
+    return std::nullopt;
+}
+
+std::size_t cabecera(char* datos, std::size_t tam, std::size_t n, void* usuario) {
+    auto* r = static_cast<Recepcion*>(usuario);
+    const std::size_t total = tam * n;
+    r->ultimoByte = Cronometro::now();
+    std::string_view linea(datos, total);
+    // A new status line (after a "100 Continue") starts the reply's headers again.
+    if (linea.starts_with("HTTP/")) r->codificacion.clear();
+    constexpr std::string_view kNombre = "content-encoding:";
+    if (linea.size() >= kNombre.size() && minusculas(linea.substr(0, kNombre.size())) == kNombre) {
+        std::string_view valor = linea.substr(kNombre.size());
+        while (!valor.empty() && esBlanco(valor.front())) valor.remove_prefix(1);
+        while (!valor.empty() && esBlanco(valor.back())) valor.remove_suffix(1);
+        r->codificacion = valor;
+    }
+    return total;
+}
+
+std::size_t recibir(char* datos, std::size_t tam, std::size_t n, void* usuario) {
+    auto* r = static_cast<Recepcion*>(usuario);
+    const std::size_t total = tam * n;
+    r->ultimoByte = Cronometro::now();
+    if (!r->revisada) {
+        r->revisada = true;
+        curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &r->estado);
+        // Refused at its first byte: no use receiving the rest.
+        if (auto m = rechazo(r->estado, r->codificacion)) {
+            r->motivo = std::move(*m);
+            return 0;
+        }
+    }
+    if (r->recibidos + total > r->maximo) {
+        r->motivo = "la respuesta es demasiado grande";
+        return 0;
+    }
+    r->recibidos += total;
+    if (r->soloBlancos) r->soloBlancos = std::all_of(datos, datos + total, esBlanco);
+    if (r->memoria) {
+        r->memoria->append(datos, total);
+    } else if (r->archivo && r->estado >= 200 && r->estado < 300) {
+        if (!r->archivo->escribir({datos, total})) return 0;
+    }
+    return total;
+}
+
+// Called by libcurl about once a second at least, and at every turn of a waited transfer.
+int vigilar(void* usuario, curl_off_t total, curl_off_t ahora, curl_off_t, curl_off_t) {
+    auto* r = static_cast<Recepcion*>(usuario);
+    const auto momento = Cronometro::now();
+    if (momento - r->ultimoByte >= r->tiempos.silencio) {
+        r->motivo = "tiempo de espera agotado: nada recibido en " + segundos(r->tiempos.silencio);
+        return 1;
+    }
+    const auto esperados = static_cast<std::size_t>(std::max<curl_off_t>({0, total, ahora}));
+    const auto limite = r->limite(std::max(esperados, r->recibidos));
+    if (momento - r->inicio >= limite) {
+        r->motivo = std::string(r->esDescarga ? "la descarga" : "la respuesta") + " no termino en " + segundos(limite);
+        return 1;
+    }
+    return 0;
+}
+
+const char* enEspanol(CURLcode codigo) {
+    switch (codigo) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "no se encontro el servicio";
+        case CURLE_COULDNT_CONNECT:
+            return "no se pudo conectar";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "tiempo de espera agotado";
+        case CURLE_GOT_NOTHING:
+            return "el servicio no respondio";
+        case CURLE_PARTIAL_FILE:
+            return "la respuesta llego incompleta";
+        case CURLE_RECV_ERROR:
+            return "se corto la recepcion";
+        case CURLE_SEND_ERROR:
+            return "no se pudo enviar la peticion";
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return "el certificado del servicio no es valido";
+        case CURLE_SSL_CONNECT_ERROR:
+            return "no se pudo establecer la conexion segura";
+        case CURLE_FILESIZE_EXCEEDED:
+            return "la respuesta es demasiado grande";
+        case CURLE_URL_MALFORMAT:
+            return "la direccion no es valida";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "protocolo no admitido";
+        case CURLE_WEIRD_SERVER_REPLY:
+            return "respuesta no valida del servicio";
+        case CURLE_WRITE_ERROR:
+            return "no se pudo guardar la respuesta";
+        case CURLE_OUT_OF_MEMORY:
+            return "sin memoria";
+        default:
+            return "fallo la transferencia";
+    }
+}
+
+std::string motivoDe(CURLcode codigo, const Recepcion& r) {
+    if (r.motivo) return *r.motivo;
+    return std::string(enEspanol(codigo)) + " (" + curl_easy_strerror(codigo) + ")";
+}
+
+Easy nuevaPeticion(const std::string& enviada, const TiemposCurl& tiempos, Recepcion& r) {
     Easy easy(curl_easy_init());
     CURL* c = easy.get();
-    curl_easy_setopt(c, CURLOPT_URL, url::codificarParaEnvio(direccion).c_str());
+    if (!c) return easy;
+    curl_easy_setopt(c, CURLOPT_URL, enviada.c_str());
     curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are checked and followed by hand: see intentar().
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(tiempos.conexion.count()));
-    // Below 1 byte a second for the whole silence window counts as nothing received.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(std::max<long long>(1, (tiempos.silencio.count() + 999) / 1000)));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maximo));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, vigilar);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &r);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, cabecera);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &r);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibir);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &destino);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r);
+    r.empezarSalto(c);
     return easy;
 }
 
@@ -93,10 +255,93 @@ CURLcode ejecutar(CURL* easy, const Espera& espera) {
     return resultado;
 }
 
-std::string textoError(CURLcode codigo, const Destino& destino) {
-    if (destino.excedido) return "respuesta demasiado grande";
-    return curl_easy_strerror(codigo);
+// Scheme, host and port as libcurl itself reads them from an address, the one it connects to.
+struct Origen {
+    std::string esquema, anfitrion, puerto;
+    bool conUsuario = false;
+
+    std::string texto() const { return esquema + "://" + anfitrion + ":" + puerto; }
+    bool operator==(const Origen&) const = default;
+};
+
+std::optional<Origen> origenDe(const std::string& direccion) {
+    UrlCurl u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, direccion.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return std::nullopt;
+    auto parte = [&](CURLUPart cual, unsigned int banderas) -> std::optional<std::string> {
+        char* valor = nullptr;
+        if (curl_url_get(u.get(), cual, &valor, banderas) != CURLUE_OK) return std::nullopt;
+        std::string texto = valor;
+        curl_free(valor);
+        return texto;
+    };
+    auto esquema = parte(CURLUPART_SCHEME, 0), anfitrion = parte(CURLUPART_HOST, 0),
+         puerto = parte(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!esquema || !anfitrion || !puerto) return std::nullopt;
+    return Origen{minusculas(*esquema), minusculas(*anfitrion), *puerto,
+                  parte(CURLUPART_USER, 0).has_value() || parte(CURLUPART_PASSWORD, 0).has_value()};
 }
+
+bool admitido(const Origen& o) { return !o.conUsuario && url::validarOrigen(o.texto()).ok(); }
+
+// Why the redirect from `actual` to `destino` is not followed, if it is not. Only the target's
+// origin is named: its query may carry the password.
+std::optional<std::string> redireccionRechazada(const std::string& actual, const std::string& destino,
+                                                const std::optional<Origen>& original, bool llevaClave) {
+    const auto hacia = origenDe(destino);
+    if (!hacia) return "redireccion rechazada: la direccion de destino no es valida";
+    const auto desde = origenDe(actual);
+    const bool seguro = hacia->esquema == "https";
+    const bool local = hacia->esquema == "http" && desde && desde->esquema == "http" && admitido(*desde);
+    if (!admitido(*hacia) || !(seguro || local))
+        return "redireccion rechazada hacia " + hacia->texto() +
+               ": solo se sigue hacia https, o hacia http en este equipo desde http en este equipo";
+    if (llevaClave && (!original || *original != *hacia))
+        return "redireccion rechazada hacia " + hacia->texto() + ": la peticion lleva la clave y es otro servicio";
+    return std::nullopt;
+}
+
+bool esRedireccion(long estado) {
+    return estado == 301 || estado == 302 || estado == 303 || estado == 307 || estado == 308;
+}
+
+// One attempt: the request and the redirects it may follow. Gives the last reply's status, its
+// body left where `r` puts it, or why the attempt failed.
+Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
+                         const TiemposCurl& tiempos, Recepcion& r) {
+    std::string enviada = url::codificarParaEnvio(direccion);
+    const bool llevaClave = direccion.find("pwd=") != std::string::npos;
+    const auto original = origenDe(enviada);
+    Lista lista;
+    for (const auto& [nombre, valor] : cabeceras) {
+        std::string linea = nombre + ": " + valor;
+        curl_slist* nueva = curl_slist_append(lista.get(), linea.c_str());
+        if (nueva) {
+            lista.release();
+            lista.reset(nueva);
+        }
+    }
+    for (int redirecciones = 0;; ++redirecciones) {
+        Easy easy = nuevaPeticion(enviada, tiempos, r);
+        if (!easy) return Fallo{direccion, "no se pudo crear la peticion"};
+        curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, lista.get());
+        const CURLcode codigo = ejecutar(easy.get(), espera);
+        if (codigo != CURLE_OK) return Fallo{direccion, motivoDe(codigo, r)};
+        long estado = 0;
+        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &estado);
+        if (auto m = rechazo(estado, r.codificacion)) return Fallo{direccion, *m};
+        char* siguiente = nullptr;
+        curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &siguiente);
+        if (!esRedireccion(estado) || !siguiente) return estado;
+        if (redirecciones == kMaximoRedirecciones)
+            return Fallo{direccion, "demasiadas redirecciones (mas de " + std::to_string(kMaximoRedirecciones) + ")"};
+        std::string destino = siguiente;
+        if (auto m = redireccionRechazada(enviada, destino, original, llevaClave)) return Fallo{direccion, *m};
+        enviada = url::codificarParaEnvio(destino);
+    }
+}
+
+bool exito(long estado) { return estado >= 200 && estado < 300; }
 
 }  // namespace
 
@@ -107,43 +352,29 @@ TransporteCurl::TransporteCurl(TiemposCurl tiempos) : tiempos_(tiempos) { inicia
 Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, const Cabeceras& cabeceras,
                                                const Espera& espera, const Exigencias& exigencias) {
     RespuestaHttp respuesta;
-    Destino destino{&respuesta.cuerpo, exigencias.maximoCuerpo};
-    Easy easy = nuevaPeticion(direccion, tiempos_, destino);
-    if (!easy) return Fallo{direccion, "no se pudo crear la peticion"};
-    Lista lista;
-    for (const auto& [nombre, valor] : cabeceras) {
-        std::string linea = nombre + ": " + valor;
-        curl_slist* nueva = curl_slist_append(lista.get(), linea.c_str());
-        if (nueva) {
-            lista.release();
-            lista.reset(nueva);
-        }
-    }
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, lista.get());
-    CURLcode codigo = ejecutar(easy.get(), espera);
-    if (codigo != CURLE_OK) return Fallo{direccion, textoError(codigo, destino)};
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &respuesta.estado);
+    Recepcion r{tiempos_, false, exigencias.maximoCuerpo, &respuesta.cuerpo};
+    auto estado = intentar(direccion, cabeceras, espera, tiempos_, r);
+    if (!estado) return estado.error();
+    respuesta.estado = estado.valor();
+    if (exigencias.texto && exito(respuesta.estado) && r.soloBlancos) return Fallo{direccion, "respuesta vacia"};
     return respuesta;
 }
 
 Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,
-                                      const Espera& espera, const Exigencias&) {
+                                      const Espera& espera, const Exigencias& exigencias) {
     archivos::ArchivoTemporal temporal(ruta);
     auto noSeEscribe = [&](const Fallo& f) {
         return Fallo{direccion, "no se puede escribir " + ruta.string() + ": " + f.motivo};
     };
     if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(abierto.error());
-    Destino destino{nullptr, 0, &temporal};
-    Easy easy = nuevaPeticion(direccion, tiempos_, destino);
-    if (!easy) return Fallo{direccion, "no se pudo crear la peticion"};
-    CURLcode codigo = ejecutar(easy.get(), espera);
-    long estado = 0;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &estado);
-    if (codigo != CURLE_OK) {
+    Recepcion r{tiempos_, true, exigencias.maximoCuerpo, nullptr, &temporal};
+    auto estado = intentar(direccion, {}, espera, tiempos_, r);
+    if (!estado) {
         if (auto escrito = temporal.escribir({}); !escrito) return noSeEscribe(escrito.error());
-        return Fallo{direccion, textoError(codigo, destino)};
+        return estado.error();
     }
-    if (estado < 200 || estado >= 300) return Fallo{direccion, motivoEstado(estado)};
+    if (!exito(estado.valor())) return Fallo{direccion, motivoEstado(estado.valor())};
+    if (r.recibidos == 0 || (exigencias.texto && r.soloBlancos)) return Fallo{direccion, "respuesta vacia"};
     if (auto confirmado = temporal.confirmar(); !confirmado) return noSeEscribe(confirmado.error());
     return {};
 }

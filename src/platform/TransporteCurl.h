@@ -10,9 +10,18 @@ namespace orvendal {
 struct TiemposCurl {
     std::chrono::milliseconds conexion{30'000};
     std::chrono::milliseconds silencio{90'000};  // an attempt that receives nothing this long is abandoned
+    // Whatever it receives, an attempt ends by its overall limit: a page, a list or a value...
+    std::chrono::milliseconds peticion{300'000};
+    // ...or a file: this floor plus a second for every `ritmoDescarga` bytes it is expected to hold
+    // (its Content-Length, else what came so far). The floor holds a connection and a slow start;
+    // the rate is a slow school line's, so only a service that dribbles meets the limit.
+    std::chrono::milliseconds descarga{120'000};
+    std::size_t ritmoDescarga = 64u << 10;
 };
 
-// libcurl, TLS verified against the system's CA store, one connection per request.
+// libcurl, TLS verified against the system's CA store, one connection per request. A redirect is
+// followed only to an origin the service could have (https, or loopback http from loopback http),
+// and a request carrying the password only within its own origin.
 class TransporteCurl final : public Transporte {
   public:
     explicit TransporteCurl(TiemposCurl tiempos = {});

@@ -1,10 +1,15 @@
 // A service that answers what no real one should: huge pages, junk, endless lists, ids that try
-// to leave the archive, a drip of bytes, a certificate that does not verify.
+// to leave the archive, a drip of bytes, a certificate that does not verify, replies that are not
+// the file (empty, partial, encoded) and redirects elsewhere.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <random>
+#include <regex>
+#include <sstream>
 
+#include "Imagenes.h"
 #include "platform/TransporteCurl.h"
 #include "support/Entorno.h"
 #include "support/Proceso.h"
@@ -118,6 +123,166 @@ TEST(Hostil, ADripOfOneByteASecondEnds) {
     EXPECT_EQ(r.codigo, 0) << r.err;
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 60s);
     EXPECT_EQ(pruebas::leer(e.historico() / "archivos" / "infoFinal" / "1001.html").substr(0, 8), "<p>x</p>");
+}
+
+// The request log's targets whose path is `ruta`.
+int pedidas(const prueba::ServicioPrueba& servicio, const std::string& ruta) {
+    int n = 0;
+    for (const auto& p : servicio.registro())
+        if (p.objetivo.substr(0, p.objetivo.find('?')) == ruta) ++n;
+    return n;
+}
+
+// The password went only to the login, on the service it was given for.
+std::vector<std::string> claveFueraDelLogin(const prueba::ServicioPrueba& servicio) {
+    std::vector<std::string> fuera;
+    for (const auto& p : servicio.registro())
+        if (p.objetivo.find("pwd=") != std::string::npos && !p.objetivo.starts_with("/querys/quorvexo/login.php?"))
+            fuera.push_back(p.objetivo);
+    return fuera;
+}
+
+// The listed failure of the address whose path is `ruta`: "fallo: ADDRESS (REASON)".
+std::string lineaDeFallo(const std::string& errores, const std::string& ruta) {
+    std::istringstream lineas(errores);
+    for (std::string l; std::getline(lineas, l);)
+        if (l.starts_with("fallo: ") && l.find(ruta) != std::string::npos) return l;
+    return "(ninguna linea de fallo con " + ruta + ")";
+}
+
+// A reply that is not the file, run over an earlier complete historic: the run says it failed and
+// how, the earlier historic stays byte for byte, and the request was asked as often as it should.
+TEST(Hostil, AReplyThatIsNotTheFileKeepsTheEarlierHistoric) {
+    Entorno e;
+    ASSERT_EQ(cli(e, {"descargar", "--usuario", "admin"}).codigo, 0);
+    const auto anterior = pruebas::contenido(e.ajustes().archivo);
+    const std::string pagina = "/salones/57/2010/infoFinal/1001/quorvexo/";
+    struct Caso {
+        const char* nombre;
+        std::string ruta;
+        prueba::Falla falla;
+        const char* archivo;  // what it would have replaced
+        const char* motivo;
+        int intentos;
+    };
+    const Caso casos[] = {
+        {"500 en una pagina",
+         pagina,
+         {.estado = 500, .cuerpo = "<html><body>Error 500</body></html>"},
+         "archivos/infoFinal/1001.html",
+         "estado HTTP 500",
+         4},
+        {"imagen vacia",
+         "/images/colegios/57/logo.png",
+         {.vacio = true},
+         "archivos/images/logo.png",
+         "respuesta vacia",
+         1},
+        {"script en gzip",
+         "/jscript/jquery.tools.min.js",
+         {.codificacion = "gzip"},
+         "archivos/jscript/jquery.tools.min.js",
+         "codificacion no pedida: gzip",
+         4},
+        {"pagina en gzip",
+         pagina,
+         {.codificacion = "gzip"},
+         "archivos/infoFinal/1001.html",
+         "codificacion no pedida: gzip",
+         4},
+        {"imagen parcial",
+         "/images/reprobado.png",
+         {.parcial = true},
+         "archivos/images/reprobado.png",
+         "respuesta parcial (estado HTTP 206)",
+         1},
+        {"pagina redirigida fuera de este equipo",
+         pagina,
+         {.estado = 301, .destino = "http://192.0.2.1*"},
+         "archivos/infoFinal/1001.html",
+         "redireccion rechazada hacia http://192.0.2.1:80: solo se sigue hacia https, o hacia http en este equipo "
+         "desde http en este equipo",
+         4},
+    };
+    const std::regex cuenta(
+        "Listo Historico\nFallaron 1 de ([0-9]+) elementos; se conservan las versiones anteriores\n");
+    std::string total;
+    for (const Caso& c : casos) {
+        e.servicio.limpiarFallas();
+        e.servicio.limpiarRegistro();
+        e.servicio.fallar(c.ruta, c.falla);
+        auto r = cli(e, {"descargar", "--usuario", "admin"});
+
+        const auto ahora = pruebas::contenido(e.ajustes().archivo);
+        const std::string archivo = "57-2026/" + std::string(c.archivo);
+        EXPECT_EQ(ahora.contains(archivo) ? ahora.at(archivo) : "(falta)", anterior.at(archivo)) << c.nombre;
+        EXPECT_TRUE(ahora == anterior) << c.nombre << ": the historic changed";
+
+        EXPECT_EQ(r.codigo, 1) << c.nombre << "\n" << r.err;
+        std::smatch m;
+        if (std::regex_search(r.out, m, cuenta)) {
+            if (total.empty()) total = m[1];
+            EXPECT_EQ(m[1], total) << c.nombre;  // every run counts the same items
+        } else {
+            ADD_FAILURE() << c.nombre << ": no count line\n" << r.out;
+        }
+        const std::string linea = lineaDeFallo(r.err, c.ruta);
+        EXPECT_TRUE(linea.starts_with("fallo: " + e.servicio.origen() + c.ruta)) << c.nombre << ": " << linea;
+        EXPECT_TRUE(linea.ends_with(" (" + std::string(c.motivo) + ")")) << c.nombre << ": " << linea;
+
+        EXPECT_EQ(pedidas(e.servicio, c.ruta), c.intentos) << c.nombre;
+        EXPECT_EQ(claveFueraDelLogin(e.servicio), std::vector<std::string>{}) << c.nombre;
+    }
+// GCC 12 at -O3 takes the strings of the table above, destroyed here, for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+// An allowed loopback origin that sends the login elsewhere: the password never reaches the other
+// host, the login fails as an unreachable service would, and the historic is not touched.
+TEST(Hostil, ALoginRedirectedToAnotherHostNeverSendsThePassword) {
+    Entorno e;
+    prueba::ServicioPrueba otro;
+    ASSERT_GT(otro.iniciar(), 0);
+    ASSERT_EQ(cli(e, {"descargar", "--usuario", "admin"}).codigo, 0);
+    const auto anterior = pruebas::contenido(e.ajustes().archivo);
+    e.servicio.limpiarRegistro();
+    // "*": the same target, the password in its query, on the other host.
+    e.servicio.fallar("/querys/quorvexo/login.php", {.estado = 301, .destino = otro.origen() + "*"});
+
+    auto r = cli(e, {"descargar", "--usuario", "admin"});
+    EXPECT_EQ(r.codigo, 4) << r.err;
+    EXPECT_NE(r.err.find("No se pudo conectar con el servicio, intentelo de nuevo"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Listo Historico"), std::string::npos) << r.out;
+    EXPECT_EQ((r.out + r.err).find("admin-2026"), std::string::npos);
+    EXPECT_TRUE(pruebas::contenido(e.ajustes().archivo) == anterior);
+    EXPECT_EQ(pedidas(e.servicio, "/querys/quorvexo/login.php"), 4);
+    EXPECT_EQ(e.servicio.registro().size(), 4u);  // nothing but the login's attempts
+    EXPECT_EQ(otro.registro().size(), 0u);
+    for (const auto& p : otro.registro()) EXPECT_EQ(p.objetivo.find("pwd="), std::string::npos) << p.objetivo;
+}
+
+// A file the service moved within its own origin is fetched from where it went.
+TEST(Hostil, ARedirectWithinTheServiceIsFollowed) {
+    Entorno e;
+    ASSERT_EQ(cli(e, {"descargar", "--usuario", "admin"}).codigo, 0);
+    auto anterior = pruebas::contenido(e.ajustes().archivo);
+    e.servicio.limpiarRegistro();
+    e.servicio.fallar("/images/colegios/57/logo.png", {.estado = 302, .destino = "/images/promovido.png"});
+
+    auto r = cli(e, {"descargar", "--usuario", "admin"});
+    EXPECT_EQ(r.codigo, 0) << r.err;
+    EXPECT_EQ(r.out.find("Fallaron"), std::string::npos) << r.out;
+    anterior["57-2026/archivos/images/logo.png"] = prueba::imagen("promovido.png");
+    EXPECT_TRUE(pruebas::contenido(e.ajustes().archivo) == anterior);
+    std::vector<std::string> objetivos;
+    for (const auto& p : e.servicio.registro()) objetivos.push_back(p.objetivo);
+    auto logo = std::find(objetivos.begin(), objetivos.end(), "/images/colegios/57/logo.png");
+    ASSERT_NE(logo, objetivos.end());
+    ASSERT_NE(logo + 1, objetivos.end());
+    EXPECT_EQ(logo[1], "/images/promovido.png");
+    EXPECT_EQ(pedidas(e.servicio, "/images/promovido.png"), 2);  // its own download, and the logo's
 }
 
 TEST(Hostil, ACertificateThatDoesNotVerifyFailsAndWritesNothing) {

@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
+#include "Imagenes.h"
 #include "support/Descriptor.h"
 #include "support/Entorno.h"
 
@@ -22,7 +24,9 @@ using pruebas::Entorno;
 // Takes one connection, keeps the request's bytes and answers a fixed reply.
 class ServidorCrudo {
   public:
-    ServidorCrudo() {
+    explicit ServidorCrudo(
+        std::string respuesta = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\nConnection: close\r\n\r\nrespuesta")
+        : respuesta_(std::move(respuesta)) {
         fd_ = Descriptor(::socket(AF_INET, SOCK_STREAM, 0));
         sockaddr_in dir{};
         dir.sin_family = AF_INET;
@@ -40,8 +44,7 @@ class ServidorCrudo {
                 if (n <= 0) break;
                 peticion_.append(buf, static_cast<std::size_t>(n));
             }
-            const char respuesta[] = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\nConnection: close\r\n\r\nrespuesta";
-            [[maybe_unused]] auto n = ::write(c.fd(), respuesta, sizeof respuesta - 1);
+            [[maybe_unused]] auto n = ::write(c.fd(), respuesta_.data(), respuesta_.size());
         });
     }
     ~ServidorCrudo() {
@@ -58,6 +61,7 @@ class ServidorCrudo {
     }
 
   private:
+    std::string respuesta_;
     Descriptor fd_;
     int puerto_ = 0;
     std::thread hilo_;
@@ -103,7 +107,33 @@ TEST(TransporteCurl, TransportFailuresAreReported) {
     auto r = t.pedir("http://127.0.0.1:1/", {}, {}, {});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().que, "http://127.0.0.1:1/");
-    EXPECT_FALSE(r.error().motivo.empty());
+    EXPECT_EQ(r.error().motivo, "no se pudo conectar (Couldn't connect to server)");
+}
+
+// The Spanish reason comes first, libcurl's text after it.
+TEST(TransporteCurl, ReasonsAreSpanishWithTheLibrarysTextAfter) {
+    Entorno e;
+    e.servicio.fallar("/cortada", {.cortar = true, .cuerpo = "una respuesta bastante larga"});
+    e.servicio.fallar("/grande", {.cuerpo = std::string(4096, 'x')});
+    ServidorCrudo sinLargo("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(4096, 'x'));
+    struct Caso {
+        std::string direccion;
+        std::size_t maximo;
+        const char* motivo;
+    };
+    for (const Caso& c : {
+             Caso{e.servicio.origen() + "/cortada", 1u << 20,
+                  "la respuesta llego incompleta (Transferred a partial file)"},
+             // Refused from its Content-Length, before any byte of it...
+             Caso{e.servicio.origen() + "/grande", 100,
+                  "la respuesta es demasiado grande (Maximum file size exceeded)"},
+             // ...or as it arrives, when it has none.
+             Caso{sinLargo.origen() + "/", 100, "la respuesta es demasiado grande"},
+         }) {
+        auto r = e.transporte.pedir(c.direccion, {}, {}, {.maximoCuerpo = c.maximo});
+        ASSERT_FALSE(r.ok()) << c.direccion;
+        EXPECT_EQ(r.error().motivo, c.motivo) << c.direccion;
+    }
 }
 
 TEST(TransporteCurl, SilentServiceIsAbandoned) {
@@ -159,6 +189,280 @@ TEST(TransporteCurl, DownloadIntoMissingFolderFails) {
     EXPECT_EQ(r.error().motivo, "no se puede escribir " + destino.string() + ": No such file or directory");
     EXPECT_TRUE(e.servicio.registro().empty());  // nothing is asked for a file that cannot be written
 }
+
+// A reply that is not the file asked for fails both ways of asking, and a failed download leaves
+// the earlier file as it was.
+TEST(TransporteCurl, RepliesThatAreNotTheFileFail) {
+    Entorno e;
+    DirectorioTemporal t;
+    const fs::path destino = t.ruta() / "logo.png";
+    struct Caso {
+        const char* nombre;
+        prueba::Falla falla;
+        bool texto;
+        const char* pedir;      // the reason pedir() fails with; null: it gives the reply
+        const char* descargar;  // the same for descargar(); null: it replaces the file
+    };
+    const Caso casos[] = {
+        {"parcial",
+         {.parcial = true},
+         false,
+         "respuesta parcial (estado HTTP 206)",
+         "respuesta parcial (estado HTTP 206)"},
+        {"206 sin rango",
+         {.estado = 206},
+         false,
+         "respuesta parcial (estado HTTP 206)",
+         "respuesta parcial (estado HTTP 206)"},
+        {"gzip", {.codificacion = "gzip"}, false, "codificacion no pedida: gzip", "codificacion no pedida: gzip"},
+        {"br", {.codificacion = "br"}, false, "codificacion no pedida: br", "codificacion no pedida: br"},
+        {"gzip en un error",
+         {.estado = 500, .codificacion = "gzip"},
+         false,
+         "codificacion no pedida: gzip",
+         "codificacion no pedida: gzip"},
+        {"gzip vacio",
+         {.vacio = true, .codificacion = "gzip"},
+         false,
+         "codificacion no pedida: gzip",
+         "codificacion no pedida: gzip"},
+        {"identity", {.codificacion = "identity"}, false, nullptr, nullptr},
+        {"vacia", {.vacio = true}, false, nullptr, "respuesta vacia"},
+        {"vacia, texto", {.vacio = true}, true, "respuesta vacia", "respuesta vacia"},
+        {"blancos", {.cuerpo = " \t\r\n \r\n"}, false, nullptr, nullptr},
+        {"blancos, texto", {.cuerpo = " \t\r\n \r\n"}, true, "respuesta vacia", "respuesta vacia"},
+        {"texto con algo", {.cuerpo = " \r\n x \r\n"}, true, nullptr, nullptr},
+        {"blancos en un error, texto", {.estado = 404, .cuerpo = "  "}, true, nullptr, "estado HTTP 404"},
+    };
+    for (const Caso& c : casos) {
+        e.servicio.limpiarFallas();
+        e.servicio.fallar("/images/bg.gif", c.falla);
+        const std::string url = e.servicio.origen() + "/images/bg.gif";
+        auto p = e.transporte.pedir(url, {}, {}, {.texto = c.texto});
+        if (c.pedir) {
+            ASSERT_FALSE(p.ok()) << c.nombre;
+            EXPECT_EQ(p.error().que, url) << c.nombre;
+            EXPECT_EQ(p.error().motivo, c.pedir) << c.nombre;
+        } else {
+            EXPECT_TRUE(p.ok()) << c.nombre << ": " << p.error().motivo;
+        }
+        pruebas::escribir(destino, "logo anterior");
+        auto d = e.transporte.descargar(url, destino, {}, {.texto = c.texto});
+        if (c.descargar) {
+            ASSERT_FALSE(d.ok()) << c.nombre;
+            EXPECT_EQ(d.error().motivo, c.descargar) << c.nombre;
+            EXPECT_EQ(pruebas::leer(destino), "logo anterior") << c.nombre;
+        } else {
+            EXPECT_TRUE(d.ok()) << c.nombre << ": " << d.error().motivo;
+            EXPECT_NE(pruebas::leer(destino), "logo anterior") << c.nombre;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(t.ruta()), fs::directory_iterator()), 1) << c.nombre;
+    }
+// GCC 12 at -O3 takes the strings of the table above, destroyed here, for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+// A header the service may spell in any case still names an encoding.
+TEST(TransporteCurl, AnEncodingIsSeenWhateverItsSpelling) {
+    ServidorCrudo servidor(
+        "HTTP/1.1 200 OK\r\ncontent-ENCODING:   GZip  \r\nContent-Length: 12\r\n\r\n\x1f\x8b junk junk");
+    TransporteCurl t;
+    auto r = t.pedir(servidor.origen() + "/", {}, {}, {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().motivo, "codificacion no pedida: GZip");
+}
+
+// A redirect is followed to an origin the service could have, and a request carrying the password
+// never leaves its own origin, whoever answers.
+TEST(TransporteCurl, RedirectsAreFollowedOnlyWhereAllowed) {
+    Entorno e;
+    prueba::ServicioPrueba otro;
+    otro.iniciar();
+    const std::string aqui = e.servicio.origen(), alla = otro.origen();
+    const std::string puertoOtro = std::to_string(otro.puerto());
+    const std::string nombreOtro = "http://127.0.0.1:" + puertoOtro;
+    const std::string conClave = "/querys/quorvexo/login.php?azar=1&user=admin&pwd=admin-2026";
+    struct Caso {
+        const char* nombre;
+        std::string ruta;     // asked of the service, which answers it with a redirect...
+        std::string destino;  // ...to here
+        std::string motivo;   // empty: followed to the sample's bg.gif
+        int aqui, alla;       // the requests each service received
+    };
+    const Caso casos[] = {
+        {"misma ruta de otro archivo", "/x.gif", aqui + "/images/bg.gif", "", 2, 0},
+        {"relativa", "/x.gif", "/images/bg.gif", "", 2, 0},
+        {"a otro puerto de este equipo", "/x.gif", alla + "/images/bg.gif", "", 1, 1},
+        {"con clave, en su origen", "/querys/quorvexo/login.php", aqui + "/images/bg.gif?pwd=admin-2026", "", 2, 0},
+        {"con clave, a otro puerto", "/querys/quorvexo/login.php", alla + "*",
+         "redireccion rechazada hacia " + nombreOtro + ": la peticion lleva la clave y es otro servicio", 1, 0},
+        {"con clave, al mismo puerto por otro nombre", "/querys/quorvexo/login.php",
+         "http://localhost:" + std::to_string(e.servicio.puerto()) + "*",
+         "redireccion rechazada hacia http://localhost:" + std::to_string(e.servicio.puerto()) +
+             ": la peticion lleva la clave y es otro servicio",
+         1, 0},
+        {"http fuera de este equipo", "/x.gif", "http://192.0.2.1/images/bg.gif?pwd=x",
+         "redireccion rechazada hacia http://192.0.2.1:80: solo se sigue hacia https, o hacia http en este equipo "
+         "desde http en este equipo",
+         1, 0},
+        {"con usuario en la direccion", "/x.gif", "http://quien:clave@127.0.0.1:" + puertoOtro + "/images/bg.gif",
+         "redireccion rechazada hacia http://127.0.0.1:" + puertoOtro +
+             ": solo se sigue hacia https, o hacia http en este equipo desde http en este equipo",
+         1, 0},
+        {"ftp", "/x.gif", "ftp://127.0.0.1/bg.gif",
+         "redireccion rechazada hacia ftp://127.0.0.1:21: solo se sigue hacia https, o hacia http en este equipo "
+         "desde http en este equipo",
+         1, 0},
+        {"sin fin", "/x.gif", aqui + "/x.gif", "demasiadas redirecciones (mas de 5)", 6, 0},
+    };
+    for (const Caso& c : casos) {
+        for (bool descarga : {false, true}) {
+            const std::string que = std::string(c.nombre) + (descarga ? " (descargar)" : " (pedir)");
+            e.servicio.limpiarFallas();
+            e.servicio.limpiarRegistro();
+            otro.limpiarRegistro();
+            e.servicio.fallar(c.ruta.substr(0, c.ruta.find('?')), {.estado = 302, .destino = c.destino});
+            const std::string url = aqui + (c.ruta.starts_with("/querys") ? conClave : c.ruta);
+            DirectorioTemporal t;
+            const fs::path destino = t.ruta() / "bg.gif";
+            std::optional<Fallo> fallo;
+            if (descarga) {
+                auto r = e.transporte.descargar(url, destino, {}, {});
+                if (!r) fallo = r.error();
+                EXPECT_EQ(fs::exists(destino), !fallo) << que;
+                if (!fallo) {
+                    EXPECT_EQ(pruebas::leer(destino), prueba::imagen("bg.gif")) << que;
+                }
+            } else {
+                auto r = e.transporte.pedir(url, {}, {}, {});
+                if (!r) fallo = r.error();
+                if (!fallo) {
+                    EXPECT_EQ(r->estado, 200) << que;
+                    EXPECT_EQ(r->cuerpo, prueba::imagen("bg.gif")) << que;
+                }
+            }
+            if (!c.motivo.empty()) {
+                ASSERT_TRUE(fallo.has_value()) << que;
+                EXPECT_EQ(fallo->que, url) << que;
+                EXPECT_EQ(fallo->motivo, c.motivo) << que;
+            } else {
+                EXPECT_FALSE(fallo.has_value()) << que << ": " << fallo->motivo;
+            }
+            EXPECT_EQ(e.servicio.registro().size(), static_cast<std::size_t>(c.aqui)) << que;
+            EXPECT_EQ(otro.registro().size(), static_cast<std::size_t>(c.alla)) << que;
+        }
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+TEST(TransporteCurl, ARedirectWithoutATargetIsItsStatus) {
+    Entorno e;
+    e.servicio.fallar("/x.gif", {.estado = 302});
+    auto r = e.transporte.pedir(e.servicio.origen() + "/x.gif", {}, {}, {});
+    ASSERT_TRUE(r.ok()) << r.error().motivo;
+    EXPECT_EQ(r->estado, 302);
+    DirectorioTemporal t;
+    auto d = e.transporte.descargar(e.servicio.origen() + "/x.gif", t.ruta() / "x.gif", {}, {});
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.error().motivo, "estado HTTP 302");
+}
+
+// Nothing received for the idle time abandons an attempt; receiving anything, however slowly,
+// does not, but the attempt still ends by its overall limit: fixed for a request, in proportion
+// to the size for a download.
+TEST(TransporteCurl, AnAttemptEndsByItsIdleOrItsOverallLimit) {
+    Entorno e;
+    const TiemposCurl cortos{
+        .conexion = 1500ms, .silencio = 1500ms, .peticion = 3000ms, .descarga = 800ms, .ritmoDescarga = 1000};
+    TiemposCurl rapidos = cortos;
+    rapidos.ritmoDescarga = 1u << 30;
+    // Long enough to tell "nothing for this long" from "under a byte a second for this long".
+    TiemposCurl pacientes = cortos;
+    pacientes.silencio = 2500ms;
+    pacientes.peticion = 10'000ms;
+    pacientes.descarga = 10'000ms;
+    struct Caso {
+        const char* nombre;
+        prueba::Falla falla;
+        bool descarga;
+        TiemposCurl tiempos;
+        const char* motivo;  // null: it arrives
+    };
+    const Caso casos[] = {
+        {"callado", {.demora = 4000ms}, false, cortos, "tiempo de espera agotado: nada recibido en 1500 ms"},
+        {"callado entre rafagas",
+         {.cuerpo = std::string(20, 'x'), .rafaga = 10, .pausa = 2500ms},
+         false,
+         cortos,
+         "tiempo de espera agotado: nada recibido en 1500 ms"},
+        {"goteo de menos de un byte por segundo",
+         {.cuerpo = "123", .rafaga = 1, .pausa = 1200ms},
+         false,
+         pacientes,
+         nullptr},
+        {"goteo sin fin",
+         {.cuerpo = std::string(40, 'x'), .rafaga = 1, .pausa = 300ms},
+         false,
+         cortos,
+         "la respuesta no termino en 3 s"},
+        {"rafagas sin fin",
+         {.cuerpo = std::string(1000, 'x'), .rafaga = 100, .pausa = 1000ms},
+         false,
+         cortos,
+         "la respuesta no termino en 3 s"},
+        {"archivo callado", {.demora = 4000ms}, true, pacientes, "tiempo de espera agotado: nada recibido en 2500 ms"},
+        // 3000 bytes in 1.2 s: within 0.8 s plus a second per 1000 bytes...
+        {"archivo a su ritmo",
+         {.cuerpo = std::string(3000, 'x'), .rafaga = 1000, .pausa = 400ms},
+         true,
+         cortos,
+         nullptr},
+        // ...but not within the floor alone.
+        {"archivo lento",
+         {.cuerpo = std::string(3000, 'x'), .rafaga = 1000, .pausa = 400ms},
+         true,
+         rapidos,
+         "la descarga no termino en 800 ms"},
+        {"archivo que gotea",
+         {.cuerpo = std::string(40, 'x'), .rafaga = 1, .pausa = 300ms},
+         true,
+         cortos,
+         "la descarga no termino en 840 ms"},
+    };
+    for (const Caso& c : casos) {
+        e.servicio.limpiarFallas();
+        e.servicio.fallar("/images/bg.gif", c.falla);
+        TransporteCurl t(c.tiempos);
+        const std::string url = e.servicio.origen() + "/images/bg.gif";
+        DirectorioTemporal d;
+        std::optional<Fallo> fallo;
+        if (c.descarga) {
+            auto r = t.descargar(url, d.ruta() / "bg.gif", {}, {});
+            if (!r) fallo = r.error();
+            EXPECT_EQ(fs::exists(d.ruta() / "bg.gif"), !fallo) << c.nombre;
+        } else {
+            int esperas = 0;
+            auto r = t.pedir(url, {}, [&] { ++esperas; }, {});
+            if (!r) fallo = r.error();
+            if (!fallo) {
+                EXPECT_EQ(r->cuerpo, c.falla.cuerpo) << c.nombre;
+            }
+        }
+        if (c.motivo) {
+            ASSERT_TRUE(fallo.has_value()) << c.nombre;
+            EXPECT_EQ(fallo->motivo, c.motivo) << c.nombre;
+        } else {
+            EXPECT_FALSE(fallo.has_value()) << c.nombre << ": " << fallo->motivo;
+        }
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace orvendal

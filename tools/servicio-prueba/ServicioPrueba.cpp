@@ -1,6 +1,7 @@
 #include "ServicioPrueba.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <map>
@@ -64,6 +65,40 @@ std::string tipoDe(const std::string& ruta) {
     if (ruta.ends_with(".jpg")) return "image/jpeg";
     if (ruta.ends_with(".js")) return "application/javascript";
     return "text/html; charset=windows-1252";
+}
+
+std::string comprimirGzip(const std::string& datos) {
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string salida(deflateBound(&z, datos.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.data()));
+    z.avail_in = static_cast<uInt>(datos.size());
+    z.next_out = reinterpret_cast<Bytef*>(salida.data());
+    z.avail_out = static_cast<uInt>(salida.size());
+    deflate(&z, Z_FINISH);
+    salida.resize(z.total_out);
+    deflateEnd(&z);
+    return salida;
+}
+
+// What a fault does to the headers and body of a reply, once its status and body are chosen.
+void aplicar(const Falla& falla, const httplib::Request& req, httplib::Response& res, std::string& cuerpo) {
+    if (!falla.destino.empty()) {
+        std::string destino = falla.destino;
+        if (destino.ends_with('*')) destino.replace(destino.size() - 1, 1, req.target);
+        res.set_header("Location", destino);
+    }
+    if (!falla.codificacion.empty()) {
+        if (falla.codificacion == "gzip") cuerpo = comprimirGzip(cuerpo);
+        res.set_header("Content-Encoding", falla.codificacion);
+    }
+    if (falla.parcial) {
+        const std::size_t total = cuerpo.size(), mitad = (total + 1) / 2;
+        res.status = 206;
+        res.set_header("Content-Range",
+                       total == 0 ? "bytes */0" : "bytes 0-" + std::to_string(mitad - 1) + "/" + std::to_string(total));
+        cuerpo.resize(mitad);
+    }
 }
 
 }  // namespace
@@ -243,6 +278,11 @@ ServicioPrueba::ServicioPrueba(Escuela escuela)
         f.cortas = std::atoi(valor(q, "cortas").c_str());
         f.goteo = valor(q, "goteo") == "1";
         f.cuerpo = valor(q, "cuerpo");
+        f.destino = valor(q, "destino");
+        f.codificacion = valor(q, "codificacion");
+        f.parcial = valor(q, "parcial") == "1";
+        f.rafaga = std::atoi(valor(q, "rafaga").c_str());
+        f.pausa = std::chrono::milliseconds(std::atoi(valor(q, "pausa").c_str()));
         std::lock_guard bloqueo(estado->mutex);
         estado->fallas[valor(q, "ruta")] = f;
         res.set_content("ok", "text/plain");
@@ -269,20 +309,24 @@ ServicioPrueba::ServicioPrueba(Escuela escuela)
         }
         res.status = codigo;
         std::string tipo = tipoDe(req.path);
-        if (falla && (falla->cortar || falla->goteo)) {
+        if (falla) aplicar(*falla, req, res, cuerpo);
+        if (falla && (falla->cortar || falla->goteo || falla->rafaga > 0)) {
             auto datos = std::make_shared<std::string>(std::move(cuerpo));
-            bool cortar = falla->cortar;
-            res.set_content_provider(datos->size(), tipo,
-                                     [datos, cortar](std::size_t desde, std::size_t, httplib::DataSink& sink) {
-                                         if (cortar) {
-                                             sink.write(datos->data(), datos->size() / 2);
-                                             return false;
-                                         }
-                                         if (desde >= datos->size()) return false;
-                                         std::this_thread::sleep_for(std::chrono::seconds(1));
-                                         sink.write(datos->data() + desde, 1);
-                                         return true;
-                                     });
+            const bool cortar = falla->cortar;
+            const std::size_t pieza = falla->goteo ? 1 : static_cast<std::size_t>(std::max(1, falla->rafaga));
+            const auto pausa = falla->goteo ? std::chrono::milliseconds(1000) : falla->pausa;
+            res.set_content_provider(
+                datos->size(), tipo,
+                [datos, cortar, pieza, pausa](std::size_t desde, std::size_t, httplib::DataSink& sink) {
+                    if (cortar) {
+                        sink.write(datos->data(), datos->size() / 2);
+                        return false;
+                    }
+                    if (desde >= datos->size()) return false;
+                    std::this_thread::sleep_for(pausa);
+                    // A client that went away ends the reply.
+                    return sink.write(datos->data() + desde, std::min(pieza, datos->size() - desde));
+                });
             return;
         }
         res.set_content(cuerpo, tipo);

@@ -24,6 +24,11 @@ struct Falla {
     int cortas = 0;                       // answer "NO_" to the first k requests, then as usual
     std::string cuerpo{};                 // answer this body instead
     bool goteo = false;                   // send the body one byte a second
+    std::string destino{};                // with a 3xx status, the Location; a final "*" is the request's target
+    std::string codificacion{};           // sent as Content-Encoding; "gzip" also gzips the body
+    bool parcial = false;                 // answer 206 with the first half of the body and its Content-Range
+    int rafaga = 0;                       // send the body in pieces of this many bytes,
+    std::chrono::milliseconds pausa{0};   // each after this pause
 };
 
 struct Peticion {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/SistemaArchivos.h"
+#include "platform/Texto.h"
 
 namespace orvendal::archivos {
 namespace {
@@ -24,8 +25,11 @@ std::set<std::string>& abiertos() {
 }  // namespace
 
 ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
+    // The temporary name is the target's and 21 bytes more; a target of the longest name a file
+    // system takes must still get one.
+    constexpr std::size_t kAgregado = 1 + 7 + kSufijoTemporal.size();
     std::string nombre = ".";
-    nombre += destino.filename().string();
+    nombre += texto::acortarNombre(destino.filename().string(), kLargoNombre - kAgregado);
     nombre += ".XXXXXX";
     std::string plantilla = (destino.parent_path() / nombre).string();
     plantilla += kSufijoTemporal;

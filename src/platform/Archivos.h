@@ -13,6 +13,9 @@ namespace orvendal::archivos {
 
 namespace fs = std::filesystem;
 
+// The longest file name, in bytes, the file systems in use take.
+inline constexpr std::size_t kLargoNombre = 255;
+
 // Temporary files are named ".<target>.<six chars>" + kSufijoTemporal, beside their target.
 inline constexpr std::string_view kSufijoTemporal = ".orvendal-tmp";
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,13 @@ std::string quitarSaltos(std::string_view texto);
 // Removes the space character (only) at both ends.
 std::string recortarEspacios(std::string_view texto);
 std::string reemplazarTodo(std::string_view texto, std::string_view buscar, std::string_view poner);
+
+// Removes every control character from UTF-8 text: U+0000 to U+001F (TAB too), U+007F and the
+// C1 controls U+0080 to U+009F. Bytes that are not well-formed UTF-8 stay.
+std::string quitarControles(std::string_view utf8);
+// A UTF-8 file name cut at a character boundary to at most `maximo` bytes. A final extension (a
+// dot and 1 to 15 ASCII letters or digits) is kept after the cut, and dots left at the cut before
+// it are dropped, so that the cut makes no "..".
+std::string acortarNombre(std::string_view utf8, std::size_t maximo);
 
 }  // namespace orvendal::texto

@@ -50,7 +50,7 @@ int ejecutarCli(int argc, char** argv) {
         return kUsoIncorrecto;
     }
     SesionCli sesion(ajustes.valor(), std::make_unique<TransporteCurl>(), std::cerr);
-    if (lista->parsed()) return historicos(sesion, std::cout);
+    if (lista->parsed()) return historicos(sesion, std::cout, std::cerr);
 
     if (int salida = sesion.iniciar(usuario); salida != kListo) return salida;
     if (login->parsed()) {

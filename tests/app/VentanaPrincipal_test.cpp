@@ -231,6 +231,24 @@ TEST_F(Ventana, MissingArchiveRootGivesAnEmptyList) {
     clic("botonesPanel_3");
     EXPECT_EQ(control<QListWidget>("historicos")->count(), 0);
     EXPECT_FALSE(control<QPushButton>("botonVerHistorico")->isEnabled());
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(Ventana, AnArchiveRootThatCannotBeReadIsToldAsTheListOpens) {
+    const fs::path raiz = e.ajustes().archivo;
+    fs::create_directories(raiz / "57-2025");
+    clic("botonesPanel_3");
+    ASSERT_EQ(control<QListWidget>("historicos")->count(), 1);
+    // The root becomes a file: it cannot be listed, and the list it showed is gone.
+    fs::remove_all(raiz);
+    pruebas::escribir(raiz, "x");
+    clic("botonesPanel_0");
+    EXPECT_TRUE(mensajes.empty());
+    clic("botonesPanel_3");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"No se pudo leer la carpeta de los historicos " + raiz.string() +
+                                                 ": Not a directory"});
+    EXPECT_TRUE(visible("panelHistoricos"));
+    EXPECT_EQ(control<QListWidget>("historicos")->count(), 0);
 }
 
 TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {

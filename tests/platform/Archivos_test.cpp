@@ -77,10 +77,34 @@ TEST(Archivos, SubfoldersAreListedByNameWithoutFiles) {
     fs::create_directories(t.ruta() / "123-2023");
     pruebas::escribir(t.ruta() / "nota.txt", "x");
     auto lista = listarSubcarpetas(t.ruta());
-    ASSERT_EQ(lista.size(), 2u);
-    EXPECT_EQ(lista[0], t.ruta() / "123-2023");
-    EXPECT_EQ(lista[1], t.ruta() / "57-2026");
-    EXPECT_TRUE(listarSubcarpetas(t.ruta() / "no-existe").empty());
+    ASSERT_TRUE(lista.ok()) << lista.error().motivo;
+    EXPECT_EQ(lista.valor(), (std::vector<fs::path>{t.ruta() / "123-2023", t.ruta() / "57-2026"}));
+    // No root yet is no historic yet, not a failure.
+    auto ninguna = listarSubcarpetas(t.ruta() / "no-existe");
+    ASSERT_TRUE(ninguna.ok()) << ninguna.error().motivo;
+    EXPECT_TRUE(ninguna.valor().empty());
+}
+
+TEST(Archivos, AFolderThatCannotBeListedSaysWhy) {
+    DirectorioTemporal t;
+    pruebas::escribir(t.ruta() / "archivo", "x");
+    fs::create_directories(t.ruta() / "cerrada" / "57-2026");
+    fs::permissions(t.ruta() / "cerrada", fs::perms::none);
+    struct Caso {
+        fs::path raiz;
+        const char* motivo;
+        bool bastaRoot;  // whether the case holds for root too, whom permissions do not stop
+    };
+    for (const Caso& c : {Caso{t.ruta() / "archivo", "Not a directory", true},
+                          Caso{t.ruta() / "archivo" / "debajo", "Not a directory", true},
+                          Caso{t.ruta() / "cerrada", "Permission denied", false}}) {
+        if (!c.bastaRoot && ::geteuid() == 0) continue;
+        auto r = listarSubcarpetas(c.raiz);
+        ASSERT_FALSE(r.ok()) << c.raiz;
+        EXPECT_EQ(r.error().que, c.raiz.string());
+        EXPECT_EQ(r.error().motivo, c.motivo);
+    }
+    fs::permissions(t.ruta() / "cerrada", fs::perms::owner_all);
 }
 
 // Sets the umask for as long as it lives.

@@ -79,7 +79,12 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
         f->setPalette(QApplication::palette());
     }
 
-    mostrarMensaje = [this](const QString& texto) { QMessageBox::information(this, kTituloPrograma, texto); };
+    mostrarMensaje = [this](const QString& texto) {
+        // Messages can carry the service's text: shown as written, never as markup.
+        QMessageBox caja(QMessageBox::Information, kTituloPrograma, texto, QMessageBox::Ok, this);
+        caja.setTextFormat(Qt::PlainText);
+        caja.exec();
+    };
     terminar = [] {
         // Whatever is running is abandoned; a file being written is its temporary one, gone too.
         archivos::descartarTemporalesAbiertos();

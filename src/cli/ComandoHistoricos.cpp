@@ -6,13 +6,13 @@
 
 namespace orvendal {
 
-int historicos(SesionCli& s, std::ostream& out, std::ostream& err) {
+int historicos(SesionCli& s, Flujo out, Flujo err) {
     auto lista = listarHistoricos(s.contexto.ajustes.archivo);
     if (!lista) {
-        err << lista.error().motivo << "\n";
+        err.flujo << paraMostrar(err, lista.error().motivo) << "\n";
         return arranque::kConFallos;
     }
-    for (const auto& h : lista.valor()) out << h.string() << "\n";
+    for (const auto& h : lista.valor()) out.flujo << paraMostrar(out, h.string()) << "\n";
     return arranque::kListo;
 }
 

@@ -160,6 +160,13 @@ Caracter leerCaracter(std::string_view texto) {
 
 bool esControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
+void agregarEscape(std::string& salida, const char* prefijo, unsigned valor) {
+    constexpr char kHex[] = "0123456789abcdef";
+    salida += prefijo;
+    salida += kHex[(valor >> 4) & 0xF];
+    salida += kHex[valor & 0xF];
+}
+
 bool esExtension(std::string_view punto) {
     if (punto.size() < 2 || punto.size() > 16) return false;
     for (char c : punto.substr(1))
@@ -168,6 +175,25 @@ bool esExtension(std::string_view punto) {
 }
 
 }  // namespace
+
+std::string escaparControles(std::string_view utf8) {
+    std::string salida;
+    salida.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Caracter c = leerCaracter(utf8.substr(i));
+        if (c.largo == 0) {
+            agregarEscape(salida, "\\x", static_cast<std::uint8_t>(utf8[i]));
+            ++i;
+            continue;
+        }
+        if (c.cp != '\t' && esControl(c.cp))
+            agregarEscape(salida, c.cp < 0x80 ? "\\x" : "\\u00", static_cast<unsigned>(c.cp));
+        else
+            salida.append(utf8, i, c.largo);
+        i += c.largo;
+    }
+    return salida;
+}
 
 std::string quitarControles(std::string_view utf8) {
     std::string salida;

@@ -35,6 +35,35 @@ TEST(Texto, QuitarSaltosRemovesEveryCarriageReturnAndLineFeed) {
     EXPECT_EQ(quitarSaltos(std::to_string(42)), "42");
 }
 
+TEST(Texto, ControlCharactersAreEscapedForATerminal) {
+    struct Caso {
+        std::string texto;
+        std::string visto;
+    };
+    for (const Caso& c : {
+             Caso{"Primero A", "Primero A"}, Caso{"a\tb", "a\tb"},  // TAB is kept
+             Caso{"\x1b]0;pwn\x07", "\\x1b]0;pwn\\x07"}, Caso{"\x1b[2J\x1b[1;31mSESION", "\\x1b[2J\\x1b[1;31mSESION"},
+             Caso{"a\rb\nc", "a\\x0db\\x0ac"}, Caso{std::string("x\0y", 3), "x\\x00y"}, Caso{"\x7f", "\\x7f"},
+             // C1 controls as UTF-8 (what 0x81, 0x8D, 0x8F, 0x90 and 0x9D of Windows-1252 become).
+             Caso{"\u0080\u009b31m\u009d", "\\u0080\\u009b31m\\u009d"},
+             Caso{cp1252AUtf8("\x81\x8D\x8F\x90\x9D"), "\\u0081\\u008d\\u008f\\u0090\\u009d"},
+             // Printable in Windows-1252: the same bytes converted are letters and signs.
+             Caso{cp1252AUtf8("\x80\x9A\xD1"), "\u20ac\u0161\u00d1"},
+             Caso{"\u00a0\u00ff\u4e2d\U0001F600", "\u00a0\u00ff\u4e2d\U0001F600"},
+             // Bytes that are not well-formed UTF-8, one by one.
+             Caso{"\x9b"
+                  "2J",
+                  "\\x9b2J"},
+             Caso{"\xC0\x9B", "\\xc0\\x9b"},           // an overlong ESC-like form
+             Caso{"\xC2", "\\xc2"},                    // cut short
+             Caso{"\xED\xA0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+             Caso{"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, Caso{"\xF1", "\\xf1"},
+             Caso{"C:\\x1b", "C:\\x1b"},  // a backslash stays as it is
+         }) {
+        EXPECT_EQ(escaparControles(c.texto), c.visto) << c.texto;
+    }
+}
+
 TEST(Texto, ControlCharactersAreRemovedC1Included) {
     struct Caso {
         std::string texto;

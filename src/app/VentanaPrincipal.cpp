@@ -36,6 +36,7 @@ constexpr int kAncho = 623;
 constexpr int kAlto = 484;
 constexpr int kBanner = 140;
 constexpr int kBotones = 30;
+constexpr int kPanelHistoricos = 3;
 
 }  // namespace
 
@@ -78,7 +79,12 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
         f->setPalette(QApplication::palette());
     }
 
-    mostrarMensaje = [this](const QString& texto) { QMessageBox::information(this, kTituloPrograma, texto); };
+    mostrarMensaje = [this](const QString& texto) {
+        // Messages can carry the service's text: shown as written, never as markup.
+        QMessageBox caja(QMessageBox::Information, kTituloPrograma, texto, QMessageBox::Ok, this);
+        caja.setTextFormat(Qt::PlainText);
+        caja.exec();
+    };
     terminar = [] {
         // Whatever is running is abandoned; a file being written is its temporary one, gone too.
         archivos::descartarTemporalesAbiertos();
@@ -93,7 +99,6 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
         mostrarMensaje(qtexto(texto));
     };
     modelo_.alTerminarDescarga = [this] { listarHistoricos(); };
-    listarHistoricos();
 
     connect(grupoPaneles_, &QButtonGroup::idClicked, this, [this](int k) { elegirPanel(k); });
     connect(login_->botonConectar, &QPushButton::clicked, this, [this] { conectar(); });
@@ -130,6 +135,8 @@ void VentanaPrincipal::sincronizar() {
 
 void VentanaPrincipal::elegirPanel(int k) {
     modelo_.panel = k;
+    // The list is read as the panel opens, so that a root that cannot be read is told then.
+    if (k == kPanelHistoricos) listarHistoricos();
     sincronizar();
 }
 

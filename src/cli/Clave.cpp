@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+
+#include "platform/Procesos.h"
 
 namespace orvendal {
 namespace {
@@ -19,7 +22,13 @@ std::optional<std::string> leerLinea() {
 }  // namespace
 
 std::optional<std::string> leerClave() {
-    if (const char* clave = std::getenv("ORVENDAL_CLAVE")) return std::string(clave);
+    if (char* clave = std::getenv(kVariableClave)) {
+        std::string leida(clave);
+        // Wiped where it stands as well: /proc/PID/environ shows the environment the process began with.
+        ::explicit_bzero(clave, leida.size());
+        ::unsetenv(kVariableClave);
+        return leida;
+    }
     if (!::isatty(STDIN_FILENO)) return leerLinea();
     std::cerr << "Contrase\u00f1a: " << std::flush;
     termios antes{};

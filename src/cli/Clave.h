@@ -5,8 +5,8 @@
 
 namespace orvendal {
 
-// The password: ORVENDAL_CLAVE when set, else asked for without echo on a terminal, else one
-// line of standard input. Nothing when there is none to read.
+// The password: ORVENDAL_CLAVE when set (then removed from the environment), else asked for
+// without echo on a terminal, else one line of standard input. Nothing when there is none to read.
 std::optional<std::string> leerClave();
 
 }  // namespace orvendal

@@ -10,22 +10,23 @@
 
 namespace orvendal {
 
-void escribirFallos(const Recuento& recuento, std::ostream& err) {
-    for (const auto& f : recuento.fallos) err << "fallo: " << f.que << " (" << f.motivo << ")\n";
+void escribirFallos(const Recuento& recuento, const Flujo& err) {
+    for (const auto& f : recuento.fallos)
+        err.flujo << "fallo: " << paraMostrar(err, f.que) << " (" << paraMostrar(err, f.motivo) << ")\n";
 }
 
-int descargar(SesionCli& s, std::ostream& out, std::ostream& err, bool terminal) {
-    ProgresoCli progreso(out, err, terminal);
+int descargar(SesionCli& s, Flujo out, Flujo err) {
+    ProgresoCli progreso(out, err);
     Tarea tarea(s.contexto, s.sesion, progreso);
     Alumnos alumnos;
     Materias materias;
     const auto descarga = descargarHistorico(tarea, s.salones, alumnos, materias);
     if (!descarga) {
-        err << mensajeNoEmpezada(descarga.error()) << "\n";
+        err.flujo << paraMostrar(err, mensajeNoEmpezada(descarga.error())) << "\n";
         return arranque::kConFallos;
     }
     const Recuento& recuento = descarga.valor();
-    out << tarea.carpetaHistorico().string() << "\n";
+    out.flujo << paraMostrar(out, tarea.carpetaHistorico().string()) << "\n";
     escribirFallos(recuento, err);
     return recuento.fallos.empty() ? arranque::kListo : arranque::kConFallos;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ostream>
+#include "cli/Terminal.h"
 
 namespace orvendal {
 
@@ -9,9 +9,9 @@ struct Recuento;
 
 // After the login: the whole historic, progress on `err`; at the end "Listo Historico", the
 // failures' line when some failed, and the historic's folder on `out`, each failed item on `err`.
-int descargar(SesionCli& sesion, std::ostream& out, std::ostream& err, bool terminal);
+int descargar(SesionCli& sesion, Flujo out, Flujo err);
 
 // Each failed item of a run, a line each.
-void escribirFallos(const Recuento& recuento, std::ostream& err);
+void escribirFallos(const Recuento& recuento, const Flujo& err);
 
 }  // namespace orvendal

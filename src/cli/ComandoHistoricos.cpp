@@ -6,8 +6,13 @@
 
 namespace orvendal {
 
-int historicos(SesionCli& s, std::ostream& out) {
-    for (const auto& h : listarHistoricos(s.contexto.ajustes.archivo)) out << h.string() << "\n";
+int historicos(SesionCli& s, Flujo out, Flujo err) {
+    auto lista = listarHistoricos(s.contexto.ajustes.archivo);
+    if (!lista) {
+        err.flujo << paraMostrar(err, lista.error().motivo) << "\n";
+        return arranque::kConFallos;
+    }
+    for (const auto& h : lista.valor()) out.flujo << paraMostrar(out, h.string()) << "\n";
     return arranque::kListo;
 }
 

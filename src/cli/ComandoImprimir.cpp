@@ -14,11 +14,11 @@ namespace {
 // A batch's messages, each a line; no progress.
 class MensajesCli final : public Seguimiento {
   public:
-    explicit MensajesCli(std::ostream& salida) : salida_(salida) {}
-    void mensaje(std::string_view texto) override { salida_ << texto << "\n"; }
+    explicit MensajesCli(Flujo salida) : salida_(salida) {}
+    void mensaje(std::string_view texto) override { salida_.flujo << paraMostrar(salida_, texto) << "\n"; }
 
   private:
-    std::ostream& salida_;
+    Flujo salida_;
 };
 
 }  // namespace
@@ -32,7 +32,7 @@ int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id) 
     return -1;
 }
 
-int imprimir(SesionCli& s, Escritorio& escritorio, const PedidoLote& pedido, std::ostream& out, std::ostream& err) {
+int imprimir(SesionCli& s, Escritorio& escritorio, const PedidoLote& pedido, Flujo out, Flujo err) {
     auto tipo = tipoPorNombre(pedido.tipo);
     if (!tipo) return arranque::kUsoIncorrecto;
     EleccionLote eleccion{.tipo = *tipo, .periodo = pedido.periodo, .imprimir = !pedido.soloDescargar};
@@ -44,7 +44,7 @@ int imprimir(SesionCli& s, Escritorio& escritorio, const PedidoLote& pedido, std
     Tarea tarea(s.contexto, s.sesion, mensajes);
     auto lote = ejecutarLote(tarea, escritorio, eleccion);
     if (!lote) {
-        err << mensajeRechazo(lote.error()) << "\n";
+        err.flujo << mensajeRechazo(lote.error()) << "\n";
         return lote.error() == RechazoLote::historicoOcupado ? arranque::kConFallos : arranque::kUsoIncorrecto;
     }
     escribirFallos(lote.valor(), err);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "cli/Terminal.h"
 
 namespace orvendal {
 
@@ -24,6 +25,6 @@ int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id);
 
 // After the login: the batch as `pedido` says. Its messages go to `out`; a refused choice to `err`
 // with exit status 2.
-int imprimir(SesionCli& sesion, Escritorio& escritorio, const PedidoLote& pedido, std::ostream& out, std::ostream& err);
+int imprimir(SesionCli& sesion, Escritorio& escritorio, const PedidoLote& pedido, Flujo out, Flujo err);
 
 }  // namespace orvendal

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <ostream>
+#include "cli/Terminal.h"
 
 namespace orvendal {
 
 class SesionCli;
 
-// After a successful login: the session values, a line each, then the classroom lines.
-void imprimirSesion(const SesionCli& sesion, std::ostream& out);
+// After a successful login: the session values, a line each, then the classroom lines, all in
+// UTF-8 (and escaped on a terminal).
+void imprimirSesion(const SesionCli& sesion, const Flujo& out);
 
 }  // namespace orvendal

@@ -1,7 +1,5 @@
 #include "cli/Programa.h"
 
-#include <unistd.h>
-
 #include <iostream>
 
 #include "arranque/Opciones.h"
@@ -50,19 +48,20 @@ int ejecutarCli(int argc, char** argv) {
         return kUsoIncorrecto;
     }
     SesionCli sesion(ajustes.valor(), std::make_unique<TransporteCurl>(), std::cerr);
-    if (lista->parsed()) return historicos(sesion, std::cout);
+    const Flujo out = salidaEstandar(), err = errorEstandar();
+    if (lista->parsed()) return historicos(sesion, out, err);
 
     if (int salida = sesion.iniciar(usuario); salida != kListo) return salida;
     if (login->parsed()) {
-        imprimirSesion(sesion, std::cout);
+        imprimirSesion(sesion, out);
         return kListo;
     }
     if (lote->parsed()) {
         if (lote->count("--salon")) pedido.salon = salon;
         EscritorioProgramas escritorio(ajustes->comandoAbrir, ajustes->comandoImprimir);
-        return imprimir(sesion, escritorio, pedido, std::cout, std::cerr);
+        return imprimir(sesion, escritorio, pedido, out, err);
     }
-    return descargar(sesion, std::cout, std::cerr, ::isatty(STDERR_FILENO));
+    return descargar(sesion, out, err);
 }
 
 }  // namespace orvendal

@@ -25,8 +25,7 @@ std::string recortar(const std::string& texto, std::size_t ancho) {
 
 }  // namespace
 
-ProgresoCli::ProgresoCli(std::ostream& salida, std::ostream& progreso, bool terminal)
-    : salida_(salida), progreso_(progreso), terminal_(terminal) {}
+ProgresoCli::ProgresoCli(Flujo salida, Flujo progreso) : salida_(salida), progreso_(progreso) {}
 
 void ProgresoCli::comenzar(Rutina, int etapas) {
     etapas_ = etapas;
@@ -44,32 +43,32 @@ void ProgresoCli::parte(int, std::string_view titulo) { cambiarTitulo(titulo); }
 void ProgresoCli::cambiarTitulo(std::string_view titulo) {
     if (titulo == titulo_) return;
     titulo_ = titulo;
-    if (terminal_)
+    if (progreso_.terminal)
         dibujar();
     else
-        progreso_ << titulo_ << "\n";
+        progreso_.flujo << titulo_ << "\n";
 }
 
 void ProgresoCli::elemento(int n, int total, std::string_view nombre) {
     std::string texto = std::string(nombre) + sufijoProgreso(n, total);
     if (texto == elemento_) return;
     elemento_ = std::move(texto);
-    if (terminal_)
+    if (progreso_.terminal)
         dibujar();
     else
-        progreso_ << "  " << elemento_ << "\n";
+        progreso_.flujo << "  " << elemento_ << "\n";
 }
 
 void ProgresoCli::dibujar() {
     std::string linea = "[";
     linea += std::to_string(etapa_) + "/" + std::to_string(etapas_) + "] " + titulo_;
     if (!elemento_.empty()) linea += " | " + elemento_;
-    progreso_ << "\r\033[K" << recortar(linea, anchoTerminal() - 1) << std::flush;
+    progreso_.flujo << "\r\033[K" << recortar(paraMostrar(progreso_, linea), anchoTerminal() - 1) << std::flush;
     dibujado_ = true;
 }
 
 void ProgresoCli::borrar() {
-    if (dibujado_) progreso_ << "\r\033[K" << std::flush;
+    if (dibujado_) progreso_.flujo << "\r\033[K" << std::flush;
     dibujado_ = false;
 }
 
@@ -77,7 +76,7 @@ void ProgresoCli::terminar(Rutina, const Recuento&) { borrar(); }
 
 void ProgresoCli::mensaje(std::string_view texto) {
     borrar();
-    salida_ << texto << "\n";
+    salida_.flujo << paraMostrar(salida_, texto) << "\n";
 }
 
 }  // namespace orvendal

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <ostream>
 #include <string>
 
+#include "cli/Terminal.h"
 #include "service/Seguimiento.h"
 
 namespace orvendal {
 
 // A routine's progress on the terminal: one line redrawn in place (stage k of all, its caption,
 // the item and its place in the stage); otherwise a plain line whenever the caption or the item
-// changes. Messages go to `salida`.
+// changes. Messages go to `salida`. Service text is escaped on whichever is a terminal.
 class ProgresoCli final : public Seguimiento {
   public:
-    ProgresoCli(std::ostream& salida, std::ostream& progreso, bool terminal);
+    ProgresoCli(Flujo salida, Flujo progreso);
 
     void comenzar(Rutina rutina, int etapas) override;
     void etapa(int numero, std::string_view titulo, int elementos) override;
@@ -26,9 +26,8 @@ class ProgresoCli final : public Seguimiento {
     void dibujar();
     void borrar();
 
-    std::ostream& salida_;
-    std::ostream& progreso_;
-    bool terminal_;
+    Flujo salida_;
+    Flujo progreso_;
     int etapas_ = 0;
     int etapa_ = 0;
     std::string titulo_;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/SistemaArchivos.h"
+#include "platform/Texto.h"
 
 namespace orvendal::archivos {
 namespace {
@@ -24,8 +25,11 @@ std::set<std::string>& abiertos() {
 }  // namespace
 
 ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
+    // The temporary name is the target's and 21 bytes more; a target of the longest name a file
+    // system takes must still get one.
+    constexpr std::size_t kAgregado = 1 + 7 + kSufijoTemporal.size();
     std::string nombre = ".";
-    nombre += destino.filename().string();
+    nombre += texto::acortarNombre(destino.filename().string(), kLargoNombre - kAgregado);
     nombre += ".XXXXXX";
     std::string plantilla = (destino.parent_path() / nombre).string();
     plantilla += kSufijoTemporal;
@@ -140,13 +144,16 @@ Resultado<bool> existe(const fs::path& ruta) {
     return fs::exists(estado);
 }
 
-std::vector<fs::path> listarSubcarpetas(const fs::path& raiz) {
+Resultado<std::vector<fs::path>> listarSubcarpetas(const fs::path& raiz) {
     std::vector<fs::path> carpetas;
     std::error_code ec;
     for (fs::directory_iterator it(raiz, ec), fin; !ec && it != fin; it.increment(ec)) {
         std::error_code ec2;
         if (it->is_directory(ec2)) carpetas.push_back(it->path());
     }
+    // No archive root yet is no historic yet.
+    if (ec == std::errc::no_such_file_or_directory) return std::vector<fs::path>{};
+    if (ec) return Fallo{raiz.string(), ec.message()};
     std::sort(carpetas.begin(), carpetas.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
     return carpetas;

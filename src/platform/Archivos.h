@@ -13,6 +13,9 @@ namespace orvendal::archivos {
 
 namespace fs = std::filesystem;
 
+// The longest file name, in bytes, the file systems in use take.
+inline constexpr std::size_t kLargoNombre = 255;
+
 // Temporary files are named ".<target>.<six chars>" + kSufijoTemporal, beside their target.
 inline constexpr std::string_view kSufijoTemporal = ".orvendal-tmp";
 
@@ -53,8 +56,9 @@ std::optional<std::uintmax_t> tamano(const fs::path& ruta);
 Resultado<std::string> leer(const fs::path& ruta);
 // Whether something is at `ruta`, or why that cannot be told (a folder that cannot be read).
 Resultado<bool> existe(const fs::path& ruta);
-// Full paths of the folders directly under `raiz`, by name; empty when it cannot be read.
-std::vector<fs::path> listarSubcarpetas(const fs::path& raiz);
+// Full paths of the folders directly under `raiz`, by name; none when there is no `raiz`. Fails
+// with the system's reason when `raiz` cannot be read (or is no folder).
+Resultado<std::vector<fs::path>> listarSubcarpetas(const fs::path& raiz);
 // Removes the temporary files being written right now, for a process about to end at once.
 void descartarTemporalesAbiertos();
 // Removes temporary files an interrupted run left anywhere under `raiz`; gives how many.

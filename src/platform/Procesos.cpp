@@ -9,7 +9,20 @@
 #include <cstring>
 #include <filesystem>
 
+extern char** environ;
+
 namespace orvendal {
+
+EntornoHijo::EntornoHijo(char* const* entorno) {
+    if (!entorno) entorno = environ;
+    const std::string_view clave = kVariableClave;
+    for (char* const* e = entorno; e && *e; ++e) {
+        std::string_view variable = *e;
+        if (variable.substr(0, variable.find('=')) != clave) copias_.emplace_back(variable);
+    }
+    for (auto& v : copias_) punteros_.push_back(v.data());
+    punteros_.push_back(nullptr);
+}
 
 std::vector<std::string> partirComando(std::string_view comando) {
     std::vector<std::string> palabras;
@@ -54,6 +67,7 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    const EntornoHijo entorno;
 
     // The grandchild reports a failed exec through the pipe; a successful exec closes it.
     int tubo[2];
@@ -74,7 +88,7 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
                 ::dup2(nulo, 1);
                 ::close(nulo);
             }
-            ::execvp(args[0], args.data());
+            ::execvpe(args[0], args.data(), entorno.variables());
             int e = errno;
             [[maybe_unused]] auto n = ::write(tubo[1], &e, sizeof e);
             ::_exit(127);

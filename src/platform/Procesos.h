@@ -16,8 +16,30 @@ std::vector<std::string> partirComando(std::string_view comando);
 // run); nothing when there is none.
 std::optional<std::string> buscarPrograma(const std::string& nombre);
 
-// Starts argv[0] with its arguments, detached in a session of its own and never waited for.
-// Fails when it could not be started (a missing program among them).
+// The variable the password may come in. The CLI reads it once and removes it; no started program
+// ever gets it.
+inline constexpr const char* kVariableClave = "ORVENDAL_CLAVE";
+
+// The environment of a program about to be started: a copy of `entorno` (the process's own when
+// none is given) without kVariableClave, however it got there. Built before a fork, as a forked
+// child may not allocate.
+class EntornoHijo {
+  public:
+    explicit EntornoHijo(char* const* entorno = nullptr);
+    EntornoHijo(const EntornoHijo&) = delete;
+    EntornoHijo& operator=(const EntornoHijo&) = delete;
+
+    // "NOMBRE=valor" entries ending in a null pointer, for exec and posix_spawn.
+    char* const* variables() const { return punteros_.data(); }
+    const std::vector<std::string>& lista() const { return copias_; }
+
+  private:
+    std::vector<std::string> copias_;
+    std::vector<char*> punteros_;
+};
+
+// Starts argv[0] with its arguments, detached in a session of its own and never waited for, in
+// an EntornoHijo. Fails when it could not be started (a missing program among them).
 Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv);
 
 }  // namespace orvendal

@@ -1,10 +1,12 @@
 #include "platform/SistemaArchivos.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <random>
 
 namespace orvendal::archivos {
 namespace {
@@ -19,9 +21,25 @@ SistemaArchivos* actual = nullptr;
 }  // namespace
 
 int SistemaArchivos::crearTemporal(char* plantilla, int sufijo) {
-    int fd = ::mkstemps(plantilla, sufijo);
-    if (fd >= 0) ::fchmod(fd, 0644);  // mkstemps makes it private; the stored file is an ordinary one
-    return fd;
+    // Not mkstemps: its file is private whatever the umask. Created with 0666 as any new file is,
+    // the umask and a folder's default ACL decide, as they do for the folders.
+    constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t largo = std::strlen(plantilla);
+    if (sufijo < 0 || largo < static_cast<std::size_t>(sufijo) + 6 ||
+        std::strncmp(plantilla + largo - static_cast<std::size_t>(sufijo) - 6, "XXXXXX", 6) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    char* letras = plantilla + largo - static_cast<std::size_t>(sufijo) - 6;
+    thread_local std::mt19937_64 azar{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letra(0, sizeof kLetras - 2);
+    for (int intento = 0; intento < 100; ++intento) {
+        for (int k = 0; k < 6; ++k) letras[k] = kLetras[letra(azar)];
+        int fd = ::open(plantilla, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 ssize_t SistemaArchivos::escribir(int fd, const void* datos, std::size_t n) { return ::write(fd, datos, n); }

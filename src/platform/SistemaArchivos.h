@@ -11,7 +11,8 @@ namespace orvendal::archivos {
 class SistemaArchivos {
   public:
     virtual ~SistemaArchivos() = default;
-    // As mkstemps(3): a new private file from `plantilla`, whose last `sufijo` characters stay.
+    // As mkstemps(3), a new file from `plantilla`, whose six X before its last `sufijo` characters
+    // become random letters; but with the mode a new file gets (0666 less the umask).
     virtual int crearTemporal(char* plantilla, int sufijo);
     virtual ssize_t escribir(int fd, const void* datos, std::size_t n);
     virtual int sincronizar(int fd);

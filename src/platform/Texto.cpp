@@ -133,4 +133,93 @@ std::string reemplazarTodo(std::string_view texto, std::string_view buscar, std:
     return salida;
 }
 
+namespace {
+
+// A code point and the bytes it takes; no bytes when `texto` does not start with well-formed
+// UTF-8 (overlong forms, surrogates and code points past U+10FFFF are not).
+struct Caracter {
+    char32_t cp = 0;
+    std::size_t largo = 0;
+};
+
+Caracter leerCaracter(std::string_view texto) {
+    auto b = static_cast<std::uint8_t>(texto[0]);
+    if (b < 0x80) return {b, 1};
+    const std::size_t largo = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (largo == 0 || texto.size() < largo) return {};
+    char32_t cp = b & (0x7F >> largo);
+    for (std::size_t k = 1; k < largo; ++k) {
+        auto s = static_cast<std::uint8_t>(texto[k]);
+        if ((s & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (s & 0x3F);
+    }
+    constexpr char32_t kMenor[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMenor[largo] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {cp, largo};
+}
+
+bool esControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+void agregarEscape(std::string& salida, const char* prefijo, unsigned valor) {
+    constexpr char kHex[] = "0123456789abcdef";
+    salida += prefijo;
+    salida += kHex[(valor >> 4) & 0xF];
+    salida += kHex[valor & 0xF];
+}
+
+bool esExtension(std::string_view punto) {
+    if (punto.size() < 2 || punto.size() > 16) return false;
+    for (char c : punto.substr(1))
+        if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string escaparControles(std::string_view utf8) {
+    std::string salida;
+    salida.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Caracter c = leerCaracter(utf8.substr(i));
+        if (c.largo == 0) {
+            agregarEscape(salida, "\\x", static_cast<std::uint8_t>(utf8[i]));
+            ++i;
+            continue;
+        }
+        if (c.cp != '\t' && esControl(c.cp))
+            agregarEscape(salida, c.cp < 0x80 ? "\\x" : "\\u00", static_cast<unsigned>(c.cp));
+        else
+            salida.append(utf8, i, c.largo);
+        i += c.largo;
+    }
+    return salida;
+}
+
+std::string quitarControles(std::string_view utf8) {
+    std::string salida;
+    salida.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Caracter c = leerCaracter(utf8.substr(i));
+        const std::size_t largo = c.largo == 0 ? 1 : c.largo;
+        if (c.largo == 0 || !esControl(c.cp)) salida.append(utf8, i, largo);
+        i += largo;
+    }
+    return salida;
+}
+
+std::string acortarNombre(std::string_view utf8, std::size_t maximo) {
+    if (utf8.size() <= maximo) return std::string(utf8);
+    std::string_view extension;
+    if (auto punto = utf8.rfind('.'); punto != std::string_view::npos && punto > 0 && esExtension(utf8.substr(punto)))
+        extension = utf8.substr(punto);
+    if (extension.size() >= maximo) extension = {};
+    // utf8[corte] is the first byte left out: it must start a character.
+    std::size_t corte = maximo - extension.size();
+    while (corte > 0 && (static_cast<std::uint8_t>(utf8[corte]) & 0xC0) == 0x80) --corte;
+    std::string salida(utf8.substr(0, corte));
+    while (!extension.empty() && !salida.empty() && salida.back() == '.') salida.pop_back();
+    salida.append(extension);
+    return salida;
+}
+
 }  // namespace orvendal::texto

@@ -16,8 +16,6 @@
 #include "platform/Escritorio.h"
 #include "platform/Procesos.h"
 
-extern char** environ;
-
 namespace orvendal {
 namespace {
 
@@ -33,8 +31,9 @@ int ejecutar(const std::vector<std::string>& argv, std::chrono::seconds limite) 
     posix_spawn_file_actions_init(&acciones);
     posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
+    const EntornoHijo entorno;
     pid_t pid = 0;
-    int lanzado = ::posix_spawnp(&pid, args[0], &acciones, nullptr, args.data(), environ);
+    int lanzado = ::posix_spawnp(&pid, args[0], &acciones, nullptr, args.data(), entorno.variables());
     posix_spawn_file_actions_destroy(&acciones);
     if (lanzado != 0) return -1;
     auto fin = std::chrono::steady_clock::now() + limite;

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platform/Archivos.h"
 #include "platform/Resultado.h"
 
 namespace orvendal {
 
 struct Sesion;
 
+// A component leaves room for the ending its callers put after it (".html", "-alumno.jpg").
+inline constexpr std::size_t kLargoComponente = archivos::kLargoNombre - 15;
+
 // A service value made fit to be one file or folder name: CR and LF, the characters
-// < > : " / \ | ? *, control characters and every ".." removed (a lone "." too), then taken from
-// Windows-1252 to UTF-8. The result never leaves the folder it is put in.
+// < > : " / \ | ? *, control characters (C1 ones too, judged after the conversion) and every ".."
+// removed (a lone "." too), taken from Windows-1252 to UTF-8, and cut at a character boundary to
+// kLargoComponente bytes, its extension kept. The result never leaves the folder it is put in.
 std::string componente(std::string_view valor);
 
 // The folders of a historic, spelled as they are everywhere.
@@ -36,7 +42,8 @@ inline constexpr const char* kObservador = "observador";
 inline constexpr const char* kPlanillaT = "planillaT";
 }  // namespace carpeta
 
-// The historic's folder name: idcolegio, "-" and anoActual, each made a component.
+// The historic's folder name: idcolegio, "-" and anoActual, each made a component, the whole cut
+// to archivos::kLargoNombre bytes.
 std::string nombreHistorico(const Sesion& sesion);
 // The historic's folder under the archive root.
 std::filesystem::path carpetaHistorico(const std::filesystem::path& raiz, const Sesion& sesion);

@@ -72,6 +72,12 @@ void ModeloVentana::mostrarHistoricos(const std::vector<std::filesystem::path>& 
     for (const auto& c : carpetas) historicos.push_back(c.string());
 }
 
+void ModeloVentana::mostrarHistoricos(const Resultado<std::vector<std::filesystem::path>>& listado) {
+    if (listado) return mostrarHistoricos(listado.valor());
+    mostrarHistoricos(std::vector<std::filesystem::path>{});
+    mensaje(listado.error().motivo);
+}
+
 void ModeloVentana::elegirHistorico(int indice) {
     if (indice < 0 || indice >= static_cast<int>(historicos.size())) return;
     historicoElegido = indice;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Resultado.h"
 #include "service/Seguimiento.h"
 
 namespace orvendal {
@@ -89,6 +90,8 @@ class ModeloVentana final : public Seguimiento {
     void agregarSalones(const Salones& salones);
     // Refills the list of historics; the choice is cleared.
     void mostrarHistoricos(const std::vector<std::filesystem::path>& carpetas);
+    // The same with a listing's outcome: when it failed, an empty list and its message in a box.
+    void mostrarHistoricos(const Resultado<std::vector<std::filesystem::path>>& listado);
     // A choice in the list: it becomes the chosen item and enables its button for good.
     void elegirHistorico(int indice);
     // The chosen historic's folder; nothing with nothing chosen.

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "support/Entorno.h"
 
@@ -38,7 +40,7 @@ class EscritorioCaptura : public Escritorio {
 
 // The real window against the substitute service, with its message boxes collected.
 struct Ventana : ::testing::Test {
-    Ventana() { crear(); }
+    explicit Ventana(prueba::Escuela escuela = prueba::escuelaMuestra()) : e(std::move(escuela)) { crear(); }
     void crear() {
         ventana = std::make_unique<VentanaPrincipal>(e.ajustes(), std::make_unique<TransporteCurl>(),
                                                      std::make_unique<EscritorioCaptura>(pedidos));
@@ -241,6 +243,24 @@ TEST_F(Ventana, MissingArchiveRootGivesAnEmptyList) {
     clic("botonesPanel_3");
     EXPECT_EQ(control<QListWidget>("historicos")->count(), 0);
     EXPECT_FALSE(control<QPushButton>("botonVerHistorico")->isEnabled());
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(Ventana, AnArchiveRootThatCannotBeReadIsToldAsTheListOpens) {
+    const fs::path raiz = e.ajustes().archivo;
+    fs::create_directories(raiz / "57-2025");
+    clic("botonesPanel_3");
+    ASSERT_EQ(control<QListWidget>("historicos")->count(), 1);
+    // The root becomes a file: it cannot be listed, and the list it showed is gone.
+    fs::remove_all(raiz);
+    pruebas::escribir(raiz, "x");
+    clic("botonesPanel_0");
+    EXPECT_TRUE(mensajes.empty());
+    clic("botonesPanel_3");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"No se pudo leer la carpeta de los historicos " + raiz.string() +
+                                                 ": Not a directory"});
+    EXPECT_TRUE(visible("panelHistoricos"));
+    EXPECT_EQ(control<QListWidget>("historicos")->count(), 0);
 }
 
 TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {
@@ -292,6 +312,54 @@ TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {
     clic("botonImprimir");
     EXPECT_TRUE(pedidos.empty());
     EXPECT_TRUE(mensajes.empty());
+}
+
+constexpr const char* kMarcado = "<b style='color:red'>SESION CADUCADA</b>";
+
+// A school whose id, as the service gives it, is markup.
+prueba::Escuela escuelaMarcada() {
+    prueba::Escuela escuela = prueba::escuelaMuestra();
+    escuela.id = kMarcado;
+    for (auto& u : escuela.usuarios) u.respuesta.replace(0, 2, escuela.id);
+    escuela.salones[0].nombre = "<i>Primero A</i>";
+    return escuela;
+}
+
+struct VentanaMarcada : Ventana {
+    VentanaMarcada() : Ventana(escuelaMarcada()) {}
+};
+
+TEST_F(VentanaMarcada, ServiceTextIsShownAsWrittenNeverAsMarkup) {
+    entrar("secretaria", "Se\u00f1al2026");
+    ASSERT_TRUE(mensajes.empty()) << mensajes[0];
+    auto* aviso = control<QLabel>("avisoConectado");
+    EXPECT_EQ(aviso->text().toStdString(), std::string("Conectado OK:") + kMarcado);
+    EXPECT_EQ(aviso->textFormat(), Qt::PlainText);
+    for (const QLabel* l : ventana->findChildren<QLabel*>())
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+    EXPECT_EQ(control<QListWidget>("salones")->item(0)->text().toStdString(), "101   : <i>Primero A</i>");
+}
+
+TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
+    // The window's own box, not the test's seam: looked at once it shows, then closed.
+    VentanaPrincipal propia(e.ajustes(), std::make_unique<TransporteCurl>(),
+                            std::make_unique<EscritorioCaptura>(pedidos));
+    std::vector<std::pair<Qt::TextFormat, std::string>> cajas;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* caja = qobject_cast<QMessageBox*>(w);
+            if (!caja || !caja->isVisible()) continue;
+            cajas.emplace_back(caja->textFormat(), caja->text().toStdString());
+            caja->accept();
+        }
+    });
+    mirar.start(10);
+    propia.mostrarMensaje(QString::fromUtf8(kMarcado));
+    mirar.stop();
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_EQ(cajas[0].first, Qt::PlainText);
+    EXPECT_EQ(cajas[0].second, kMarcado);
 }
 
 TEST_F(Ventana, ClosingEndsTheProgram) {

@@ -2,6 +2,9 @@
 // of failures, neither as typed nor percent-encoded.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "download/Descarga.h"
 #include "platform/Escritorio.h"
 #include "platform/Texto.h"
@@ -63,6 +66,31 @@ TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
         auto r = pruebas::ejecutar(argv, {pruebas::claveEnEntorno(kClave)});
         EXPECT_NE(r.estado, 3) << args[0] << ": " << r.errores;
         sinClave(r.salida + r.errores, args[0]);
+    }
+}
+
+TEST(Secretos, NoProgramTheCliStartsHasThePasswordInItsEnvironment) {
+    Entorno e(conClave());
+    // The print command leaves its environment beside the page it was given.
+    const std::string volcar = "/bin/sh -c 'env > \"$1.tmp\" && mv \"$1.tmp\" \"$1.entorno\"' sh";
+    auto argv = pruebas::comandoCli(e, e.ajustes().archivo,
+                                    {"--comando-imprimir", volcar, "imprimir", "--usuario", "tesorera", "--tipo",
+                                     "Paz Y Salvos", "--salon", "101"});
+    auto r = pruebas::ejecutar(argv, {pruebas::claveEnEntorno(kClave), "ORVENDAL_PRUEBA_OTRA=sigue"});
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    const fs::path paginas = e.historico() / "archivos" / "pazysalvos";
+    std::vector<fs::path> impresas;
+    for (const auto& f : fs::directory_iterator(paginas))
+        if (f.path().extension() == ".html") impresas.push_back(f.path());
+    ASSERT_FALSE(impresas.empty());
+    for (const fs::path& pagina : impresas) {
+        const fs::path volcado = pagina.string() + ".entorno";
+        for (int i = 0; i < 100 && !fs::exists(volcado); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string entorno = pruebas::leer(volcado);
+        EXPECT_NE(entorno.find("ORVENDAL_PRUEBA_OTRA=sigue\n"), std::string::npos) << volcado << ": " << entorno;
+        EXPECT_EQ(entorno.find("ORVENDAL_CLAVE"), std::string::npos) << volcado << ": " << entorno;
+        sinClave(entorno, volcado.string());
     }
 }
 

@@ -1,5 +1,6 @@
 // A service value made a file-name component never holds a separator, "..", a forbidden or a
-// control character, and never names a place outside the folder it is put in.
+// control character, is never longer than a name may be, and never names a place outside the
+// folder it is put in.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F || std::strchr("<>:\"/\\|?*", c)) std::abort();
     }
+    // No C1 control (U+0080 to U+009F, "\xC2\x80" to "\xC2\x9F" in UTF-8), and room for an ending.
+    for (std::size_t i = 0; i + 1 < nombre.size(); ++i)
+        if (nombre[i] == '\xC2' && static_cast<unsigned char>(nombre[i + 1]) <= 0x9F) std::abort();
+    if (nombre.size() > orvendal::kLargoComponente) std::abort();
     const std::filesystem::path carpeta = "/archivo/57-2026/archivos/salones";
     for (const std::string& archivo : {nombre, nombre + ".html", nombre + "-alumno.jpg"}) {
         auto ruta = (carpeta / archivo).lexically_normal();

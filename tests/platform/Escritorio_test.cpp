@@ -7,30 +7,12 @@
 #include <thread>
 
 #include "support/Entorno.h"
+#include "support/Variable.h"
 
 namespace orvendal {
 namespace {
 
-// Sets an environment variable for as long as it lives.
-class Variable {
-  public:
-    Variable(const char* nombre, const char* valor) : nombre_(nombre) {
-        if (const char* v = ::getenv(nombre)) anterior_ = v;
-        ::setenv(nombre, valor, 1);
-    }
-    ~Variable() {
-        if (anterior_)
-            ::setenv(nombre_, anterior_->c_str(), 1);
-        else
-            ::unsetenv(nombre_);
-    }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-
-  private:
-    const char* nombre_;
-    std::optional<std::string> anterior_;
-};
+using pruebas::Variable;
 
 // What a detached command left in `marca`; waits for it a few seconds at most.
 std::string esperarMarca(const fs::path& marca) {
@@ -73,6 +55,27 @@ TEST(Escritorio, TheVerbsRunTheirCommandWithThePageLast) {
     EXPECT_TRUE(i.ok()) << i.error().motivo;
     EXPECT_EQ(esperarMarca(abierta), pagina);
     EXPECT_EQ(esperarMarca(impresa), pagina);
+}
+
+TEST(Escritorio, TheVerbsStartTheirProgramWithoutThePassword) {
+    pruebas::DirectorioTemporal t;
+    Variable clave("ORVENDAL_CLAVE", "S\u00e9cr\u00e9to #1");
+    Variable otra("ORVENDAL_PRUEBA_OTRA", "sigue");
+    // $0 is where the program's environment goes.
+    const std::string volcarEntorno = "/bin/sh -c 'env > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"' ";
+    const fs::path abierta = t.ruta() / "abierta", impresa = t.ruta() / "impresa";
+    EscritorioProgramas escritorio(volcarEntorno + "'" + abierta.string() + "'",
+                                   volcarEntorno + "'" + impresa.string() + "'");
+    auto a = escritorio.abrir("/tmp/x/index.html");
+    auto i = escritorio.imprimir("/tmp/x/1001.html");
+    ASSERT_TRUE(a.ok()) << a.error().motivo;
+    ASSERT_TRUE(i.ok()) << i.error().motivo;
+    for (const fs::path& volcado : {abierta, impresa}) {
+        const std::string entorno = esperarMarca(volcado);
+        EXPECT_NE(entorno.find("ORVENDAL_PRUEBA_OTRA=sigue\n"), std::string::npos) << volcado << ": " << entorno;
+        EXPECT_EQ(entorno.find("ORVENDAL_CLAVE"), std::string::npos) << volcado << ": " << entorno;
+        EXPECT_EQ(entorno.find("S\u00e9cr\u00e9to"), std::string::npos) << volcado << ": " << entorno;
+    }
 }
 
 TEST(Escritorio, AMissingOpenProgramIsReported) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/Entorno.h"
+#include "support/Variable.h"
 
 namespace orvendal {
 namespace {
@@ -47,6 +48,48 @@ TEST(Procesos, ProgramRunsDetachedWithItsArgumentsAndIsNotWaitedFor) {
     for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(pruebas::leer(marca), "a'; rm -rf x");
+}
+
+TEST(Procesos, AChildsEnvironmentIsOursWithoutThePassword) {
+    using V = std::vector<std::string>;
+    struct Caso {
+        V entorno;
+        V hijo;
+    };
+    for (const Caso& c : {
+             Caso{{"PATH=/bin", "ORVENDAL_CLAVE=S\u00e9cr\u00e9to", "HOME=/root"}, {"PATH=/bin", "HOME=/root"}},
+             Caso{{"ORVENDAL_CLAVE="}, {}},
+             Caso{{"ORVENDAL_CLAVE"}, {}},
+             // An environment may hold a name twice (execve takes any list).
+             Caso{{"ORVENDAL_CLAVE=a", "X=1", "ORVENDAL_CLAVE=b"}, {"X=1"}},
+             // Only that name: others that look like it stay.
+             Caso{{"ORVENDAL_CLAVES=1", "XORVENDAL_CLAVE=2", "ORVENDAL_CLAVE_2=3", "A=ORVENDAL_CLAVE=4"},
+                  {"ORVENDAL_CLAVES=1", "XORVENDAL_CLAVE=2", "ORVENDAL_CLAVE_2=3", "A=ORVENDAL_CLAVE=4"}},
+             Caso{{}, {}},
+         }) {
+        std::vector<char*> entorno;
+        for (const auto& v : c.entorno) entorno.push_back(const_cast<char*>(v.c_str()));
+        entorno.push_back(nullptr);
+        const EntornoHijo hijo(entorno.data());
+        EXPECT_EQ(hijo.lista(), c.hijo) << testing::PrintToString(c.entorno);
+        std::size_t n = 0;
+        while (hijo.variables()[n]) ++n;
+        EXPECT_EQ(n, c.hijo.size());
+    }
+}
+
+TEST(Procesos, ADetachedProgramGetsNoPassword) {
+    pruebas::DirectorioTemporal t;
+    const fs::path volcado = t.ruta() / "entorno";
+    pruebas::Variable clave("ORVENDAL_CLAVE", "S\u00e9cr\u00e9to");
+    pruebas::Variable otra("ORVENDAL_PRUEBA_OTRA", "sigue");
+    auto r = lanzarDesacoplado({"/bin/sh", "-c", "env > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"", "sh", volcado.string()});
+    ASSERT_TRUE(r.ok()) << r.error().motivo;
+    for (int i = 0; i < 100 && !fs::exists(volcado); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string entorno = pruebas::leer(volcado);
+    EXPECT_NE(entorno.find("ORVENDAL_PRUEBA_OTRA=sigue\n"), std::string::npos) << entorno;
+    EXPECT_EQ(entorno.find("ORVENDAL_CLAVE"), std::string::npos) << entorno;
+    EXPECT_EQ(entorno.find("S\u00e9cr\u00e9to"), std::string::npos) << entorno;
 }
 
 }  // namespace

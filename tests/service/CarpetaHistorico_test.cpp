@@ -20,8 +20,38 @@ TEST(Componente, RemovesWhatCouldNameAnotherPlace) {
                "c\x7F",
                "abc"},
           Caso{"CIENCIAS NATURALES", "CIENCIAS NATURALES"}, Caso{"NOTA:", "NOTA"}, Caso{"ESPA\xD1OL", "ESPA\u00d1OL"},
-          Caso{"a.b", "a.b"}}) {
+          Caso{"a.b", "a.b"},
+          // The five bytes Windows-1252 leaves unassigned become C1 controls: removed with the rest.
+          Caso{"A\x81"
+               "B\x8D\x8F\x90\x9D"
+               "C",
+               "ABC"},
+          Caso{".\x81.", ""}, Caso{"\x80\x9F", "\u20ac\u0178"}}) {
         EXPECT_EQ(componente(c.valor), c.nombre) << c.valor;
+    }
+}
+
+TEST(Componente, ALongValueIsCutAtACharacterBoundaryLeavingRoomForItsEnding) {
+    const std::string enes(130, '\xF1');  // two bytes each in UTF-8
+    std::string enesUtf8;
+    for (int i = 0; i < 130; ++i) enesUtf8 += "\u00f1";
+    struct Caso {
+        std::string valor;
+        std::string nombre;
+    };
+    for (const Caso& c : {
+             Caso{std::string(240, '7'), std::string(240, '7')},
+             Caso{std::string(300, '7'), std::string(240, '7')},
+             Caso{enes, enesUtf8.substr(0, 240)},
+             Caso{std::string("7").append(enes), std::string("7").append(enesUtf8, 0, 238)},
+             Caso{std::string(300, 'x') + ".png", std::string(236, 'x') + ".png"},
+             // Removing comes first: what is removed does not count.
+             Caso{std::string(240, '7') + std::string(20, '\x81') + "..", std::string(240, '7')},
+         }) {
+        const std::string nombre = componente(c.valor);
+        EXPECT_EQ(nombre, c.nombre) << c.valor;
+        EXPECT_LE(nombre.size(), kLargoComponente);
+        EXPECT_LE((nombre + "-alumno.jpg").size(), archivos::kLargoNombre);
     }
 }
 
@@ -37,6 +67,10 @@ TEST(CarpetaHistorico, SchoolAndYearNameTheFolder) {
     e.valores.idColegio = "../1\r\n";
     EXPECT_EQ(carpetaHistorico(raiz, e.valores), raiz / "1-2023");
     EXPECT_EQ(e.tarea.carpetaHistorico(), raiz / "1-2023");
+    // Two long values still make one name the file system takes.
+    e.valores.idColegio = std::string(300, '5');
+    e.valores.anoActual = std::string(300, '2');
+    EXPECT_EQ(nombreHistorico(e.valores), std::string(240, '5') + "-" + std::string(14, '2'));
 }
 
 TEST(CarpetaHistorico, FoldersAreCreatedFromTheOutsideIn) {

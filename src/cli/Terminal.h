@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace orvendal {
+
+// One of the CLI's output streams, and whether a terminal shows it.
+struct Flujo {
+    std::ostream& flujo;
+    bool terminal = false;
+};
+
+// Standard output and standard error as the process has them.
+Flujo salidaEstandar();
+Flujo errorEstandar();
+
+// Text that may come from the service as `destino` must get it: on a terminal with its control
+// characters escaped (texto::escaparControles), so that none can move the cursor, clear the
+// screen or retitle the window; anywhere else byte for byte, as scripts read it.
+std::string paraMostrar(const Flujo& destino, std::string_view texto);
+
+}  // namespace orvendal

@@ -181,7 +181,7 @@ void VentanaPrincipal::imprimir() {
     if (auto tipo = tipoPorNombre(modelo_.tipoDocumento.texto)) {
         EleccionLote eleccion{.tipo = *tipo,
                               .periodo = modelo_.periodoElegido >= 0 ? modelo_.periodoElegido + 1 : 0,
-                              .imprimir = !modelo_.soloDescargar};
+                              .salida = modelo_.soloDescargar ? SalidaLote::soloDescargar : SalidaLote::imprimir};
         const int fila = modelo_.salonElegido;
         if (fila >= 0 && fila < static_cast<int>(modelo_.salones.size()))
             eleccion.salon = leerSalon(modelo_.salones[static_cast<std::size_t>(fila)]);

@@ -8,9 +8,10 @@
 #include "cli/ComandoImprimir.h"
 #include "cli/ComandoLogin.h"
 #include "cli/SesionCli.h"
-#include "platform/Escritorio.h"
 #include "platform/TransporteCurl.h"
+#include "printing/ColaImpresion.h"
 #include "printing/Lotes.h"
+#include "printing/SistemaImpresion.h"
 
 namespace orvendal {
 
@@ -35,7 +36,10 @@ int ejecutarCli(int argc, char** argv) {
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(kTipos), std::end(kTipos))));
     lote->add_option("--salon", salon, "Id del salon, como lo muestra la lista de salones");
     lote->add_option("--periodo", pedido.periodo, "Periodo, de 1 a 4 (boletines)")->check(CLI::Range(1, 4));
-    lote->add_flag("--solo-descargar", pedido.soloDescargar, "Guarda las paginas sin imprimirlas");
+    auto* solo = lote->add_flag("--solo-descargar", pedido.soloDescargar, "Guarda las paginas sin imprimirlas");
+    lote->add_flag("--guardar-pdf", pedido.guardarPdf,
+                   "Guarda cada pagina en PDF (y el lote entero en uno), en lugar de imprimirla")
+        ->excludes(solo);
     for (auto* sub : {login, descarga, lote})
         sub->add_option("--usuario", usuario, "Usuario de secretaria")->required();
     for (auto* sub : {login, descarga, lista, lote}) sub->fallthrough();
@@ -58,8 +62,8 @@ int ejecutarCli(int argc, char** argv) {
     }
     if (lote->parsed()) {
         if (lote->count("--salon")) pedido.salon = salon;
-        EscritorioProgramas escritorio(ajustes->comandoAbrir, ajustes->comandoImprimir);
-        return imprimir(sesion, escritorio, pedido, out, err);
+        auto sistema = crearSistemaCups();
+        return imprimir(sesion, *sistema, OpcionesCola::desde(ajustes.valor(), pedido.guardarPdf), pedido, out, err);
     }
     return descargar(sesion, out, err);
 }

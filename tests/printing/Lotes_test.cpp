@@ -52,8 +52,9 @@ struct Lote : ::testing::Test {
     EleccionLote elegir(const char* tipo, int linea, int periodo = 0) const {
         auto t = tipoPorNombre(tipo);
         EXPECT_TRUE(t) << tipo;
-        EleccionLote eleccion{
-            .tipo = t.value_or(TipoLote::boletines), .periodo = periodo, .imprimir = !e.ventana.soloDescargar};
+        EleccionLote eleccion{.tipo = t.value_or(TipoLote::boletines),
+                              .periodo = periodo,
+                              .salida = e.ventana.soloDescargar ? SalidaLote::soloDescargar : SalidaLote::imprimir};
         if (linea >= 0) eleccion.salon = leerSalon(e.ventana.salones.at(static_cast<std::size_t>(linea)));
         return eleccion;
     }

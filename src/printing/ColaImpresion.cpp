@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Escritorio.h"
 #include "platform/Procesos.h"
@@ -303,9 +303,8 @@ void ColaImpresion::trabajar() {
         if (cerrada_ && (rechazo_ || siguienteEntregar_ == paginas_.size())) break;
         const bool enCurso = siguienteLanzar_ > siguienteEntregar_;
         // While jobs run they are looked at every 20 ms; otherwise the queue sleeps until told.
-        cambio_.wait_for(cerrojo, enCurso ? 20ms : 1s, [&] {
-            return cancelada_ || (!enCurso && (cerrada_ || paginas_.size() > siguienteLanzar_));
-        });
+        cambio_.wait_for(cerrojo, enCurso ? 20ms : 1s,
+                         [&] { return cancelada_ || (!enCurso && (cerrada_ || paginas_.size() > siguienteLanzar_)); });
     }
     const bool cancelada = cancelada_;
     cerrojo.unlock();
@@ -452,8 +451,8 @@ void ColaImpresion::entregarEnOrden() {
             resumen_.fallos.push_back({t.pagina.pagina.string(), t.motivo});
         } else if (opciones_.modo == ModoCola::impresora) {
             const Papel sinNombre{"", papel_.anchoMm, papel_.altoMm, ""};
-            auto enviado =
-                sistema_.enviar(destino_, t.pdf, t.pagina.pagina.filename().string(), papelElegido_ ? papel_ : sinNombre);
+            auto enviado = sistema_.enviar(destino_, t.pdf, t.pagina.pagina.filename().string(),
+                                           papelElegido_ ? papel_ : sinNombre);
             if (enviado)
                 ++resumen_.entregadas;
             else
@@ -495,7 +494,8 @@ void ColaImpresion::unirPdf() {
     if (unido) fs::rename(temporal, lote, ec);
     if (!unido || ec) {
         fs::remove(temporal, ec);
-        resumen_.fallos.push_back({lote.string(), "no se pudo unir el lote: " + (unido ? ec.message() : unido.error().motivo)});
+        resumen_.fallos.push_back(
+            {lote.string(), "no se pudo unir el lote: " + (unido ? ec.message() : unido.error().motivo)});
         return;
     }
     resumen_.pdfLote = lote;

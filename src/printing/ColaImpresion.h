@@ -66,13 +66,13 @@ class AvisosCola {
 
 struct OpcionesCola {
     ModoCola modo = ModoCola::impresora;
-    std::string impresora;               // empty: the default destination
-    std::optional<Papel> papel;          // empty: the destination's default, else carta
-    std::filesystem::path carpetaPdf;    // empty: the batch's own pdf/ folder
-    std::vector<std::string> comando;    // ModoCola::comando: the program and its arguments
-    int simultaneas = 2;                 // pages rendering (or in the command) at once
-    std::chrono::seconds limite{120};    // one page's job
-    std::string programaTrabajo;         // the rendering job; empty: orvendal-imprimir beside this program
+    std::string impresora;             // empty: the default destination
+    std::optional<Papel> papel;        // empty: the destination's default, else carta
+    std::filesystem::path carpetaPdf;  // empty: the batch's own pdf/ folder
+    std::vector<std::string> comando;  // ModoCola::comando: the program and its arguments
+    int simultaneas = 2;               // pages rendering (or in the command) at once
+    std::chrono::seconds limite{120};  // one page's job
+    std::string programaTrabajo;       // the rendering job; empty: orvendal-imprimir beside this program
 
     // The options the settings give for a batch that prints (`pdf` false) or saves PDFs.
     static OpcionesCola desde(const Ajustes& ajustes, bool pdf);

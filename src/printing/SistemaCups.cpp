@@ -49,7 +49,8 @@ class SistemaCups final : public SistemaImpresion {
         int n = 0;
         if (*papel.pwg) n = cupsAddOption("media", papel.pwg, n, &opciones);
         n = cupsAddOption("document-format", "application/pdf", n, &opciones);
-        const int trabajo = cupsPrintFile2(CUPS_HTTP_DEFAULT, destino.c_str(), pdf.c_str(), titulo.c_str(), n, opciones);
+        const int trabajo =
+            cupsPrintFile2(CUPS_HTTP_DEFAULT, destino.c_str(), pdf.c_str(), titulo.c_str(), n, opciones);
         cupsFreeOptions(n, opciones);
         if (trabajo <= 0) return Fallo{titulo, std::string("CUPS no acepto el trabajo: ") + cupsLastErrorString()};
         return trabajo;

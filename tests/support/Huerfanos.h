@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvendal::pruebas {
+
+// Makes the test process the subreaper of everything it starts: a process whose parent ends comes
+// back to it instead of to init, so that what a job left behind can be found.
+void adoptarHuerfanos();
+// The processes that are the test's children now (zombies reaped first), as "pid (name)".
+std::vector<std::string> procesosQueQuedan();
+
+}  // namespace orvendal::pruebas

@@ -3,6 +3,7 @@
 #include "printing/ColaImpresion.h"
 
 #include <gtest/gtest.h>
+
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -137,7 +138,7 @@ TEST_F(Cola, PagesReachThePrinterInClassOrderTwoRenderingAtATime) {
 TEST_F(Cola, ThePrinterAndPaperSettingsReachTheJobs) {
     struct Caso {
         const char* impresora;
-        std::optional<Papel> papel;          // the setting
+        std::optional<Papel> papel;           // the setting
         std::optional<Papel> predeterminado;  // the destination's
         std::string enviado;                  // destination, media sent, size rendered
     };
@@ -208,9 +209,10 @@ TEST_F(Cola, RefusedAndFailedPagesAreInTheSummaryWithTheirReason) {
 }
 
 TEST_F(Cola, ThePrintCommandGetsEachPageLastInClassOrderTwoAtATimeAndIsWaitedFor) {
-    guion(t.ruta() / "comando",
-          "echo \"+ $2\" >> '" + registro().string() + "'; [ \"$(cat \"$2\")\" = falla ] && exit 3; sleep $(cat \"$2\")\n"
-          "echo \"- $2 $1\" >> '" + registro().string() + "'\n");
+    guion(t.ruta() / "comando", "echo \"+ $2\" >> '" + registro().string() +
+                                    "'; [ \"$(cat \"$2\")\" = falla ] && exit 3; sleep $(cat \"$2\")\n"
+                                    "echo \"- $2 $1\" >> '" +
+                                    registro().string() + "'\n");
     opciones.modo = ModoCola::comando;
     opciones.comando = {(t.ruta() / "comando").string(), "--primero"};
     sistema.lista.clear();  // no CUPS check applies
@@ -240,7 +242,8 @@ TEST_F(Cola, ThePrintCommandGetsEachPageLastInClassOrderTwoAtATimeAndIsWaitedFor
     std::optional<Fallo> rechazo;
     (void)correr({"0"}, &rechazo);
     ASSERT_TRUE(rechazo);
-    EXPECT_EQ(rechazo->motivo, "No se encontro el programa de impresion /no/existe/imprimir; las paginas quedan guardadas");
+    EXPECT_EQ(rechazo->motivo,
+              "No se encontro el programa de impresion /no/existe/imprimir; las paginas quedan guardadas");
 }
 
 TEST_F(Cola, AJobPastItsTimeOrACancelledQueueLeavesNoProcess) {

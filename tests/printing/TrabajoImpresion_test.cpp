@@ -195,3 +195,83 @@ TEST_F(PaginaHostil, AnEndlessPageEndsAtItsTimeWithNothingLeft) {
 
 }  // namespace
 }  // namespace orvendal
+
+#include "download/Descarga.h"
+#include "printing/Lotes.h"
+#include "service/Alumnos.h"
+#include "service/Materias.h"
+#include "service/Salones.h"
+
+namespace orvendal {
+namespace {
+
+class EscritorioNulo final : public Escritorio {
+  public:
+    Resultado<> abrir(const std::string&) override { return {}; }
+    Resultado<> imprimir(const std::string&) override { return {}; }
+};
+
+// What a PDF shows: its text, and how many images it holds.
+std::string vista(const fs::path& pdf) {
+    auto imagenes = pruebas::ejecutar({"pdfimages", "-list", pdf.string()}).salida;
+    const auto lineas = std::count(imagenes.begin(), imagenes.end(), '\n');
+    return pruebas::ejecutar({"pdftotext", pdf.string(), "-"}).salida + "\nimagenes: " + std::to_string(lineas - 2);
+}
+
+// Each kind's stored page, rendered without file access under the job's own origin, shows what
+// the browser showed from file:// with file access: the same text (the school's data the scripts
+// fill in among it) and the same images.
+TEST(TrabajoImpresion, EveryKindRendersAsItDidFromFileWithFileAccess) {
+    auto navegador = buscarNavegador();
+    ASSERT_TRUE(navegador) << "no chromium-headless-shell or chromium on PATH";
+    pruebas::Entorno e;
+    e.sesion();
+    Salones salones;
+    salones.cargar("\r\n101,Primero A\xAE");
+    Alumnos alumnos;
+    Materias materias;
+    ASSERT_TRUE(descargarHistorico(e.tarea, salones, alumnos, materias)->fallos.empty());
+    EscritorioNulo escritorio;
+    struct Caso {
+        TipoLote tipo;
+        const char* ruta;
+        bool datos;  // its scripts fill in the school's data from configuracion.txt
+    };
+    const Caso paginas[] = {{TipoLote::boletines, "boletines/P1/1001.html", true},
+                            {TipoLote::informeFinal, "infoFinal/1001.html", true},
+                            {TipoLote::certificadoFinal, "certificados/1001.html", true},
+                            {TipoLote::pazYSalvos, "pazysalvos/1001.html", false},
+                            {TipoLote::observador, "observador/1001.html", false},
+                            {TipoLote::hojaMatricula, "matriculas/1001.html", true},
+                            {TipoLote::planillaTrabajo, "planillaT/1011.html", false}};
+    for (const auto& [tipo, ruta, datos] : paginas) {
+        Tarea lote(e.contexto, e.valores, e.ventana);
+        ASSERT_TRUE(ejecutarLote(lote, escritorio,
+                                 {.tipo = tipo, .salon = 101, .periodo = 1, .salida = SalidaLote::soloDescargar})
+                        .ok());
+        const fs::path pagina = e.historico() / "archivos" / ruta;
+        const fs::path antes = e.temporal.ruta() / "antes.pdf", ahora = e.temporal.ruta() / "ahora.pdf";
+        pruebas::DirectorioTemporal perfil;
+        std::vector<std::string> argv = {*navegador,
+                                         "--headless",
+                                         "--disable-gpu",
+                                         "--no-first-run",
+                                         "--no-pdf-header-footer",
+                                         "--virtual-time-budget=5000",
+                                         "--allow-file-access-from-files",
+                                         "--user-data-dir=" + perfil.ruta().string(),
+                                         "--print-to-pdf=" + antes.string(),
+                                         direccionArchivo(pagina)};
+        if (::geteuid() == 0) argv.insert(argv.begin() + 2, "--no-sandbox");
+        pruebas::ejecutar(argv);
+        auto hecho = renderizarPdf(pagina, ahora, {.raiz = e.ajustes().archivo});
+        ASSERT_TRUE(hecho.ok()) << hecho.error().motivo;
+        const std::string esperada = vista(antes);
+        EXPECT_EQ(esperada.find("DANE 111001000123") != std::string::npos, datos) << ruta << esperada;
+        EXPECT_EQ(vista(ahora), esperada) << ruta;
+        EXPECT_EQ(esperada.find("imagenes: 0"), std::string::npos) << ruta << esperada;
+    }
+}
+
+}  // namespace
+}  // namespace orvendal

@@ -24,15 +24,15 @@ enum class ModoCola { impresora, pdf, comando };
 // One stored page of a batch, in class order.
 struct PaginaCola {
     std::filesystem::path pagina;
-    std::string nombre;  // its PDF's name without ".pdf": "<id> <name>", fit to be a file name
+    std::string nombre{};  // its PDF's name without ".pdf": "<id> <name>", fit to be a file name
 };
 
 // What a batch tells its queue before its first page.
 struct InfoLote {
-    std::string titulo;                // the whole batch's PDF is named after it
-    std::filesystem::path carpetaPdf;  // where its PDFs go unless the settings name a folder
-    std::filesystem::path raiz;        // the archive root: what its pages may load lies below it
-    int previstas = 0;                 // the records of its list: the pages it expects to store
+    std::string titulo{};                // the whole batch's PDF is named after it
+    std::filesystem::path carpetaPdf{};  // where its PDFs go unless the settings name a folder
+    std::filesystem::path raiz{};        // the archive root: what its pages may load lies below it
+    int previstas = 0;                   // the records of its list: the pages it expects to store
 };
 
 // How a queue ended.
@@ -66,13 +66,13 @@ class AvisosCola {
 
 struct OpcionesCola {
     ModoCola modo = ModoCola::impresora;
-    std::string impresora;             // empty: the default destination
-    std::optional<Papel> papel;        // empty: the destination's default, else carta
-    std::filesystem::path carpetaPdf;  // empty: the batch's own pdf/ folder
-    std::vector<std::string> comando;  // ModoCola::comando: the program and its arguments
-    int simultaneas = 2;               // pages rendering (or in the command) at once
-    std::chrono::seconds limite{120};  // one page's job
-    std::string programaTrabajo;       // the rendering job; empty: orvendal-imprimir beside this program
+    std::string impresora{};             // empty: the default destination
+    std::optional<Papel> papel{};        // empty: the destination's default, else carta
+    std::filesystem::path carpetaPdf{};  // empty: the batch's own pdf/ folder
+    std::vector<std::string> comando{};  // ModoCola::comando: the program and its arguments
+    int simultaneas = 2;                 // pages rendering (or in the command) at once
+    std::chrono::seconds limite{120};    // one page's job
+    std::string programaTrabajo{};       // the rendering job; empty: orvendal-imprimir beside this program
 
     // The options the settings give for a batch that prints (`pdf` false) or saves PDFs.
     static OpcionesCola desde(const Ajustes& ajustes, bool pdf);

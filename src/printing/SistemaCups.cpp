@@ -10,6 +10,9 @@ namespace {
 // Names with an instance ("name/instance") are a user's saved options, not printers of their own.
 class SistemaCups final : public SistemaImpresion {
   public:
+    // The scheduler the environment names now: libcups keeps the first one it used in this thread.
+    SistemaCups() { cupsSetServer(nullptr); }
+
     Resultado<std::vector<DestinoImpresion>> destinos() override {
         cups_dest_t* lista = nullptr;
         const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &lista);

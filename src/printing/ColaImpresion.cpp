@@ -420,11 +420,15 @@ void ColaImpresion::atender() {
             t.motivo = ultimaLinea(t.texto);
             if (t.motivo.empty() || t.cortado) {
                 if (t.cortado)
-                    t.motivo = "no termino a tiempo (" + std::to_string(opciones_.limite.count()) + " s)";
+                    t.motivo = std::string("no termino a tiempo (")
+                                   .append(std::to_string(opciones_.limite.count()))
+                                   .append(" s)");
                 else if (WIFEXITED(estado))
-                    t.motivo = "el programa de impresion salio con estado " + std::to_string(WEXITSTATUS(estado));
+                    t.motivo = std::string("el programa de impresion salio con estado ")
+                                   .append(std::to_string(WEXITSTATUS(estado)));
                 else
-                    t.motivo = "el programa de impresion termino por la senal " + std::to_string(WTERMSIG(estado));
+                    t.motivo = std::string("el programa de impresion termino por la senal ")
+                                   .append(std::to_string(WTERMSIG(estado)));
             }
             continue;
         }
@@ -480,7 +484,7 @@ void ColaImpresion::unirPdf() {
     if (pdfs_.empty()) return;
     const fs::path carpeta = destino_;
     const fs::path lote = carpeta / (componente(info_.titulo.empty() ? "lote" : info_.titulo) + ".pdf");
-    const fs::path temporal = carpeta / ("." + lote.filename().string() + ".orvendal-tmp");
+    const fs::path temporal = carpeta / std::string(".").append(lote.filename().string()).append(".orvendal-tmp");
     auto programa = buscarPrograma("pdfunite");
     if (!programa) {
         resumen_.fallos.push_back({lote.string(), "no se encontro pdfunite (poppler-utils) para unir el lote"});
@@ -495,7 +499,8 @@ void ColaImpresion::unirPdf() {
     if (!unido || ec) {
         fs::remove(temporal, ec);
         resumen_.fallos.push_back(
-            {lote.string(), "no se pudo unir el lote: " + (unido ? ec.message() : unido.error().motivo)});
+            {lote.string(),
+             std::string("no se pudo unir el lote: ").append(unido ? ec.message() : unido.error().motivo)});
         return;
     }
     resumen_.pdfLote = lote;

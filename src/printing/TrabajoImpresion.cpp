@@ -392,7 +392,8 @@ class Navegador {
 };
 
 Resultado<> sinPdf(const fs::path& pagina, const std::string& motivo) {
-    return Fallo{pagina.string(), "no se pudo llevar a PDF " + pagina.string() + ": " + motivo};
+    return Fallo{pagina.string(),
+                 std::string("no se pudo llevar a PDF ").append(pagina.string()).append(": ").append(motivo)};
 }
 
 }  // namespace
@@ -401,7 +402,7 @@ std::string direccionArchivo(const fs::path& pagina) {
     std::error_code ec;
     fs::path absoluta = fs::absolute(pagina, ec);
     if (ec) absoluta = pagina;
-    return "file://" + porciento(absoluta.string());
+    return std::string("file://").append(porciento(absoluta.string()));
 }
 
 std::optional<std::string> direccionPagina(const fs::path& raiz, const fs::path& pagina) {
@@ -436,8 +437,8 @@ std::vector<std::string> argumentosNavegador(const std::string& navegador, const
           "--mute-audio", "--proxy-bypass-list=<-loopback>", "--host-resolver-rules=MAP * ~NOTFOUND",
           "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"})
         argv.push_back(a);
-    argv.push_back("--proxy-server=127.0.0.1:" + std::to_string(puertoCerrado));
-    argv.push_back("--user-data-dir=" + perfil.string());
+    argv.push_back(std::string("--proxy-server=127.0.0.1:").append(std::to_string(puertoCerrado)));
+    argv.push_back(std::string("--user-data-dir=").append(perfil.string()));
     argv.push_back("about:blank");
     return argv;
 }
@@ -456,7 +457,7 @@ Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const Opc
         for (int i = 0; i < 3 && raiz.has_relative_path(); ++i) raiz = raiz.parent_path();
     }
     auto direccion = direccionPagina(raiz, pagina);
-    if (!direccion) return sinPdf(pagina, "la pagina no esta dentro de " + raiz.string());
+    if (!direccion) return sinPdf(pagina, std::string("la pagina no esta dentro de ").append(raiz.string()));
 
     CarpetaTemporal perfil("orvendal-perfil-");
     PuertoCerrado cerrado;

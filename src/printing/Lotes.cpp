@@ -10,6 +10,7 @@
 #include "platform/Escritorio.h"
 #include "platform/Texto.h"
 #include "printing/ColaImpresion.h"
+#include "printing/SistemaImpresion.h"
 #include "service/CarpetaHistorico.h"
 #include "service/Localizacion.h"
 #include "service/MatrizRespuesta.h"
@@ -65,9 +66,20 @@ class Entrega {
 // handed to it, and the reason is shown once.
 class EntregaEscritorio final : public Entrega {
   public:
-    EntregaEscritorio(Escritorio& escritorio, Seguimiento& seguimiento)
-        : escritorio_(escritorio), seguimiento_(seguimiento) {}
-    Resultado<> revisar() override { return escritorio_.revisarImpresion(); }
+    EntregaEscritorio(Escritorio& escritorio, Seguimiento& seguimiento, std::string impresora)
+        : escritorio_(escritorio), seguimiento_(seguimiento), impresora_(std::move(impresora)) {}
+    Resultado<> revisar() override {
+        if (auto lista = escritorio_.revisarImpresion(); !lista) return lista;
+        if (!escritorio_.imprimeConCups()) return {};
+        // Its jobs print on a destination: there must be one, or every page would fail unseen.
+        auto destinos = crearSistemaCups()->destinos();
+        if (!destinos)
+            return Fallo{"CUPS", std::string("No se pudo consultar las impresoras (CUPS): ")
+                                     .append(destinos.error().motivo)
+                                     .append("; las paginas quedan guardadas")};
+        if (auto destino = elegirDestino(destinos.valor(), impresora_); !destino) return destino.error();
+        return {};
+    }
     void entregar(PaginaCola pagina) override {
         if (fallida_) return;
         if (auto lanzado = escritorio_.imprimir(pagina.pagina.string()); !lanzado) {
@@ -79,6 +91,7 @@ class EntregaEscritorio final : public Entrega {
   private:
     Escritorio& escritorio_;
     Seguimiento& seguimiento_;
+    std::string impresora_;
     bool fallida_ = false;
 };
 
@@ -311,7 +324,7 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, ColaImpresion& cola, con
 }
 
 Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, const EleccionLote& eleccion) {
-    EntregaEscritorio entrega(escritorio, t.seguimiento());
+    EntregaEscritorio entrega(escritorio, t.seguimiento(), t.ajustes().impresora);
     return lote(t, entrega, eleccion);
 }
 

@@ -412,7 +412,9 @@ TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAre
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1003/*", {.estado = 500});
     SistemaLote sistema;
     AvisosCola avisos;
-    OpcionesCola opciones{.modo = ModoCola::comando, .comando = {(e.temporal.ruta() / "imprimir").string()}};
+    // One at a time, so that the order the command logs is the order it was started in.
+    OpcionesCola opciones{
+        .modo = ModoCola::comando, .comando = {(e.temporal.ruta() / "imprimir").string()}, .simultaneas = 1};
     ColaImpresion cola(opciones, sistema, avisos);
     Tarea tarea(e.contexto, e.valores, e.ventana);
     auto lote = ejecutarLote(tarea, cola, elegir("Paz Y Salvos", 1));

@@ -57,7 +57,8 @@ CONF
 cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" > "$dir/log/cupsd.out" 2>&1 &
 echo $! > "$dir/cupsd.pid"
 export CUPS_SERVER="$dir/cups.sock"
-for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+# lpstat -r exits 0 also while the scheduler is not up yet: its words say which.
+for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
 lpadmin -p captura -E -v captura:/ -m raw >/dev/null 2>&1 || lpadmin -p captura -E -v captura:/
 lpadmin -d captura
 echo "$CUPS_SERVER"

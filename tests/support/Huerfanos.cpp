@@ -4,15 +4,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace orvendal::pruebas {
 
 void adoptarHuerfanos() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
-std::vector<std::string> procesosQueQuedan() {
+namespace {
+
+std::vector<std::string> hijos() {
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
     std::vector<std::string> quedan;
@@ -27,6 +31,19 @@ std::vector<std::string> procesosQueQuedan() {
         int padre = 0;
         resto >> estado >> padre;
         if (padre == ::getpid() && estado != 'Z') quedan.push_back(linea.substr(0, cierre + 1));
+    }
+    return quedan;
+}
+
+}  // namespace
+
+std::vector<std::string> procesosQueQuedan() {
+    // A process killed a moment ago may still be on its way out: it is given a little while.
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto quedan = hijos();
+    while (!quedan.empty() && std::chrono::steady_clock::now() < fin) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        quedan = hijos();
     }
     return quedan;
 }

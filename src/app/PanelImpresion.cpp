@@ -3,12 +3,14 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include "app/Controles.h"
 #include "app/PanelDescarga.h"
+#include "app/Teclado.h"
 #include "platform/Texto.h"
 #include "printing/Lotes.h"
 
@@ -29,9 +31,16 @@ PanelImpresion::PanelImpresion(QWidget* padre) : QFrame(padre) {
     for (const char* tipo : kTipos) tipoDocumento->addItem(tipo);
     periodo = crear<QComboBox>(this, "periodo", 490, 28, 112, 26);
     periodo->setEditable(true);
-    periodo->addItems({"Periodo 1", "Periodo 2", "Periodo 3", "Periodo 4"});
-    // Both show their text until an item is chosen; the user can also type into them.
-    for (auto* c : {tipoDocumento, periodo}) c->setCurrentIndex(-1);
+    for (const char* p : kPeriodos) periodo->addItem(p);
+    // Both show their text until an item is chosen; the user can also type into them, but a
+    // typed text is never added, completed or taken for an item: it is read as typed.
+    auto* enter = new TeclaEnter(this);
+    for (auto* c : {tipoDocumento, periodo}) {
+        c->setCurrentIndex(-1);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+        c->lineEdit()->installEventFilter(enter);
+    }
     tipoDocumento->setEditText("Seleccione que Imprimir");
     periodo->setEditText("Seleccione...");
     grupoImpresion = new QButtonGroup(this);
@@ -67,14 +76,6 @@ void PanelImpresion::mostrar(const ModeloVentana& v) {
     botonImprimir->setText(qtexto(v.botonImprimir.texto));
     aplicar(botonImprimir, v.botonImprimir);
     mostrarBarra(barraLote, v.barraLote);
-}
-
-void PanelImpresion::leer(ModeloVentana& v) const {
-    v.salonElegido = salones->currentRow();
-    v.tipoDocumento.texto = tipoDocumento->currentText().toStdString();
-    v.periodoElegido = periodo->currentIndex();
-    v.periodo.texto = periodo->currentText().toStdString();
-    v.soloDescargar = grupoImpresion->checkedId() == 1;
 }
 
 }  // namespace orvendal

@@ -44,7 +44,10 @@ struct Ventana : ::testing::Test {
     void crear() {
         ventana = std::make_unique<VentanaPrincipal>(e.ajustes(), std::make_unique<TransporteCurl>(),
                                                      std::make_unique<EscritorioCaptura>(pedidos));
-        ventana->mostrarMensaje = [this](const QString& m) { mensajes.push_back(m.toStdString()); };
+        ventana->mostrarMensaje = [this](const Aviso& a) {
+            mensajes.push_back(a.texto);
+            avisos.push_back(a);
+        };
         ventana->terminar = [this] { terminado = true; };
         ventana->show();
     }
@@ -66,6 +69,7 @@ struct Ventana : ::testing::Test {
     Entorno e;
     std::vector<std::string> pedidos;
     std::vector<std::string> mensajes;
+    std::vector<Aviso> avisos;
     bool terminado = false;
     std::unique_ptr<VentanaPrincipal> ventana;
 };
@@ -98,7 +102,9 @@ TEST_F(Ventana, OpensAsDesigned) {
     EXPECT_FALSE(control<QProgressBar>("barraElementos")->isVisibleTo(ventana.get()));
     EXPECT_FALSE(control<QProgressBar>("barraEtapas")->isVisibleTo(ventana.get()));
     EXPECT_EQ(control<QLabel>("textoEtapa")->text(), "..");
-    EXPECT_EQ(control<QLabel>("notaCarpeta")->text(), "El historico sera almacenado en la carpeta: C:\\Orvendal");
+    // The note names the archive the historics really go to.
+    EXPECT_EQ(control<QLabel>("notaCarpeta")->text().toStdString(),
+              "El historico sera almacenado en la carpeta: " + e.ajustes().archivo.string());
     EXPECT_EQ(control<QComboBox>("tipoDocumento")->currentText(), "Seleccione que Imprimir");
     EXPECT_EQ(control<QComboBox>("tipoDocumento")->count(), 7);
     EXPECT_EQ(control<QComboBox>("periodo")->currentText(), "Seleccione...");
@@ -267,7 +273,10 @@ TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {
     entrar("admin", "admin-2026");
     clic("botonesPanel_1");
     clic("botonDescargar");
-    EXPECT_EQ(mensajes, std::vector<std::string>{"Listo Historico"});
+    EXPECT_EQ(mensajes,
+              std::vector<std::string>{"Listo Historico\n\nCarpeta del hist\u00f3rico: " + e.historico().string()});
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::informacion);
     EXPECT_FALSE(visible("botonDescargar"));
     auto* etapas = control<QProgressBar>("barraEtapas");
     EXPECT_TRUE(etapas->isVisible());
@@ -355,7 +364,7 @@ TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
         }
     });
     mirar.start(10);
-    propia.mostrarMensaje(QString::fromUtf8(kMarcado));
+    propia.mostrarMensaje({TipoAviso::advertencia, kMarcado, {}});
     mirar.stop();
     ASSERT_EQ(cajas.size(), 1u);
     EXPECT_EQ(cajas[0].first, Qt::PlainText);

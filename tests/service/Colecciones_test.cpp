@@ -147,18 +147,18 @@ TEST(Coleccion, KeysIgnoreWindows1252CaseAndTheFirstRecordStays) {
 TEST(Coleccion, ThousandsOfRecordsAreFoundAgainInOrder) {
     ColeccionClaves<Materia, 3> m;
     for (int i = 0; i < 20000; ++i) {
-        const std::string id = "m" + std::to_string(i);
+        const std::string id = std::string("m").append(std::to_string(i));
         ASSERT_TRUE(m.agregar({id, "nombre " + id, i % 2 ? "" : "area"}));
     }
     EXPECT_FALSE(m.agregar({"M19999", "repetida", "x"}));
     ASSERT_EQ(m.size(), 20000u);
     int n = 0;
     for (const Materia& x : m) {
-        const std::string id = "m" + std::to_string(n);
+        const std::string id = std::string("m").append(std::to_string(n));
         ASSERT_EQ(x.id, id);
         ASSERT_EQ(x.nombre, "nombre " + id);
         ASSERT_EQ(x.area, n % 2 ? "" : "area");
-        auto hallada = m.buscar("M" + std::to_string(n));
+        auto hallada = m.buscar(std::string("M").append(std::to_string(n)));
         ASSERT_TRUE(hallada) << n;
         ASSERT_EQ(hallada->nombre, x.nombre);
         ++n;

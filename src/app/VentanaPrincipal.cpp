@@ -6,12 +6,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/Controles.h"
@@ -38,7 +41,6 @@ namespace {
 constexpr int kAncho = 623;
 constexpr int kAlto = 484;
 constexpr int kBanner = 140;
-constexpr int kBotones = 30;
 constexpr int kPanelHistoricos = 3;
 
 // A box shows its title whole: Qt sizes a message box by its text alone.
@@ -112,17 +114,26 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, Qt::white);
     setPalette(paleta);
-    setFixedSize(kAncho, kAlto);
 
-    banner_ = crear<QLabel>(this, "banner", 0, 0, kAncho, kBanner);
+    auto* ventana = new QVBoxLayout(this);
+    ventana->setContentsMargins(0, 0, 0, 0);
+    ventana->setSpacing(0);
+    banner_ = crear<QLabel>(this, "banner");
     banner_->setPixmap(QPixmap(":/banner.png"));
     banner_->setScaledContents(true);
+    // As wide as the window, whatever the picture's own width.
+    banner_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    banner_->setFixedHeight(kBanner);
+    ventana->addWidget(banner_);
 
     grupoPaneles_ = new QButtonGroup(this);
-    const int anchoBoton = (kAncho - 12) / 4;
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(6, 2, 6, 2);
+    fila->setSpacing(2);
+    ventana->addLayout(fila);
     for (int k = 0; k < 4; ++k) {
-        auto* b = crear<QPushButton>(this, QString("botonesPanel_%1").arg(k), 6 + k * anchoBoton, kBanner + 2,
-                                     anchoBoton - 2, kBotones - 4);
+        auto* b = crear<QPushButton>(this, QString("botonesPanel_%1").arg(k));
+        fila->addWidget(b, 1);
         b->setCheckable(true);
         grupoPaneles_->addButton(b, k);
         botonesPanel_[static_cast<std::size_t>(k)] = b;
@@ -131,9 +142,15 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
     descarga_ = new PanelDescarga(this);
     impresion_ = new PanelImpresion(this);
     historicos_ = new PanelHistoricos(this);
-    // The panels lie exactly on top of each other, in the window's colour.
+    // The panels lie exactly on top of each other, in the window's colour; each keeps its room
+    // when hidden, so the window fits the largest and keeps its size from panel to panel.
+    auto* paneles = new QGridLayout;
+    ventana->addLayout(paneles, 1);
     for (QFrame* f : std::initializer_list<QFrame*>{login_, descarga_, impresion_, historicos_}) {
-        f->setGeometry(0, kBanner + kBotones, kAncho, kAlto - kBanner - kBotones);
+        QSizePolicy politica = f->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        f->setSizePolicy(politica);
+        paneles->addWidget(f, 0, 0);
         f->setAutoFillBackground(true);
         f->setPalette(QApplication::palette());
     }
@@ -197,6 +214,13 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
     login_->usuario->setFocus();
 
     elegirPanel(0);
+    // It opens at its designed size, or larger where the font's texts need it (a wrapped note needs
+    // more lines when narrower), and the panels' place never gets smaller than that.
+    const int ancho = std::max(kAncho, minimumSizeHint().width());
+    const int alto = std::max({kAlto, minimumSizeHint().height(), heightForWidth(ancho)});
+    paneles->setColumnMinimumWidth(0, ancho);
+    paneles->setRowMinimumHeight(0, alto - kBanner - fila->sizeHint().height());
+    resize(ancho, alto);
     if (screen()) move(screen()->availableGeometry().center() - rect().center());
 }
 

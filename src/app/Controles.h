@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QSizePolicy>
 #include <QString>
 #include <QWidget>
 #include <type_traits>
@@ -11,13 +12,17 @@ namespace orvendal {
 
 inline QString qtexto(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// A control of a panel, named as the model names it, at its place. A label shows its text as
-// written: what it shows can come from the service, and must never be taken for markup.
+// A control of a panel, named as the model names it; its panel's layout places it. A hidden
+// control keeps its room, so that nothing moves as the model shows and hides controls. A label
+// shows its text as written: what it shows can come from the service, and must never be taken
+// for markup.
 template <class W>
-W* crear(QWidget* padre, const QString& nombre, int x, int y, int ancho, int alto) {
+W* crear(QWidget* padre, const QString& nombre) {
     auto* w = new W(padre);
     w->setObjectName(nombre);
-    w->setGeometry(x, y, ancho, alto);
+    QSizePolicy politica = w->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(politica);
     if constexpr (std::is_base_of_v<QLabel, W>) w->setTextFormat(Qt::PlainText);
     return w;
 }

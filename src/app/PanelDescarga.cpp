@@ -1,5 +1,6 @@
 #include "app/PanelDescarga.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,38 +25,58 @@ void mostrarBarra(QProgressBar* barra, const Barra& b) {
 
 PanelDescarga::PanelDescarga(QWidget* padre) : QFrame(padre) {
     setObjectName("panelDescarga");
-    auto etiqueta = [this](const QString& nombre, int x, int y, int ancho, int alto = 20) {
-        auto* l = crear<QLabel>(this, nombre, x, y, ancho, alto);
+    // Columns: a marker and an item, twice. The notes and the bars of a run share their rows:
+    // the model shows one or the other.
+    auto* rejilla = new QGridLayout(this);
+    rejilla->setContentsMargins(12, 6, 12, 6);
+    rejilla->setVerticalSpacing(6);
+    rejilla->setHorizontalSpacing(6);
+    rejilla->setColumnStretch(1, 1);
+    rejilla->setColumnStretch(3, 1);
+    rejilla->setColumnMinimumWidth(0, 12);
+    rejilla->setColumnMinimumWidth(2, 12);
+    auto etiqueta = [this, rejilla](const QString& nombre, int fila, int columna = 0, int columnas = 4) {
+        auto* l = crear<QLabel>(this, nombre);
         l->setWordWrap(true);
+        rejilla->addWidget(l, fila, columna, 1, columnas);
         return l;
     };
-    explicacion = etiqueta("explicacion", 12, 6, 590, 36);
+    explicacion = etiqueta("explicacion", 0);
     explicacion->setText(
         "Con esta opcion usted descarga los archivos historicos de su colegio para que los revise sin necesidad de "
         "estar conectado al Internet.");
-    tituloContenido = etiqueta("tituloContenido", 12, 46, 400);
+    tituloContenido = etiqueta("tituloContenido", 1);
     tituloContenido->setStyleSheet("font-weight: bold;");
     // The six items, in two columns, each with its marker.
     const char* nombres[] = {"itemSalones",     "itemAlumnos",     "itemInformeFinal",
                              "itemCertificado", "itemConsolidado", "itemMatricula"};
     for (std::size_t k = 0; k < items.size(); ++k) {
-        int x = k < 3 ? 30 : 320, y = 70 + static_cast<int>(k % 3) * 22;
-        crear<QFrame>(this, QString("marca_%1").arg(k), x - 14, y + 6, 8, 8)->setStyleSheet("background: #1d6fa5;");
-        items[k] = etiqueta(nombres[k], x, y, 270);
+        const int fila = 2 + static_cast<int>(k % 3), columna = k < 3 ? 0 : 2;
+        auto* marca = crear<QFrame>(this, QString("marca_%1").arg(k));
+        marca->setFixedSize(8, 8);
+        marca->setStyleSheet("background: #1d6fa5;");
+        rejilla->addWidget(marca, fila, columna, Qt::AlignRight | Qt::AlignVCenter);
+        items[k] = etiqueta(nombres[k], fila, columna + 1, 1);
     }
-    auto* linea = crear<QFrame>(this, "linea", 12, 138, 590, 2);
+    auto* linea = crear<QFrame>(this, "linea");
+    rejilla->addWidget(linea, 5, 0, 1, 4);
     linea->setFrameShape(QFrame::HLine);
     linea->setStyleSheet("color: grey;");
-    avisoImportante = etiqueta("avisoImportante", 12, 146, 120);
+    avisoImportante = etiqueta("avisoImportante", 6);
     avisoImportante->setStyleSheet("color: red; font-weight: bold;");
-    notaCarpeta = etiqueta("notaCarpeta", 12, 166, 590);
-    notaDuracion = etiqueta("notaDuracion", 12, 186, 590);
-    notaSobrescribe = etiqueta("notaSobrescribe", 12, 206, 590);
-    botonDescargar = crear<QPushButton>(this, "botonDescargar", 450, 268, 150, 30);
-    barraEtapas = crear<QProgressBar>(this, "barraEtapas", 12, 150, 590, 18);
-    barraElementos = crear<QProgressBar>(this, "barraElementos", 12, 176, 590, 18);
-    textoEtapa = etiqueta("textoEtapa", 12, 232, 590);
-    textoElemento = etiqueta("textoElemento", 12, 254, 430, 40);
+    notaCarpeta = etiqueta("notaCarpeta", 7);
+    notaDuracion = etiqueta("notaDuracion", 8);
+    notaSobrescribe = etiqueta("notaSobrescribe", 9);
+    botonDescargar = crear<QPushButton>(this, "botonDescargar");
+    botonDescargar->setMinimumSize(150, 30);
+    rejilla->addWidget(botonDescargar, 11, 3, Qt::AlignRight | Qt::AlignBottom);
+    barraEtapas = crear<QProgressBar>(this, "barraEtapas");
+    rejilla->addWidget(barraEtapas, 6, 0, 1, 4);
+    barraElementos = crear<QProgressBar>(this, "barraElementos");
+    rejilla->addWidget(barraElementos, 7, 0, 1, 4);
+    textoEtapa = etiqueta("textoEtapa", 10);
+    textoElemento = etiqueta("textoElemento", 11, 0, 3);
+    rejilla->setRowStretch(12, 1);
 }
 
 void PanelDescarga::mostrar(const ModeloVentana& v) {

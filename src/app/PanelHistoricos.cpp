@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
+#include <QVBoxLayout>
 
 #include "app/Controles.h"
 
@@ -11,11 +12,19 @@ namespace orvendal {
 
 PanelHistoricos::PanelHistoricos(QWidget* padre) : QFrame(padre) {
     setObjectName("panelHistoricos");
-    auto* titulo = crear<QLabel>(this, "titulo", 12, 6, 590, 22);
+    auto* panel = new QVBoxLayout(this);
+    panel->setContentsMargins(12, 6, 12, 6);
+    auto* titulo = crear<QLabel>(this, "titulo");
+    panel->addWidget(titulo);
     titulo->setText(QString::fromUtf8("Seleccione el historico del a\u00f1o que desea consultar"));
     titulo->setStyleSheet("font-weight: bold;");
-    historicos = crear<QListWidget>(this, "historicos", 12, 32, 590, 200);
-    botonVerHistorico = crear<QPushButton>(this, "botonVerHistorico", 362, 242, 240, 32);
+    historicos = crear<QListWidget>(this, "historicos");
+    panel->addWidget(historicos, 1);
+    panel->addSpacing(6);
+    botonVerHistorico = crear<QPushButton>(this, "botonVerHistorico");
+    botonVerHistorico->setMinimumSize(240, 32);
+    panel->addWidget(botonVerHistorico, 0, Qt::AlignRight);
+    panel->addSpacing(30);
 }
 
 void PanelHistoricos::mostrar(const ModeloVentana& v) {

@@ -2,13 +2,17 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/Controles.h"
 #include "app/PanelDescarga.h"
+#include "app/Teclado.h"
 #include "platform/Texto.h"
 #include "printing/Lotes.h"
 
@@ -16,37 +20,81 @@ namespace orvendal {
 
 PanelImpresion::PanelImpresion(QWidget* padre) : QFrame(padre) {
     setObjectName("panelImpresion");
-    auto etiqueta = [this](const char* nombre, int x, int y, int ancho) {
-        return crear<QLabel>(this, nombre, x, y, ancho, 20);
-    };
-    pasoSalon = etiqueta("pasoSalon", 12, 6, 250);
+    // The classroom list on the left, the steps of a batch on the right, the note under both.
+    auto* panel = new QVBoxLayout(this);
+    panel->setContentsMargins(12, 6, 12, 6);
+    auto* columnas = new QHBoxLayout;
+    columnas->setSpacing(18);
+    panel->addLayout(columnas, 4);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setSpacing(2);
+    columnas->addLayout(izquierda, 25);
+    auto* derecha = new QVBoxLayout;
+    derecha->setSpacing(2);
+    columnas->addLayout(derecha, 32);
+    auto etiqueta = [this](const char* nombre) { return crear<QLabel>(this, nombre); };
+    pasoSalon = etiqueta("pasoSalon");
+    izquierda->addWidget(pasoSalon);
     pasoSalon->setStyleSheet("font-weight: bold;");
-    salones = crear<QListWidget>(this, "salones", 12, 28, 250, 196);
-    pasoTipo = etiqueta("pasoTipo", 280, 6, 320);
+    salones = crear<QListWidget>(this, "salones");
+    izquierda->addWidget(salones, 1);
+    pasoTipo = etiqueta("pasoTipo");
+    derecha->addWidget(pasoTipo);
     pasoTipo->setStyleSheet("font-weight: bold;");
-    tipoDocumento = crear<QComboBox>(this, "tipoDocumento", 280, 28, 200, 26);
+    tipoDocumento = crear<QComboBox>(this, "tipoDocumento");
     tipoDocumento->setEditable(true);
     for (const char* tipo : kTipos) tipoDocumento->addItem(tipo);
-    periodo = crear<QComboBox>(this, "periodo", 490, 28, 112, 26);
+    periodo = crear<QComboBox>(this, "periodo");
     periodo->setEditable(true);
-    periodo->addItems({"Periodo 1", "Periodo 2", "Periodo 3", "Periodo 4"});
-    // Both show their text until an item is chosen; the user can also type into them.
-    for (auto* c : {tipoDocumento, periodo}) c->setCurrentIndex(-1);
+    for (const char* p : kPeriodos) periodo->addItem(p);
+    auto* combos = new QHBoxLayout;
+    combos->setSpacing(10);
+    combos->addWidget(tipoDocumento, 2);
+    combos->addWidget(periodo, 1);
+    derecha->addLayout(combos);
+    derecha->addSpacing(14);
+    // Both show their text until an item is chosen; the user can also type into them, but a
+    // typed text is never added, completed or taken for an item: it is read as typed.
+    auto* enter = new TeclaEnter(this);
+    for (auto* c : {tipoDocumento, periodo}) {
+        c->setCurrentIndex(-1);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+        c->lineEdit()->installEventFilter(enter);
+    }
     tipoDocumento->setEditText("Seleccione que Imprimir");
     periodo->setEditText("Seleccione...");
+    // Each is wide enough for the text it shows until a choice is made.
+    for (auto* c : {tipoDocumento, periodo}) c->setMinimumContentsLength(static_cast<int>(c->currentText().size()));
     grupoImpresion = new QButtonGroup(this);
+    auto* opciones = new QHBoxLayout;
+    opciones->setSpacing(6);
+    derecha->addLayout(opciones);
     for (int i = 0; i < 2; ++i) {
-        auto* b = crear<QPushButton>(this, QString("opcionesImpresion_%1").arg(i), 280 + i * 162, 70, 156, 30);
+        auto* b = crear<QPushButton>(this, QString("opcionesImpresion_%1").arg(i));
+        opciones->addWidget(b, 1);
         b->setCheckable(true);
         grupoImpresion->addButton(b, i);
         opcionesImpresion[static_cast<std::size_t>(i)] = b;
     }
-    botonImprimir = crear<QPushButton>(this, "botonImprimir", 280, 112, 322, 34);
-    barraLote = crear<QProgressBar>(this, "barraLote", 280, 156, 322, 18);
-    notaBoletines = etiqueta("notaBoletines", 12, 236, 590);
-    auto* usuario = etiqueta("etiquetaUsuario", 280, 186, 320);
+    derecha->addSpacing(10);
+    botonImprimir = crear<QPushButton>(this, "botonImprimir");
+    botonImprimir->setMinimumHeight(34);
+    derecha->addWidget(botonImprimir);
+    derecha->addSpacing(10);
+    barraLote = crear<QProgressBar>(this, "barraLote");
+    derecha->addWidget(barraLote);
+    derecha->addSpacing(10);
+    notaBoletines = etiqueta("notaBoletines");
+    auto* usuario = etiqueta("etiquetaUsuario");
+    derecha->addWidget(usuario);
+    derecha->addStretch(1);
     usuario->setText("Usuario");
-    crear<QFrame>(this, "linea", 12, 230, 590, 2)->setFrameShape(QFrame::HLine);
+    auto* linea = crear<QFrame>(this, "linea");
+    linea->setFrameShape(QFrame::HLine);
+    panel->addWidget(linea);
+    panel->addWidget(notaBoletines);
+    panel->addStretch(1);
 }
 
 void PanelImpresion::mostrar(const ModeloVentana& v) {
@@ -67,14 +115,6 @@ void PanelImpresion::mostrar(const ModeloVentana& v) {
     botonImprimir->setText(qtexto(v.botonImprimir.texto));
     aplicar(botonImprimir, v.botonImprimir);
     mostrarBarra(barraLote, v.barraLote);
-}
-
-void PanelImpresion::leer(ModeloVentana& v) const {
-    v.salonElegido = salones->currentRow();
-    v.tipoDocumento.texto = tipoDocumento->currentText().toStdString();
-    v.periodoElegido = periodo->currentIndex();
-    v.periodo.texto = periodo->currentText().toStdString();
-    v.soloDescargar = grupoImpresion->checkedId() == 1;
 }
 
 }  // namespace orvendal

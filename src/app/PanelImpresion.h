@@ -18,9 +18,9 @@ class ModeloVentana;
 class PanelImpresion : public QFrame {
   public:
     explicit PanelImpresion(QWidget* padre);
+    // What the routines changed. The user's choices reach the model as they are made, so this
+    // never undoes one.
     void mostrar(const ModeloVentana& v);
-    // What the user chose or typed, into the model.
-    void leer(ModeloVentana& v) const;
 
     QListWidget* salones;
     QLabel* pasoSalon;

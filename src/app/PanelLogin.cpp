@@ -1,5 +1,6 @@
 #include "app/PanelLogin.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,18 +11,35 @@ namespace orvendal {
 
 PanelLogin::PanelLogin(QWidget* padre) : QFrame(padre) {
     setObjectName("panelLogin");
-    auto etiqueta = [this](const char* nombre, const QString& texto, int x, int y) {
-        crear<QLabel>(this, nombre, x, y, 120, 22)->setText(texto);
+    // Two columns in the middle of the panel, a little above its centre.
+    auto* rejilla = new QGridLayout(this);
+    rejilla->setVerticalSpacing(16);
+    rejilla->setHorizontalSpacing(0);
+    rejilla->setColumnStretch(0, 1);
+    rejilla->setColumnStretch(3, 1);
+    rejilla->setColumnMinimumWidth(1, 120);
+    rejilla->setColumnMinimumWidth(2, 160);
+    rejilla->setRowStretch(0, 2);
+    rejilla->setRowStretch(5, 3);
+    auto etiqueta = [this, rejilla](const char* nombre, const QString& texto, int fila) {
+        auto* l = crear<QLabel>(this, nombre);
+        l->setText(texto);
+        rejilla->addWidget(l, fila, 1);
     };
-    etiqueta("etiquetaUsuario", "Usuario", 170, 60);
-    usuario = crear<QLineEdit>(this, "usuario", 290, 58, 160, 24);
-    etiqueta("etiquetaClave", QString::fromUtf8("Contrase\u00f1a"), 170, 100);
-    clave = crear<QLineEdit>(this, "clave", 290, 98, 160, 24);
+    etiqueta("etiquetaUsuario", "Usuario", 1);
+    usuario = crear<QLineEdit>(this, "usuario");
+    rejilla->addWidget(usuario, 1, 2);
+    etiqueta("etiquetaClave", QString::fromUtf8("Contrase\u00f1a"), 2);
+    clave = crear<QLineEdit>(this, "clave");
+    rejilla->addWidget(clave, 2, 2);
     clave->setEchoMode(QLineEdit::Password);
     // Each typed character shows as an at sign.
     clave->setStyleSheet("lineedit-password-character: 64");
-    botonConectar = crear<QPushButton>(this, "botonConectar", 290, 140, 160, 30);
-    avisoConectado = crear<QLabel>(this, "avisoConectado", 170, 190, 300, 22);
+    botonConectar = crear<QPushButton>(this, "botonConectar");
+    botonConectar->setMinimumHeight(30);
+    rejilla->addWidget(botonConectar, 3, 2);
+    avisoConectado = crear<QLabel>(this, "avisoConectado");
+    rejilla->addWidget(avisoConectado, 4, 1, 1, 2);
     avisoConectado->setStyleSheet("color: red;");
 }
 

@@ -37,7 +37,7 @@ class VentanaPrincipal : public QWidget {
     ~VentanaPrincipal() override;
 
     // Seams: how a message is shown (a modal OK box) and how closing ends the process (at once).
-    std::function<void(const QString&)> mostrarMensaje;
+    std::function<void(const Aviso&)> mostrarMensaje;
     std::function<void()> terminar;
 
     ModeloVentana& modelo() { return modelo_; }
@@ -50,6 +50,13 @@ class VentanaPrincipal : public QWidget {
     void closeEvent(QCloseEvent* evento) override;
 
   private:
+    // What runs: one of each at a time; a login beside nothing else; a batch may run inside a
+    // download (the download waits for it), a download never inside a batch.
+    enum class Accion { login, descarga, lote };
+    class EnCurso;
+    bool puedeEmpezar(Accion a) const;
+    void ajustarBotones();
+
     void elegirPanel(int k);
     void conectar();
     void descargar();
@@ -58,6 +65,8 @@ class VentanaPrincipal : public QWidget {
     void verHistorico();
     void listarHistoricos();
 
+    bool enLogin_ = false, enDescarga_ = false, enLote_ = false;
+    bool conectado_ = false;
     std::unique_ptr<Transporte> transporte_;
     std::unique_ptr<Escritorio> escritorio_;
     ModeloVentana modelo_;

@@ -1,10 +1,34 @@
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 #include "app/OpcionesQt.h"
 #include "app/VentanaPrincipal.h"
 #include "arranque/Opciones.h"
 #include "platform/TransporteCurl.h"
+
+namespace {
+
+// Started from a menu there is no terminal to read stderr in: a refusal before the window
+// exists is shown in a box too, where there is a display to show it on.
+int rechazar(orvendal::OpcionesQt& argumentos, const std::string& texto, int salida) {
+    std::cerr << texto;
+    if (!texto.empty() && texto.back() != '\n') std::cerr << "\n";
+#if !defined(_WIN32)
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return salida;
+#endif
+    int argcQt = argumentos.deQtArgc();
+    QApplication aplicacion(argcQt, argumentos.deQtArgv());
+    if (QGuiApplication::platformName() == "offscreen") return salida;  // no one to see a box there
+    QMessageBox caja(QMessageBox::Warning, orvendal::kTituloPrograma, QString::fromStdString(texto), QMessageBox::Ok);
+    caja.setTextFormat(Qt::PlainText);
+    caja.exec();
+    return salida;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace orvendal;
@@ -13,12 +37,13 @@ int main(int argc, char** argv) {
     CLI::App app{"Historicos Orvendal"};
     arranque::OpcionesAjustes opciones;
     opciones.agregar(app);
-    if (auto salida = arranque::analizar(app, argumentos.propiosArgc(), argumentos.propiosArgv())) return *salida;
-    auto ajustes = opciones.resolver();
-    if (!ajustes) {
-        std::cerr << ajustes.error().motivo << "\n";
-        return arranque::kUsoIncorrecto;
+    std::ostringstream rechazo;
+    if (auto salida = arranque::analizar(app, argumentos.propiosArgc(), argumentos.propiosArgv(), std::cout, rechazo)) {
+        if (*salida == arranque::kListo) return *salida;  // the help, on stdout
+        return rechazar(argumentos, rechazo.str(), *salida);
     }
+    auto ajustes = opciones.resolver();
+    if (!ajustes) return rechazar(argumentos, ajustes.error().motivo, arranque::kUsoIncorrecto);
     int argcQt = argumentos.deQtArgc();
     QApplication aplicacion(argcQt, argumentos.deQtArgv());
     VentanaPrincipal ventana(ajustes.valor(), std::make_unique<TransporteCurl>(),

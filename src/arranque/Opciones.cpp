@@ -47,10 +47,14 @@ Resultado<Ajustes> OpcionesAjustes::resolver() const {
 }
 
 std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv) {
+    return analizar(app, argc, argv, std::cout, std::cerr);
+}
+
+std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        return app.exit(e, out, err);
     }
     return std::nullopt;
 }

@@ -35,5 +35,7 @@ std::filesystem::path archivoPorDefecto();
 // Parses the arguments. Nothing when the program goes on; otherwise the status CLI11 gives, its
 // help or its refusal already written.
 std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv);
+// The same, with the help going to `out` and a refusal to `err`.
+std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace orvendal::arranque

@@ -71,12 +71,13 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
 
     // The grandchild reports a failed exec through the pipe; a successful exec closes it.
     int tubo[2];
-    if (::pipe2(tubo, O_CLOEXEC) != 0) return Fallo{argv[0], std::string("pipe: ") + std::strerror(errno)};
+    if (::pipe2(tubo, O_CLOEXEC) != 0)
+        return Fallo{argv[0], "no se pudo iniciar " + argv[0] + " (pipe: " + std::strerror(errno) + ")"};
     pid_t hijo = ::fork();
     if (hijo < 0) {
         ::close(tubo[0]);
         ::close(tubo[1]);
-        return Fallo{argv[0], std::string("fork: ") + std::strerror(errno)};
+        return Fallo{argv[0], "no se pudo iniciar " + argv[0] + " (fork: " + std::strerror(errno) + ")"};
     }
     if (hijo == 0) {
         ::setsid();
@@ -104,7 +105,10 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     while ((n = ::read(tubo[0], &error, sizeof error)) < 0 && errno == EINTR) {
     }
     ::close(tubo[0]);
-    if (n == static_cast<ssize_t>(sizeof error)) return Fallo{argv[0], argv[0] + ": " + std::strerror(error)};
+    if (n == static_cast<ssize_t>(sizeof error)) {
+        const char* porque = error == ENOENT ? "no est\u00e1 instalado" : "no se pudo iniciar";
+        return Fallo{argv[0], argv[0] + ": " + porque + " (" + std::strerror(error) + ")"};
+    }
     if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return Fallo{argv[0], argv[0] + ": no se pudo iniciar"};
     return {};
 }

@@ -1,5 +1,7 @@
 #include "service/ClienteServicio.h"
 
+#include <algorithm>
+
 #include "platform/Archivos.h"
 #include "platform/Azar.h"
 #include "platform/Texto.h"
@@ -17,6 +19,7 @@ const Cabeceras kCabeceras = {
 };
 
 constexpr int kLimiteSegundos = 90;
+constexpr int kPasoPausaMs = 50;
 
 }  // namespace
 
@@ -31,16 +34,14 @@ void ClienteServicio::empezarEspera() {
     esperando_ = true;
 }
 
-// Called while a transfer waits: the watchdog counts whole seconds and gives up waiting after 90
-// of them; until then, pending events run.
+// Called while a transfer waits: the watchdog counts whole seconds and stops counting after 90 of
+// them. Pending events run whatever it counts, so the window never freezes on a slow reply.
 void ClienteServicio::esperar() {
-    if (!esperando_) return;
-    const auto ahora = contexto_.reloj.ahora();
-    while (ahora - ultimoSegundo_ >= std::chrono::seconds(1)) {
-        ultimoSegundo_ += std::chrono::seconds(1);
-        if (++segundos_ > kLimiteSegundos) {
-            esperando_ = false;
-            return;
+    if (esperando_) {
+        const auto ahora = contexto_.reloj.ahora();
+        while (esperando_ && ahora - ultimoSegundo_ >= std::chrono::seconds(1)) {
+            ultimoSegundo_ += std::chrono::seconds(1);
+            if (++segundos_ > kLimiteSegundos) esperando_ = false;
         }
     }
     seguimiento_.eventos();
@@ -90,8 +91,13 @@ Respuesta ClienteServicio::pedir(const std::string& url, const std::string& para
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
-    auto resultado = contexto_.transporte.descargar(url, ruta, {}, {});
-    if (contexto_.ajustes.pausaMs > 0) contexto_.reloj.dormir(std::chrono::milliseconds(contexto_.ajustes.pausaMs));
+    // Events run during the file's transfer too, as they do while the service is asked.
+    auto resultado = contexto_.transporte.descargar(url, ruta, [this] { seguimiento_.eventos(); }, {});
+    // The pause is slept in short steps with the events run between them.
+    for (int resta = contexto_.ajustes.pausaMs; resta > 0; resta -= kPasoPausaMs) {
+        contexto_.reloj.dormir(std::chrono::milliseconds(std::min(resta, kPasoPausaMs)));
+        seguimiento_.eventos();
+    }
     return resultado;
 }
 

@@ -75,7 +75,23 @@ void ModeloVentana::mostrarHistoricos(const std::vector<std::filesystem::path>& 
 void ModeloVentana::mostrarHistoricos(const Resultado<std::vector<std::filesystem::path>>& listado) {
     if (listado) return mostrarHistoricos(listado.valor());
     mostrarHistoricos(std::vector<std::filesystem::path>{});
-    mensaje(listado.error().motivo);
+    advertir(listado.error().motivo);
+}
+
+void ModeloVentana::fijarArchivo(const std::filesystem::path& raiz) {
+    notaCarpeta.texto = "El historico sera almacenado en la carpeta: " + raiz.string();
+}
+
+int ModeloVentana::periodoElegido() const {
+    for (std::size_t i = 0; i < kPeriodos.size(); ++i)
+        if (periodo.texto == kPeriodos[i]) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void ModeloVentana::advertir(std::string_view texto) { mostrar({TipoAviso::advertencia, std::string(texto), {}}); }
+
+void ModeloVentana::mostrar(Aviso aviso) {
+    if (mostrarMensaje) mostrarMensaje(aviso);
 }
 
 void ModeloVentana::elegirHistorico(int indice) {
@@ -89,7 +105,14 @@ std::optional<std::filesystem::path> ModeloVentana::historicoParaVer() const {
     return historicos[static_cast<std::size_t>(historicoElegido)];
 }
 
+bool ModeloVentana::hayLote() const {
+    for (Rutina r : rutinas_)
+        if (r == Rutina::lote) return true;
+    return false;
+}
+
 void ModeloVentana::comenzar(Rutina rutina, int) {
+    terminada_.reset();
     rutinas_.push_back(rutina);
     if (rutina == Rutina::lote) {
         for (auto& o : opcionesImpresion) o.visible = false;
@@ -100,7 +123,8 @@ void ModeloVentana::comenzar(Rutina rutina, int) {
     barraElementos.visible = true;
     barraEtapas.visible = true;
     botonDescargar.visible = false;
-    botonImprimir.visible = true;
+    // A download started while a batch runs leaves the batch's button hidden until it ends.
+    if (!hayLote()) botonImprimir.visible = true;
     botonVerHistorico.visible = true;
     eventos();
     // The stage bar has room for the eight stages the window counts; the last ones keep it full.
@@ -139,8 +163,9 @@ void ModeloVentana::avance() {
     if (!enLote()) barraElementos.avanzar();
 }
 
-void ModeloVentana::terminar(Rutina rutina, const Recuento&) {
+void ModeloVentana::terminar(Rutina rutina, const Recuento& recuento) {
     if (!rutinas_.empty()) rutinas_.pop_back();
+    terminada_.emplace(rutina, recuento);
     if (rutina == Rutina::descarga) {
         if (alTerminarDescarga) alTerminarDescarga();
         return;
@@ -151,7 +176,19 @@ void ModeloVentana::terminar(Rutina rutina, const Recuento&) {
 }
 
 void ModeloVentana::mensaje(std::string_view texto) {
-    if (mostrarMensaje) mostrarMensaje(std::string(texto));
+    Aviso aviso{TipoAviso::informacion, std::string(texto), {}};
+    // A routine's closing message: where its files are, and what failed with its reason.
+    if (terminada_) {
+        const auto& [rutina, recuento] = *terminada_;
+        if (rutina == Rutina::descarga && !historicoEnCurso.empty()) {
+            aviso.texto += "\n\nCarpeta del hist\u00f3rico: ";
+            aviso.texto += historicoEnCurso.string();
+        }
+        if (rutina == Rutina::lote && !recuento.fallos.empty()) aviso.tipo = TipoAviso::advertencia;
+        for (const auto& f : recuento.fallos) aviso.detalles.append(f.que).append(": ").append(f.motivo).append("\n");
+        terminada_.reset();
+    }
+    mostrar(std::move(aviso));
 }
 
 void ModeloVentana::eventos() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Resultado.h"
+#include "service/Recuento.h"
 #include "service/Seguimiento.h"
 
 namespace orvendal {
@@ -39,6 +40,15 @@ struct Control {
     bool habilitado = true;
 };
 
+// A box with an OK button: what it says, the longer list behind it, and whether it tells a
+// result or warns of something that did not happen.
+enum class TipoAviso { informacion, advertencia };
+struct Aviso {
+    TipoAviso tipo = TipoAviso::informacion;
+    std::string texto;
+    std::string detalles;  // shown on request; empty: none
+};
+
 // The state of the main window's controls, and the window's side of a routine's progress: it
 // turns stages, items and messages into what the window shows. Texts are UTF-8. The window shows
 // it; tests look at it without a display.
@@ -67,7 +77,6 @@ class ModeloVentana final : public Seguimiento {
     std::vector<std::string> salones;
     int salonElegido = -1;
     Control tipoDocumento, periodo;
-    int periodoElegido = -1;
     std::array<Control, 2> opcionesImpresion;  // "Descargar e Imprimir", "Solo Descargar"
     bool soloDescargar = false;
     Control botonImprimir;
@@ -81,8 +90,17 @@ class ModeloVentana final : public Seguimiento {
     // The front end's side: running its pending events (and showing this model), a modal box
     // with an OK button, and what it does once a download has ended.
     std::function<void()> hacerEventos;
-    std::function<void(const std::string&)> mostrarMensaje;
+    std::function<void(const Aviso&)> mostrarMensaje;
     std::function<void()> alTerminarDescarga;
+
+    // The storage note names the archive root the historics are written under.
+    void fijarArchivo(const std::filesystem::path& raiz);
+    // The historic the download about to start writes; its closing box names it.
+    std::filesystem::path historicoEnCurso;
+    // The period the period box's text names exactly ("Periodo 1" to "Periodo 4"), 1 to 4; else 0.
+    int periodoElegido() const;
+    // A refusal or a failure of the window's own, in a warning box.
+    void advertir(std::string_view texto);
 
     // An accepted login: the login panel is locked, the school shown, the other panels reachable.
     void aceptarLogin(const Sesion& sesion);
@@ -108,8 +126,14 @@ class ModeloVentana final : public Seguimiento {
 
   private:
     bool enLote() const { return !rutinas_.empty() && rutinas_.back() == Rutina::lote; }
+    bool hayLote() const;
+    void mostrar(Aviso aviso);
     std::vector<Rutina> rutinas_;
+    // The routine that has just ended, whose closing message comes next.
+    std::optional<std::pair<Rutina, Recuento>> terminada_;
 };
+
+inline constexpr std::array<const char*, 4> kPeriodos = {"Periodo 1", "Periodo 2", "Periodo 3", "Periodo 4"};
 
 // " - n de total", the end of every item's text on the download panel.
 std::string sufijoProgreso(int n, int total);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "support/Entorno.h"
 
@@ -44,7 +47,10 @@ struct Ventana : ::testing::Test {
     void crear() {
         ventana = std::make_unique<VentanaPrincipal>(e.ajustes(), std::make_unique<TransporteCurl>(),
                                                      std::make_unique<EscritorioCaptura>(pedidos));
-        ventana->mostrarMensaje = [this](const QString& m) { mensajes.push_back(m.toStdString()); };
+        ventana->mostrarMensaje = [this](const Aviso& a) {
+            mensajes.push_back(a.texto);
+            avisos.push_back(a);
+        };
         ventana->terminar = [this] { terminado = true; };
         ventana->show();
     }
@@ -66,6 +72,7 @@ struct Ventana : ::testing::Test {
     Entorno e;
     std::vector<std::string> pedidos;
     std::vector<std::string> mensajes;
+    std::vector<Aviso> avisos;
     bool terminado = false;
     std::unique_ptr<VentanaPrincipal> ventana;
 };
@@ -98,7 +105,9 @@ TEST_F(Ventana, OpensAsDesigned) {
     EXPECT_FALSE(control<QProgressBar>("barraElementos")->isVisibleTo(ventana.get()));
     EXPECT_FALSE(control<QProgressBar>("barraEtapas")->isVisibleTo(ventana.get()));
     EXPECT_EQ(control<QLabel>("textoEtapa")->text(), "..");
-    EXPECT_EQ(control<QLabel>("notaCarpeta")->text(), "El historico sera almacenado en la carpeta: C:\\Orvendal");
+    // The note names the archive the historics really go to.
+    EXPECT_EQ(control<QLabel>("notaCarpeta")->text().toStdString(),
+              "El historico sera almacenado en la carpeta: " + e.ajustes().archivo.string());
     EXPECT_EQ(control<QComboBox>("tipoDocumento")->currentText(), "Seleccione que Imprimir");
     EXPECT_EQ(control<QComboBox>("tipoDocumento")->count(), 7);
     EXPECT_EQ(control<QComboBox>("periodo")->currentText(), "Seleccione...");
@@ -226,6 +235,7 @@ TEST_F(Ventana, HistoricListShowsFoldersAndOpensTheChosenOne) {
     fs::create_directories(raiz / "57-2025");
     fs::create_directories(raiz / "123-2023");
     pruebas::escribir(raiz / "leame.txt", "x");
+    pruebas::escribir(raiz / "57-2025" / "index.html", "<p>");
     crear();
     clic("botonesPanel_3");
     auto* lista = control<QListWidget>("historicos");
@@ -237,6 +247,15 @@ TEST_F(Ventana, HistoricListShowsFoldersAndOpensTheChosenOne) {
     EXPECT_TRUE(control<QPushButton>("botonVerHistorico")->isEnabled());
     clic("botonVerHistorico");
     EXPECT_EQ(pedidos, std::vector<std::string>{"abrir " + (raiz / "57-2025").string() + "/index.html"});
+
+    // A historic without its start page says so, in Spanish, and opens nothing.
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
+    clic("botonVerHistorico");
+    EXPECT_EQ(pedidos.size(), 1u);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
+    EXPECT_EQ(avisos[0].texto, "No se pudo abrir el historico: el hist\u00f3rico no tiene p\u00e1gina de inicio (" +
+                                   (raiz / "123-2023").string() + "/index.html); desc\u00e1rguelo de nuevo");
 }
 
 TEST_F(Ventana, MissingArchiveRootGivesAnEmptyList) {
@@ -267,7 +286,10 @@ TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {
     entrar("admin", "admin-2026");
     clic("botonesPanel_1");
     clic("botonDescargar");
-    EXPECT_EQ(mensajes, std::vector<std::string>{"Listo Historico"});
+    EXPECT_EQ(mensajes,
+              std::vector<std::string>{"Listo Historico\n\nCarpeta del hist\u00f3rico: " + e.historico().string()});
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::informacion);
     EXPECT_FALSE(visible("botonDescargar"));
     auto* etapas = control<QProgressBar>("barraEtapas");
     EXPECT_TRUE(etapas->isVisible());
@@ -314,6 +336,195 @@ TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {
     EXPECT_TRUE(mensajes.empty());
 }
 
+// The user's actions as the keyboard and mouse make them, with a reply slow enough for a second
+// one to arrive while the first still waits.
+struct VentanaComoUsuario : Ventana {
+    // Runs `accion` once the window lets events run again after `ms`.
+    void luego(int ms, std::function<void()> accion) { QTimer::singleShot(ms, ventana.get(), std::move(accion)); }
+    void elegirItem(const char* combo, int i) {
+        auto* c = control<QComboBox>(combo);
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void elegirSalon(int fila) {
+        auto* lista = control<QListWidget>("salones");
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(fila)).center());
+    }
+    int impresos() const {
+        return static_cast<int>(std::count_if(pedidos.begin(), pedidos.end(),
+                                              [](const std::string& p) { return p.starts_with("imprimir "); }));
+    }
+    int peticiones(const std::string& pieza) const {
+        int n = 0;
+        for (const auto& p : e.peticiones()) n += p.find(pieza) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(VentanaComoUsuario, SoloDescargarIsKeptThroughPanelSwitchesAndADownload) {
+    entrar("admin", "admin-2026");
+    clic("botonesPanel_2");
+    elegirItem("tipoDocumento", 1);  // Informe Final: no period
+    elegirSalon(0);
+    clic("opcionesImpresion_1");
+    clic("botonesPanel_1");
+    clic("botonesPanel_2");
+    EXPECT_TRUE(control<QPushButton>("opcionesImpresion_1")->isChecked());
+    clic("botonImprimir");
+    EXPECT_EQ(impresos(), 0);
+    EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "infoFinal" / "1001.html"));
+
+    // Chosen while a download runs, and the download's refreshes do not undo it.
+    clic("opcionesImpresion_0");
+    e.servicio.fallar("/images/*", {.demora = std::chrono::milliseconds(50)});
+    luego(100, [this] {
+        clic("botonesPanel_2");
+        clic("opcionesImpresion_1");
+        clic("botonesPanel_1");
+    });
+    clic("botonesPanel_1");
+    clic("botonDescargar");
+    clic("botonesPanel_2");
+    EXPECT_TRUE(control<QPushButton>("opcionesImpresion_1")->isChecked());
+    clic("botonImprimir");
+    EXPECT_EQ(impresos(), 0);
+}
+
+TEST_F(VentanaComoUsuario, ADoubleClickOrADoubleEnterStartsOneRun) {
+    e.servicio.fallar("/querys/quorvexo/login.php", {.demora = std::chrono::milliseconds(300)});
+    QTest::keyClicks(control<QLineEdit>("usuario"), "admin");
+    control<QLineEdit>("clave")->insert("admin-2026");
+    luego(50, [this] { QTest::keyClick(control<QLineEdit>("clave"), Qt::Key_Return); });
+    QTest::keyClick(control<QLineEdit>("clave"), Qt::Key_Return);
+    EXPECT_EQ(control<QLabel>("avisoConectado")->text(), "Conectado OK:57");
+    EXPECT_EQ(control<QListWidget>("salones")->count(), 4);
+    EXPECT_EQ(peticiones("login.php"), 1);
+
+    clic("botonesPanel_2");
+    elegirItem("tipoDocumento", 1);
+    elegirSalon(0);
+    e.servicio.fallar("/querys/quorvexo/alumnos.php", {.demora = std::chrono::milliseconds(300)});
+    luego(50, [this] { clic("botonImprimir"); });
+    clic("botonImprimir");
+    EXPECT_EQ(peticiones("alumnos.php"), 1);
+    const auto alumnos = prueba::escuelaMuestra().alumnos;
+    EXPECT_EQ(impresos(),
+              std::count_if(alumnos.begin(), alumnos.end(), [](const auto& a) { return a.salon == "101"; }));
+
+    // A download asked for during a batch does not start; "Imprimir" is disabled from the first.
+    pedidos.clear();
+    bool imprimirHabilitado = true, descargarHabilitado = true;
+    luego(50, [&] {
+        imprimirHabilitado = control<QPushButton>("botonImprimir")->isEnabled();
+        descargarHabilitado = control<QPushButton>("botonDescargar")->isEnabled();
+        clic("botonesPanel_1");
+        clic("botonDescargar");
+        clic("botonesPanel_2");
+    });
+    clic("botonImprimir");
+    EXPECT_FALSE(imprimirHabilitado);
+    EXPECT_FALSE(descargarHabilitado);
+    EXPECT_FALSE(fs::exists(e.historico() / "index.html"));
+    EXPECT_TRUE(visible("botonImprimir"));
+    EXPECT_TRUE(control<QPushButton>("botonDescargar")->isEnabled());
+}
+
+TEST_F(VentanaComoUsuario, TypedTextIsNeverAnItemNorCompleted) {
+    entrar("admin", "admin-2026");
+    clic("botonesPanel_2");
+    elegirItem("tipoDocumento", 0);  // Boletines
+    elegirSalon(0);
+    auto* periodo = control<QComboBox>("periodo");
+    periodo->lineEdit()->selectAll();
+    QTest::keyClicks(periodo->lineEdit(), "3");
+    QTest::keyClick(periodo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(periodo->count(), 4);
+    EXPECT_EQ(periodo->currentText(), "3");
+    clic("botonImprimir");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Seleccione el Periodo"});
+    EXPECT_EQ(avisos.back().tipo, TipoAviso::advertencia);
+    EXPECT_EQ(peticiones("/boletin"), 0);
+
+    // Other capitals match nothing; typing and Enter choose nothing either.
+    mensajes.clear();
+    auto* tipo = control<QComboBox>("tipoDocumento");
+    elegirItem("tipoDocumento", 1);
+    const QString paso = control<QLabel>("pasoTipo")->text();
+    tipo->lineEdit()->selectAll();
+    QTest::keyClicks(tipo->lineEdit(), "boletines");
+    QTest::keyClick(tipo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(tipo->currentText(), "boletines");
+    EXPECT_EQ(tipo->count(), 7);
+    EXPECT_EQ(control<QLabel>("pasoTipo")->text(), paso);
+    const auto antes = e.peticiones().size();
+    clic("botonImprimir");
+    EXPECT_EQ(e.peticiones().size(), antes);
+    EXPECT_TRUE(mensajes.empty());
+
+    // A period chosen from the list, then typed over, counts as typed.
+    elegirItem("tipoDocumento", 0);
+    elegirItem("periodo", 1);
+    periodo->lineEdit()->selectAll();
+    QTest::keyClicks(periodo->lineEdit(), "Periodo 5");
+    clic("botonImprimir");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Seleccione el Periodo"});
+}
+
+TEST_F(VentanaComoUsuario, TheKeyboardWorks) {
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("usuario"));
+    QTest::keyClicks(control<QLineEdit>("usuario"), "admin");
+    QTest::keyClick(control<QLineEdit>("usuario"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("clave"));
+    control<QLineEdit>("clave")->insert("admin-2026");
+    control<QPushButton>("botonConectar")->setFocus();
+    QTest::keyClick(control<QPushButton>("botonConectar"), Qt::Key_Return);
+    EXPECT_EQ(control<QLabel>("avisoConectado")->text(), "Conectado OK:57");
+
+    // A classroom cleared with Ctrl+click is no choice.
+    clic("botonesPanel_2");
+    elegirItem("tipoDocumento", 1);
+    elegirSalon(0);
+    auto* lista = control<QListWidget>("salones");
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      lista->visualItemRect(lista->item(0)).center());
+    clic("botonImprimir");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Seleccione un Salon"});
+
+    // A historic chosen with the arrows, opened with Enter.
+    fs::create_directories(e.ajustes().archivo / "57-2024");
+    fs::create_directories(e.ajustes().archivo / "57-2025");
+    for (const char* h : {"57-2024", "57-2025"}) pruebas::escribir(e.ajustes().archivo / h / "index.html", "<p>");
+    clic("botonesPanel_3");
+    auto* historicos = control<QListWidget>("historicos");
+    historicos->setFocus();
+    QTest::keyClick(historicos, Qt::Key_Down);
+    QTest::keyClick(historicos, Qt::Key_Down);
+    EXPECT_TRUE(control<QPushButton>("botonVerHistorico")->isEnabled());
+    QTest::keyClick(historicos, Qt::Key_Return);
+    ASSERT_FALSE(pedidos.empty());
+    EXPECT_EQ(pedidos.back(), "abrir " + (e.ajustes().archivo / "57-2025").string() + "/index.html");
+}
+
+TEST_F(VentanaComoUsuario, ClosingDuringAStalledImageIsSeenAtOnce) {
+    entrar("admin", "admin-2026");
+    e.servicio.fallar("/images/bg.gif", {.demora = std::chrono::milliseconds(3000)});
+    std::chrono::steady_clock::time_point cerrada{};
+    terminado = false;
+    ventana->terminar = [&] {
+        terminado = true;
+        cerrada = std::chrono::steady_clock::now();
+    };
+    const auto inicio = std::chrono::steady_clock::now();
+    // The close arrives as the window system sends it: an event, handled when events run.
+    luego(300, [this] { QCoreApplication::postEvent(ventana.get(), new QCloseEvent); });
+    clic("botonesPanel_1");
+    clic("botonDescargar");
+    ASSERT_TRUE(terminado);
+    EXPECT_LT(cerrada - inicio, std::chrono::milliseconds(1300));
+}
+
 constexpr const char* kMarcado = "<b style='color:red'>SESION CADUCADA</b>";
 
 // A school whose id, as the service gives it, is markup.
@@ -355,7 +566,7 @@ TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
         }
     });
     mirar.start(10);
-    propia.mostrarMensaje(QString::fromUtf8(kMarcado));
+    propia.mostrarMensaje({TipoAviso::advertencia, kMarcado, {}});
     mirar.stop();
     ASSERT_EQ(cajas.size(), 1u);
     EXPECT_EQ(cajas[0].first, Qt::PlainText);

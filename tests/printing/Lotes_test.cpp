@@ -435,8 +435,8 @@ TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
     AvisosCola avisos;
     ColaImpresion cola(OpcionesCola{}, sistema, avisos);
     std::optional<std::size_t> pedidasAlAvisar;
-    e.ventana.mostrarMensaje = [&](const std::string& m) {
-        e.mensajes.push_back(m);
+    e.ventana.mostrarMensaje = [&](const Aviso& a) {
+        e.mensajes.push_back(a.texto);
         if (!pedidasAlAvisar) pedidasAlAvisar = e.servicio.registro().size();
     };
     Tarea tarea(e.contexto, e.valores, e.ventana);

@@ -231,6 +231,7 @@ struct Lento {
     Lento() { transporte.cliente = &cliente; }
 };
 
+// The watchdog stops counting after 90 seconds; the events go on running all the same.
 TEST(Vigilancia, CountsTheSecondsOfARequestAndStopsWaitingAfterNinety) {
     using namespace std::chrono_literals;
     const std::string larga = "12345678";
@@ -242,12 +243,12 @@ TEST(Vigilancia, CountsTheSecondsOfARequestAndStopsWaitingAfterNinety) {
     const Caso casos[] = {
         {"89 s", {{89, 1s, larga}}, {{89, 89, 0}}},
         {"90 s justos", {{90, 1s, larga}}, {{90, 90, 0}}},
-        {"91 s", {{91, 1s, larga}}, {{91, 90, 91}}},
-        {"100 s: nada mas cuenta ni corre", {{100, 1s, larga}}, {{91, 90, 91}}},
-        {"medio segundo por espera", {{200, 500ms, larga}}, {{91, 181, 182}}},
-        {"una sola espera de 100 s", {{1, 100s, larga}}, {{91, 0, 1}}},
+        {"91 s", {{91, 1s, larga}}, {{91, 91, 91}}},
+        {"100 s: nada mas cuenta, los eventos siguen", {{100, 1s, larga}}, {{91, 100, 91}}},
+        {"medio segundo por espera", {{200, 500ms, larga}}, {{91, 200, 182}}},
+        {"una sola espera de 100 s", {{1, 100s, larga}}, {{91, 1, 1}}},
         {"una corta reinicia la cuenta", {{60, 1s, "abc"}, {60, 1s, larga}}, {{60, 60, 0}, {60, 60, 0}}},
-        {"vencida, una corta, y vuelve a esperar", {{95, 1s, "NO_"}, {10, 1s, larga}}, {{91, 90, 91}, {10, 10, 0}}},
+        {"vencida, una corta, y vuelve a esperar", {{95, 1s, "NO_"}, {10, 1s, larga}}, {{91, 95, 91}, {10, 10, 0}}},
         {"cuatro cortas",
          {{50, 1s, "a"}, {50, 1s, "b"}, {50, 1s, "c"}, {50, 1s, "d"}},
          {{50, 50, 0}, {50, 50, 0}, {50, 50, 0}, {50, 50, 0}}},

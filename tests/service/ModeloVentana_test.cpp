@@ -234,11 +234,42 @@ TEST(ModeloVentana, ABatchInsideADownloadGivesTheDownloadsBarsBack) {
 TEST(ModeloVentana, MessagesGoToTheFrontEndsBox) {
     auto v = ModeloVentana::inicial();
     v.mensaje("sin nadie que lo muestre");
-    std::vector<std::string> vistos;
-    v.mostrarMensaje = [&](const std::string& m) { vistos.push_back(m); };
+    std::vector<Aviso> vistos;
+    v.mostrarMensaje = [&](const Aviso& a) { vistos.push_back(a); };
     v.mensaje("Historico descargado \u00a1listo!");
-    EXPECT_EQ(vistos, std::vector<std::string>{"Historico descargado \u00a1listo!"});
+    v.advertir("Seleccione un Salon");
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(vistos[0].texto, "Historico descargado \u00a1listo!");
+    EXPECT_EQ(vistos[0].tipo, TipoAviso::informacion);
+    EXPECT_EQ(vistos[1].tipo, TipoAviso::advertencia);
     EXPECT_EQ(sufijoProgreso(3, 40), " - 3 de 40");
+}
+
+// The closing box of a run says where its files are and lists what failed, with the reason.
+TEST(ModeloVentana, ARunsClosingBoxNamesItsFolderAndListsItsFailures) {
+    auto v = ModeloVentana::inicial();
+    std::vector<Aviso> vistos;
+    v.mostrarMensaje = [&](const Aviso& a) { vistos.push_back(a); };
+    Recuento r;
+    r.anotar({});
+    r.anotar(Fallo{"http://s/images/bg.gif", "estado HTTP 404"});
+    v.historicoEnCurso = "/archivo/57-2026";
+    v.comenzar(Rutina::descarga, 10);
+    v.terminar(Rutina::descarga, r);
+    v.mensaje("Listo Historico\nFallaron 1 de 2 elementos");
+    v.comenzar(Rutina::lote, 1);
+    v.terminar(Rutina::lote, r);
+    v.mensaje("Fallaron 1 de 2 elementos del lote");
+    v.mensaje("otro mensaje");
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_EQ(vistos[0].tipo, TipoAviso::informacion);
+    EXPECT_EQ(vistos[0].texto,
+              "Listo Historico\nFallaron 1 de 2 elementos\n\nCarpeta del hist\u00f3rico: /archivo/57-2026");
+    EXPECT_EQ(vistos[0].detalles, "http://s/images/bg.gif: estado HTTP 404\n");
+    EXPECT_EQ(vistos[1].tipo, TipoAviso::advertencia);
+    EXPECT_EQ(vistos[1].texto, "Fallaron 1 de 2 elementos del lote");
+    EXPECT_EQ(vistos[1].detalles, "http://s/images/bg.gif: estado HTTP 404\n");
+    EXPECT_EQ(vistos[2].detalles, "");
 }
 
 TEST(ModeloVentana, AChosenHistoricIsTheOneToView) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <numeric>
 
 #include "platform/SistemaArchivos.h"
 #include "service/CarpetaHistorico.h"
@@ -79,7 +80,9 @@ TEST(GuardarArchivo, TheLoaderAloneCountsNothing) {
     EXPECT_EQ(e.tarea.recuento().elementos, 0);
 }
 
-TEST(GuardarArchivo, PausesAfterEachDownloadWithoutEvents) {
+// The pause after a file is slept in steps, with the events run during the transfer and between
+// the steps: the window stays live through both.
+TEST(GuardarArchivo, PausesAfterEachDownloadAndTheWindowStaysLive) {
     Entorno e;
     Ajustes a = e.ajustes();
     a.pausaMs = 500;
@@ -88,8 +91,9 @@ TEST(GuardarArchivo, PausesAfterEachDownloadWithoutEvents) {
     Tarea t(contexto, e.valores, e.ventana);
     fs::create_directories(a.archivo);
     t.guardarArchivo(e.servicio.origen() + "/images/bg.gif", a.archivo / "bg.gif");
-    EXPECT_EQ(reloj.pausas, std::vector<int>{500});
-    EXPECT_EQ(e.eventos, 1);
+    EXPECT_EQ(std::accumulate(reloj.pausas.begin(), reloj.pausas.end(), 0), 500);
+    EXPECT_EQ(reloj.pausas.size(), 10u);
+    EXPECT_GE(e.eventos, 11);
     EXPECT_TRUE(hayArchivo(a.archivo / "bg.gif"));
 }
 

@@ -45,7 +45,10 @@ Entorno::Entorno(prueba::Escuela escuela, TiemposCurl tiempos)
       contexto(ajustesDePrueba(iniciado(servicio), temporal.ruta()), transporte),
       ventana(ModeloVentana::inicial()),
       tarea(contexto, valores, ventana) {
-    ventana.mostrarMensaje = [this](const std::string& m) { mensajes.push_back(m); };
+    ventana.mostrarMensaje = [this](const Aviso& a) {
+        mensajes.push_back(a.texto);
+        avisos.push_back(a);
+    };
     ventana.hacerEventos = [this] { ++eventos; };
 }
 

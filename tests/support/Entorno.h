@@ -71,8 +71,9 @@ struct Entorno {
     Sesion valores;
     ModeloVentana ventana;
     std::vector<std::string> mensajes;
-    int eventos = 0;  // how often pending events were let run
-    Tarea tarea;      // a run with the session above, followed by the window model
+    std::vector<Aviso> avisos;  // the same, with their kind and details
+    int eventos = 0;            // how often pending events were let run
+    Tarea tarea;                // a run with the session above, followed by the window model
 };
 
 // "azar=123456" becomes "azar=N", so request logs compare with fixed texts.

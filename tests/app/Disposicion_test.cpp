@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/VentanaPrincipal.h"
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+// Nothing is opened or printed here.
+class EscritorioMudo : public Escritorio {
+  public:
+    Resultado<> abrir(const std::string&) override { return {}; }
+    Resultado<> imprimir(const std::string&) override { return {}; }
+};
+
+template <class W>
+W* hijo(const QWidget& ventana, const char* nombre) {
+    W* w = ventana.findChild<W*>(nombre);
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+}
+
+std::string describir(const QWidget& w, const QString& texto, QSize necesita, QSize tiene) {
+    std::string d = w.objectName().toStdString();
+    d.append(" \"").append(texto.toStdString()).append("\" needs ");
+    d.append(std::to_string(necesita.width())).append("x").append(std::to_string(necesita.height()));
+    d.append(", has ").append(std::to_string(tiene.width())).append("x").append(std::to_string(tiene.height()));
+    return d;
+}
+
+// The visible labels, buttons and editable boxes whose text does not fit in the place the layout
+// gave them. A wrapped label needs its longest word across and all its lines down; a box's line
+// keeps two pixels clear on each side of its text.
+std::vector<std::string> cortados(const QWidget& ventana) {
+    std::vector<std::string> cortes;
+    for (const QLabel* l : ventana.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty()) continue;
+        const QSize necesita =
+            l->wordWrap() ? QSize(l->minimumSizeHint().width(), l->heightForWidth(l->width())) : l->sizeHint();
+        if (necesita.width() > l->width() || necesita.height() > l->height())
+            cortes.push_back(describir(*l, l->text(), necesita, l->size()));
+    }
+    for (const QAbstractButton* b : ventana.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        const QSize necesita = b->sizeHint();
+        if (necesita.width() > b->width() || necesita.height() > b->height())
+            cortes.push_back(describir(*b, b->text(), necesita, b->size()));
+    }
+    for (const QComboBox* c : ventana.findChildren<QComboBox*>()) {
+        const QLineEdit* linea = c->lineEdit();
+        if (!c->isVisible() || !linea) continue;
+        const QSize necesita(linea->fontMetrics().horizontalAdvance(linea->text()) + 4, linea->height());
+        if (necesita.width() > linea->width()) cortes.push_back(describir(*c, linea->text(), necesita, linea->size()));
+    }
+    return cortes;
+}
+
+// The application's font for the life of a case, as a user's desktop setting would give it.
+class LetraAplicacion {
+  public:
+    explicit LetraAplicacion(int puntos) : anterior_(QApplication::font()) {
+        QFont letra = anterior_;
+        if (puntos > 0) letra.setPointSize(puntos);
+        QApplication::setFont(letra);
+    }
+    ~LetraAplicacion() { QApplication::setFont(anterior_); }
+    LetraAplicacion(const LetraAplicacion&) = delete;
+    LetraAplicacion& operator=(const LetraAplicacion&) = delete;
+
+  private:
+    QFont anterior_;
+};
+
+TEST(Disposicion, EveryTextShowsWholeOnEveryPanelAtTheDefaultAndALargerFont) {
+    for (const int puntos : {0, 11, 12}) {  // 0: the default font
+        SCOPED_TRACE("font points " + std::to_string(puntos));
+        LetraAplicacion letra(puntos);
+        pruebas::Entorno e;
+        VentanaPrincipal ventana(e.ajustes(), std::make_unique<TransporteCurl>(), std::make_unique<EscritorioMudo>());
+        std::vector<std::string> mensajes;
+        ventana.mostrarMensaje = [&](const Aviso& a) { mensajes.push_back(a.texto); };
+        ventana.terminar = [] {};
+        ventana.show();
+        auto clic = [&](const char* nombre) { QTest::mouseClick(hijo<QPushButton>(ventana, nombre), Qt::LeftButton); };
+        // Lets the layouts follow what the model just showed, then looks; each look's picture goes to
+        // the case's temporary folder.
+        int capturas = 0;
+        auto mirar = [&](const std::string& que) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            for (const std::string& corte : cortados(ventana)) ADD_FAILURE() << que << ": " << corte;
+            const fs::path captura = e.temporal.ruta() / ("ventana-" + std::to_string(capturas++) + ".png");
+            EXPECT_TRUE(ventana.grab().save(QString::fromStdString(captura.string()))) << que;
+        };
+        mirar("before login");
+
+        QTest::keyClicks(hijo<QLineEdit>(ventana, "usuario"), "admin");
+        QTest::keyClicks(hijo<QLineEdit>(ventana, "clave"), "admin-2026");
+        clic("botonConectar");
+        ASSERT_TRUE(mensajes.empty()) << mensajes[0];
+        mirar("after login");
+        const QSize tamano = ventana.size();
+        EXPECT_GE(tamano.width(), 623);
+        EXPECT_GE(tamano.height(), 484);
+        for (const char* panel : {"botonesPanel_1", "botonesPanel_2", "botonesPanel_3", "botonesPanel_0"}) {
+            clic(panel);
+            mirar(panel);
+            EXPECT_EQ(ventana.size(), tamano) << panel;  // the panels share one place
+        }
+
+        // Each kind of document gives its own heading.
+        clic("botonesPanel_2");
+        auto* tipo = hijo<QComboBox>(ventana, "tipoDocumento");
+        for (int i = 0; i < tipo->count(); ++i) {
+            tipo->setCurrentIndex(i);
+            emit tipo->activated(i);
+            mirar(tipo->itemText(i).toStdString());
+        }
+
+        // A run shows its bars and texts where the notes were.
+        clic("botonesPanel_1");
+        clic("botonDescargar");
+        ASSERT_EQ(mensajes.size(), 1u);
+        EXPECT_TRUE(mensajes[0].starts_with("Listo Historico\n")) << mensajes[0];
+        mirar("after a download");
+    }
+}
+
+}  // namespace
+}  // namespace orvendal

@@ -37,8 +37,10 @@ void grupo(const Flujo& out, const char* titulo, const std::vector<std::string>&
 
 fs::path historicoNombrado(const fs::path& raiz, const std::string& dado) {
     std::error_code ec;
-    if (dado.find('/') == std::string::npos && fs::exists(raiz / dado, ec)) return raiz / dado;
-    return dado;
+    if (dado.find('/') != std::string::npos) return dado;
+    // A bare name is the archive's, unless only a file or folder here has it (a zip beside the user).
+    if (!fs::exists(raiz / dado, ec) && fs::exists(dado, ec)) return dado;
+    return raiz / dado;
 }
 
 void escribirVerificacion(const Verificacion& v, const Flujo& out) {

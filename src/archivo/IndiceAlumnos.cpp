@@ -23,20 +23,19 @@ using bd::BaseDatos;
 using bd::FalloBD;
 using bd::ResultadoBD;
 
-constexpr int kFormatoIndice = 1;
+constexpr int kFormatoIndice = 2;
 
 constexpr const char* kEsquema =
     "BEGIN;"
     "CREATE TABLE historicos(id INTEGER PRIMARY KEY, carpeta TEXT NOT NULL UNIQUE, anio TEXT NOT NULL,"
     " huella TEXT NOT NULL);"
+    // The documents: their paths from the archive root, one a line (no stored name has a line break).
     "CREATE TABLE alumnos(id INTEGER PRIMARY KEY, historico INTEGER NOT NULL, clave TEXT NOT NULL,"
-    " nombre TEXT NOT NULL, salon TEXT NOT NULL);"
+    " nombre TEXT NOT NULL, salon TEXT NOT NULL, documentos TEXT NOT NULL);"
     "CREATE INDEX alumnos_historico ON alumnos(historico);"
-    "CREATE TABLE documentos(alumno INTEGER NOT NULL, ruta TEXT NOT NULL);"
-    "CREATE INDEX documentos_alumno ON documentos(alumno);"
     "CREATE VIRTUAL TABLE busqueda USING fts5(clave, nombre, tokenize = 'unicode61 remove_diacritics 2',"
     " prefix = '2 3');"
-    "PRAGMA user_version = 1;"
+    "PRAGMA user_version = 2;"
     "COMMIT;";
 
 // What the index remembers of a historic's files to tell it changed: the times of its folders
@@ -85,11 +84,15 @@ std::string estadoArchivo(const fs::path& ruta) {
 
 FalloBD danada(const fs::path& ruta, std::string motivo) { return {Fallo{ruta.string(), std::move(motivo)}, true}; }
 
-// Opens the index, making its tables when it is new. One of another format, or one that does not
-// pass SQLite's check since it last changed, counts as damaged.
-ResultadoBD<BaseDatos> abrirIndice(const fs::path& ruta) {
+// Opens the index, making its tables when it is new. One of another format counts as damaged,
+// and so does, when `revisar`, one that does not pass SQLite's check since it last changed (a
+// writer needs no check: what it reads of a damaged file fails, and the file is rebuilt).
+ResultadoBD<BaseDatos> abrirIndice(const fs::path& ruta, bool revisar) {
     auto base = BaseDatos::abrir(ruta);
     if (!base) return base.error();
+    // A copy of the historics, made again whenever it is found damaged: not worth a flush to disk
+    // at every write, which would cost a download more than the rest of its indexing.
+    if (auto r = base->ejecutar("PRAGMA synchronous = OFF"); !r) return r.error();
     auto version = base->preparar("PRAGMA user_version");
     if (!version) return version.error();
     auto paso = version->paso();
@@ -103,7 +106,7 @@ ResultadoBD<BaseDatos> abrirIndice(const fs::path& ruta) {
         return base;
     }
     if (formato != kFormatoIndice) return danada(ruta, "indice de otro formato");
-    if (ruta == ":memory:") return base;
+    if (!revisar || ruta == ":memory:") return base;
     // The check reads the whole file: it runs only when the file changed since it last passed.
     const std::string estado = estadoArchivo(ruta);
     auto revisado = archivos::leer(rutaRevisado(ruta));
@@ -119,7 +122,6 @@ ResultadoBD<BaseDatos> abrirIndice(const fs::path& ruta) {
 
 ResultadoBD<> olvidar(BaseDatos& base, long long id) {
     for (const char* sql : {"DELETE FROM busqueda WHERE rowid IN (SELECT id FROM alumnos WHERE historico = ?1)",
-                            "DELETE FROM documentos WHERE alumno IN (SELECT id FROM alumnos WHERE historico = ?1)",
                             "DELETE FROM alumnos WHERE historico = ?1", "DELETE FROM historicos WHERE id = ?1"}) {
         auto s = base.preparar(sql);
         if (!s) return s.error();
@@ -142,23 +144,29 @@ ResultadoBD<> escribirEnTransaccion(BaseDatos& base, const AlumnosHistorico& h, 
     if (auto r = historico->ligar(1, h.carpeta).ligar(2, h.anio).ligar(3, huella).correr(); !r) return r;
     const long long idHistorico = base.ultimoId();
 
-    auto alumno = base.preparar("INSERT INTO alumnos(historico, clave, nombre, salon) VALUES (?1, ?2, ?3, ?4)");
+    auto alumno =
+        base.preparar("INSERT INTO alumnos(historico, clave, nombre, salon, documentos) VALUES (?1, ?2, ?3, ?4, ?5)");
     auto busqueda = base.preparar("INSERT INTO busqueda(rowid, clave, nombre) VALUES (?1, ?2, ?3)");
-    auto documento = base.preparar("INSERT INTO documentos(alumno, ruta) VALUES (?1, ?2)");
     if (!alumno) return alumno.error();
     if (!busqueda) return busqueda.error();
-    if (!documento) return documento.error();
+    std::string documentos;
     for (const auto& a : h.alumnos) {
-        alumno->reiniciar();
-        if (auto r = alumno->ligar(1, idHistorico).ligar(2, a.id).ligar(3, a.nombre).ligar(4, a.salon).correr(); !r)
-            return r;
-        const long long idAlumno = base.ultimoId();
-        busqueda->reiniciar();
-        if (auto r = busqueda->ligar(1, idAlumno).ligar(2, a.id).ligar(3, a.nombre).correr(); !r) return r;
+        documentos.clear();
         for (const auto& d : a.documentos) {
-            documento->reiniciar();
-            if (auto r = documento->ligar(1, idAlumno).ligar(2, h.carpeta + "/" + d).correr(); !r) return r;
+            if (!documentos.empty()) documentos += '\n';
+            documentos.append(h.carpeta).append("/").append(d);
         }
+        alumno->reiniciar();
+        if (auto r = alumno->ligar(1, idHistorico)
+                         .ligar(2, a.id)
+                         .ligar(3, a.nombre)
+                         .ligar(4, a.salon)
+                         .ligar(5, documentos)
+                         .correr();
+            !r)
+            return r;
+        busqueda->reiniciar();
+        if (auto r = busqueda->ligar(1, base.ultimoId()).ligar(2, a.id).ligar(3, a.nombre).correr(); !r) return r;
     }
     return {};
 }
@@ -226,7 +234,7 @@ Resultado<int> construirNuevo(const fs::path& raiz) {
     quitarIndice(nuevo);
     int alumnos = 0;
     {
-        auto base = abrirIndice(nuevo);
+        auto base = abrirIndice(nuevo, false);
         if (!base) return base.error().fallo;
         if (auto r = ponerAlDia(base.valor(), raiz); !r) {
             quitarIndice(nuevo);
@@ -257,7 +265,7 @@ Resultado<T> conIndice(const fs::path& raiz, bool alDia, bool enMemoriaSiFalla, 
     const fs::path ruta = rutaIndice(raiz);
     (void)archivos::crearCarpeta(ruta.parent_path());
     auto intentar = [&](const fs::path& donde, bool sincronizar) -> ResultadoBD<T> {
-        auto base = abrirIndice(donde);
+        auto base = abrirIndice(donde, alDia);
         if (!base) return base.error();
         if (sincronizar)
             if (auto r = ponerAlDia(base.valor(), raiz); !r) return r.error();
@@ -310,8 +318,7 @@ Resultado<Busqueda> buscarAlumnos(const fs::path& raiz, std::string_view texto, 
     if (consulta.empty() || !fs::is_directory(raiz, ec)) return Busqueda{};
     return conIndice<Busqueda>(raiz, true, true, [&](BaseDatos& base) -> ResultadoBD<Busqueda> {
         auto s = base.preparar(
-            "SELECT h.carpeta, h.anio, a.salon, a.nombre, a.clave,"
-            " (SELECT group_concat(d.ruta, char(10)) FROM documentos d WHERE d.alumno = a.id)"
+            "SELECT h.carpeta, h.anio, a.salon, a.nombre, a.clave, a.documentos"
             " FROM busqueda JOIN alumnos a ON a.id = busqueda.rowid JOIN historicos h ON h.id = a.historico"
             " WHERE busqueda MATCH ?1 AND (?2 IS NULL OR h.anio = ?2)"
             " ORDER BY a.nombre, h.anio, a.salon LIMIT ?3");

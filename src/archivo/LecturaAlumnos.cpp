@@ -69,15 +69,22 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
         return it->second;
     };
 
-    // The documents, by the students' file names.
+    // The documents, by the students' file names, in the folders that hold them.
     const fs::path raizArchivos = historico / carpeta::kArchivos;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(raizArchivos, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::error_code ec2;
-        if (!it->is_regular_file(ec2)) continue;
-        const std::string relativa = it->path().lexically_relative(historico).generic_string();
-        if (esPropio(relativa)) continue;
-        if (std::string a = alumnoDe(relativa); !a.empty()) alumno(a).documentos.push_back(relativa);
+    std::vector<std::string> carpetasDoc(std::begin(kCarpetasAlumno), std::end(kCarpetasAlumno));
+    carpetasDoc.emplace_back(carpeta::kFotos);
+    for (fs::directory_iterator it(raizArchivos / carpeta::kBoletines, ec), fin; !ec && it != fin; it.increment(ec))
+        carpetasDoc.push_back(std::string(carpeta::kBoletines) + "/" + it->path().filename().string());
+    for (const std::string& c : carpetasDoc) {
+        const std::string prefijo = std::string(carpeta::kArchivos) + "/" + c + "/";
+        for (fs::directory_iterator it(raizArchivos / c, ec), fin; !ec && it != fin; it.increment(ec)) {
+            const std::string relativa = prefijo + it->path().filename().string();
+            if (esPropio(relativa)) continue;
+            std::string a = alumnoDe(relativa);
+            std::error_code ec2;
+            if (!a.empty() && it->is_regular_file(ec2)) alumno(a).documentos.push_back(relativa);
+        }
     }
 
     // The classrooms' names as the start page links them.
@@ -117,9 +124,8 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
 
     // Names: the student list's, as the record keeps it, else the classroom page's, else the
     // information page's heading.
-    auto registro = leerRegistro(historico);
-    if (registro && registro.valor()) {
-        for (const auto& r : registro.valor()->alumnos) {
+    if (auto registro = archivos::leer(rutaRegistro(historico))) {
+        for (const auto& r : alumnosDelRegistro(registro.valor())) {
             AlumnoIndexado& al = alumno(r.archivo);
             al.id = r.id;
             al.nombre = r.nombre;

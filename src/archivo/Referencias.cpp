@@ -65,7 +65,7 @@ Destino resolverReferencia(std::string_view pagina, std::string_view referencia,
     r = decodificar(r.substr(0, r.find_first_of("?#")));
 
     // From the archive root: the historic's folder, the page's folders, then the reference.
-    std::vector<std::string> pila{std::string(historico)};
+    std::vector<std::string_view> pila{historico};
     auto agregar = [&](std::string_view camino, bool ultimoEsArchivo) {
         std::size_t desde = 0;
         while (desde <= camino.size()) {
@@ -80,7 +80,7 @@ Destino resolverReferencia(std::string_view pagina, std::string_view referencia,
                 if (pila.empty()) return false;
                 pila.pop_back();
             } else {
-                pila.emplace_back(parte);
+                pila.push_back(parte);
             }
         }
         return true;

@@ -163,6 +163,28 @@ Resultado<RegistroDescarga> leerRegistroTexto(std::string_view texto) {
     return r;
 }
 
+std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto) {
+    std::vector<AlumnoRegistrado> alumnos;
+    constexpr std::string_view kClave = "alumno=";
+    for (auto desde = texto.find(kClave); desde != std::string_view::npos; desde = texto.find(kClave, desde)) {
+        // Only at the start of a line.
+        if (desde > 0 && texto[desde - 1] != '\n') {
+            desde += kClave.size();
+            continue;
+        }
+        auto fin = texto.find('\n', desde);
+        std::string_view valor =
+            texto.substr(desde + kClave.size(), fin == std::string_view::npos ? fin : fin - desde - kClave.size());
+        if (!valor.empty() && valor.back() == '\r') valor.remove_suffix(1);
+        auto c = campos(valor);
+        c.resize(3);
+        alumnos.push_back({c[0], c[1], c[2]});
+        if (fin == std::string_view::npos) break;
+        desde = fin + 1;
+    }
+    return alumnos;
+}
+
 fs::path rutaRegistro(const fs::path& historico) { return historico / archivos::kCarpetaPropia / kArchivoRegistro; }
 
 Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historico) {

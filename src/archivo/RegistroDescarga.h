@@ -59,6 +59,9 @@ std::string serializarRegistro(const RegistroDescarga& registro);
 // Lines it does not know are passed over; a record of another format fails.
 Resultado<RegistroDescarga> leerRegistroTexto(std::string_view texto);
 
+// The students of a record's text alone, without reading the rest of it.
+std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto);
+
 std::filesystem::path rutaRegistro(const std::filesystem::path& historico);
 // The historic's record; nothing when it has none.
 Resultado<std::optional<RegistroDescarga>> leerRegistro(const std::filesystem::path& historico);

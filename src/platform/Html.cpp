@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/Texto.h"
+
 namespace orvendal::html {
 namespace {
 
@@ -76,9 +78,16 @@ Documento::~Documento() = default;
 Resultado<Documento> Documento::leer(std::string_view bytes, const char* codificacion) {
     static std::once_flag iniciado;
     std::call_once(iniciado, [] { xmlInitParser(); });
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fallo{"", "pagina demasiado grande"};
     const int opciones =
         HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_COMPACT;
+    // Windows-1252 is converted here: the parser's own conversion opens iconv for every page.
+    std::string utf8;
+    if (std::strcmp(codificacion, "windows-1252") == 0) {
+        utf8 = texto::cp1252AUtf8(bytes);
+        bytes = utf8;
+        codificacion = "UTF-8";
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fallo{"", "pagina demasiado grande"};
     xmlDoc* doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, codificacion, opciones);
     if (!doc) return Fallo{"", "no se pudo leer como HTML"};
     return Documento(doc);
@@ -108,6 +117,9 @@ std::vector<std::string> Documento::referencias() const {
 
 std::vector<Enlace> Documento::enlaces() const {
     std::vector<Enlace> lista;
+    // A row holds several links: its cell is looked for once.
+    xmlNode* ultimaFila = nullptr;
+    std::string celdaUltimaFila;
     cadaElemento(xmlDocGetRootElement(doc_.get()), [&](xmlNode* n) {
         if (!es(n, "a")) return;
         xmlChar* href = xmlGetProp(n, reinterpret_cast<const xmlChar*>("href"));
@@ -115,14 +127,17 @@ std::vector<Enlace> Documento::enlaces() const {
         Enlace e{aTexto(href), textoDe(n), {}};
         xmlNode* fila = n->parent;
         while (fila && !es(fila, "tr")) fila = fila->parent;
-        if (fila) {
+        if (fila && fila != ultimaFila) {
+            ultimaFila = fila;
+            celdaUltimaFila.clear();
             for (xmlNode* c = fila->children; c; c = c->next) {
                 if ((es(c, "td") || es(c, "th")) && !contieneEnlace(c)) {
-                    e.celdaSinEnlaces = textoDe(c);
+                    celdaUltimaFila = textoDe(c);
                     break;
                 }
             }
         }
+        if (fila) e.celdaSinEnlaces = celdaUltimaFila;
         lista.push_back(std::move(e));
     });
     return lista;

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 segundos=${1:-30}
-objetivos=(fuzz_matriz fuzz_localizar fuzz_componente fuzz_salon)
+objetivos=(fuzz_matriz fuzz_localizar fuzz_componente fuzz_salon fuzz_referencias)
 # The top CMakeLists finds curl, CLI11, cpp-httplib, threads and the libraries of the core (libxml2,
 # SQLite, libarchive, libcrypto) before it turns to fuzzing.
 scripts/dependencias.sh clang libclang-rt-14-dev cmake make pkg-config libcurl4-openssl-dev \

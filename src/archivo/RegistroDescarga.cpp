@@ -202,11 +202,9 @@ Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historic
 Resultado<> guardarRegistro(const fs::path& historico, const RegistroDescarga& r) {
     const fs::path propia = historico / archivos::kCarpetaPropia;
     if (auto hecha = archivos::crearCarpeta(propia); !hecha) return hecha;
-    std::string texto = serializarRegistro(r);
-    texto.pop_back();  // escribirTexto ends it
-    if (auto escrito = archivos::escribirTexto(texto, propia / kArchivoRegistro, archivos::Escritura::reemplazar);
-        !escrito)
-        return escrito;
+    archivos::ArchivoTemporal registro(propia / kArchivoRegistro);
+    if (auto escrito = registro.escribir(serializarRegistro(r)); !escrito) return escrito;
+    if (auto confirmado = registro.confirmar(); !confirmado) return confirmado;
     std::string corrida = escapar(r.cuando);
     corrida.append("\t").append(escapar(r.usuario)).append("\t").append(escapar(r.version)).append("\t");
     corrida.append(r.soloFaltantes ? "solo-faltantes" : "completo").append("\t");

@@ -1,7 +1,9 @@
 #include "archivo/LecturaAlumnos.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "archivo/Referencias.h"
 #include "archivo/RegistroDescarga.h"
@@ -105,13 +107,34 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
         if (it->path().extension() == ".html" && !esPropio(it->path().filename().string()))
             paginasSalon.push_back(it->path());
     std::sort(paginasSalon.begin(), paginasSalon.end());
-    for (const fs::path& p : paginasSalon) {
+    // Read on a few threads: the pages are many, each parsed alone, and the end of a download waits for them.
+    struct Leida {
+        std::string titulo;
+        std::vector<html::Enlace> enlaces;
+        bool leida = false;
+    };
+    std::vector<Leida> leidas(paginasSalon.size());
+    {
+        const std::size_t hilos = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                          std::min<std::size_t>(4, leidas.size() / 8 + 1));
+        std::atomic<std::size_t> siguiente{0};
+        auto leer = [&] {
+            for (std::size_t i = siguiente++; i < leidas.size(); i = siguiente++) {
+                if (auto doc = pagina(paginasSalon[i])) leidas[i] = {doc->primerTitulo(), doc->enlaces(), true};
+            }
+        };
+        std::vector<std::thread> otros;
+        for (std::size_t k = 1; k < hilos; ++k) otros.emplace_back(leer);
+        leer();
+        for (auto& h : otros) h.join();
+    }
+    for (std::size_t i = 0; i < paginasSalon.size(); ++i) {
+        const fs::path& p = paginasSalon[i];
+        if (!leidas[i].leida) continue;
         const std::string relativa = p.lexically_relative(historico).generic_string();
-        auto doc = pagina(p);
-        if (!doc) continue;
-        std::string nombreSalon = salones.contains(relativa) ? salones[relativa] : doc->primerTitulo();
+        std::string nombreSalon = salones.contains(relativa) ? salones[relativa] : leidas[i].titulo;
         if (nombreSalon.empty()) nombreSalon = p.stem().string();
-        for (const auto& e : doc->enlaces()) {
+        for (const auto& e : leidas[i].enlaces) {
             const Destino d = resolverReferencia(relativa, e.destino, h.carpeta);
             if (d.tipo != Destino::Tipo::archivo) continue;
             const std::string a = alumnoDe(d.ruta);

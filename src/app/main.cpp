@@ -7,6 +7,7 @@
 #include "app/OpcionesQt.h"
 #include "app/VentanaPrincipal.h"
 #include "arranque/Opciones.h"
+#include "orvendal/Version.h"
 #include "platform/TransporteCurl.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     // Qt's own options go to Qt; everything else is ours, and an unknown option is refused.
     OpcionesQt argumentos(argc, argv);
     CLI::App app{"Historicos Orvendal"};
+    app.set_version_flag("--version", std::string("orvendal ").append(kVersion), "Muestra la versión y termina");
     arranque::OpcionesAjustes opciones;
     opciones.agregar(app);
     std::ostringstream rechazo;

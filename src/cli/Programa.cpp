@@ -8,6 +8,7 @@
 #include "cli/ComandoImprimir.h"
 #include "cli/ComandoLogin.h"
 #include "cli/SesionCli.h"
+#include "orvendal/Version.h"
 #include "platform/TransporteCurl.h"
 #include "printing/ColaImpresion.h"
 #include "printing/Lotes.h"
@@ -19,6 +20,7 @@ using namespace arranque;
 
 int ejecutarCli(int argc, char** argv) {
     CLI::App app{"Historicos Orvendal en linea de comandos"};
+    app.set_version_flag("--version", std::string("orvendal-cli ").append(kVersion), "Muestra la versión y termina");
     app.require_subcommand(1);
     OpcionesAjustes opciones;
     opciones.agregar(app);

@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 # Before building: a formatting fault fails in a second, not after the build.
 scripts/formato.sh
 scripts/compilar.sh
-# What the tests drive for real: a headless browser, a CUPS scheduler of their own, PDF to text.
-scripts/dependencias.sh chromium-headless-shell cups cups-client poppler-utils
+# What the tests drive for real: a headless browser, a CUPS scheduler of their own, PDF to text;
+# the menu entry's and the metadata's validators, and the SVG renderer the icon test draws with.
+scripts/dependencias.sh chromium-headless-shell cups cups-client poppler-utils desktop-file-utils appstream \
+  librsvg2-bin
 ctest --preset normal -j"$(nproc)"
 [ "${1:-}" = --rapido ] && exit 0
 

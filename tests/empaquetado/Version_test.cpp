@@ -1,4 +1,5 @@
-// Every program answers --version with its name and the project's version.
+// Every program answers --version with its name and the project's version, and the papers that
+// name a release name the same one.
 #include "orvendal/Version.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 namespace orvendal {
 namespace {
+
+std::string primeraLinea(const std::string& texto) { return texto.substr(0, texto.find('\n')); }
 
 TEST(Version, IsThreeNumbersAsDebianAndTheChangelogsWriteIt) {
     EXPECT_TRUE(std::regex_match(kVersion, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+)"))) << kVersion;
@@ -39,6 +42,23 @@ TEST(Version, ThePrintJobAnswersHelpAndStillRefusesAMissingPage) {
         EXPECT_NE(ayuda.salida.find(opcion), std::string::npos) << opcion << "\n" << ayuda.salida;
     auto sinPagina = pruebas::ejecutar({pruebas::binario("orvendal-imprimir")});
     EXPECT_EQ(sinPagina.estado, 2);
+}
+
+TEST(Version, TheChangelogsAndTheMetadataNameThisRelease) {
+    const fs::path fuentes = ORVENDAL_FUENTES;
+    const std::string version = kVersion;
+    EXPECT_EQ(primeraLinea(pruebas::leer(fuentes / "empaquetado/changelog"))
+                  .rfind(std::string("orvendal (").append(version).append(") "), 0),
+              0u)
+        << "empaquetado/changelog";
+    const std::string cambios = pruebas::leer(fuentes / "CHANGELOG.md");
+    std::smatch primera;
+    ASSERT_TRUE(std::regex_search(cambios, primera, std::regex(R"(\n## ([^ \n]+))"))) << "CHANGELOG.md";
+    EXPECT_EQ(primera[1], version) << "the newest release in CHANGELOG.md";
+    const std::string metadatos = pruebas::leer(fuentes / "empaquetado/org.orvendal.historicos.metainfo.xml");
+    std::smatch publicada;
+    ASSERT_TRUE(std::regex_search(metadatos, publicada, std::regex(R"re(<release version="([^"]+)")re")));
+    EXPECT_EQ(publicada[1], version) << "the newest release in the metainfo";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test: checks the formatting, installs what the build and the tests need, builds, runs
-# ctest; then the release build with warnings as errors; then the same suite built with
+# ctest; then the release build with warnings as errors, and the Debian package made from it
+# (tests/paquete.sh: it installs the package and removes it again); then the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (any report fails it); then a short run of each
 # fuzz target. `scripts/pruebas.sh --rapido` stops after the first ctest.
 set -euo pipefail
@@ -18,6 +19,9 @@ ctest --preset normal -j"$(nproc)"
 # The release build (-O3) with the project's warnings as errors.
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
+
+# The Debian package made from the release build, checked, installed, used and removed again.
+tests/paquete.sh
 
 # The preset `sanitizado` sets ASAN_OPTIONS and UBSAN_OPTIONS for its tests.
 cmake --preset sanitizado >/dev/null

@@ -11,6 +11,7 @@
 #include "cli/ComandoLogin.h"
 #include "cli/ComandoVerificar.h"
 #include "cli/SesionCli.h"
+#include "orvendal/Version.h"
 #include "platform/TransporteCurl.h"
 #include "platform/Version.h"
 #include "printing/ColaImpresion.h"
@@ -23,8 +24,8 @@ using namespace arranque;
 
 int ejecutarCli(int argc, char** argv) {
     CLI::App app{"Historicos Orvendal en linea de comandos"};
+    app.set_version_flag("--version", std::string("orvendal-cli ").append(kVersion), "Muestra la versión y termina");
     app.require_subcommand(1);
-    app.set_version_flag("--version", versionPrograma());
     OpcionesAjustes opciones;
     opciones.agregar(app);
 

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "arranque/Opciones.h"
+#include "orvendal/Version.h"
 #include "printing/SistemaImpresion.h"
 #include "printing/TrabajoImpresion.h"
 
@@ -49,6 +50,8 @@ int imprimirSolo(const std::string& pagina, const std::string& impresora, std::o
 
 int main(int argc, char** argv) {
     CLI::App app{"Imprime una pagina guardada: la lleva a PDF con el navegador y la entrega a CUPS"};
+    app.set_version_flag("--version", std::string("orvendal-imprimir ").append(kVersion),
+                         "Muestra la versión y termina");
     std::string pagina, pdf, impresora, papel, raiz;
     int limite = 120;
     bool vigilar = false;

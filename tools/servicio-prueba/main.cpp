@@ -3,9 +3,12 @@
 #include <iostream>
 
 #include "ServicioPrueba.h"
+#include "orvendal/Version.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Servicio de prueba de Historicos Orvendal (solo 127.0.0.1)"};
+    app.set_version_flag("--version", std::string("orvendal-servicio-prueba ").append(orvendal::kVersion),
+                         "Muestra la versión y termina");
     int puerto = 0, alumnos = 0, salones = 40, materias = 30;
     app.add_option("--puerto", puerto, "Puerto (0: uno libre, que se escribe en la primera linea)");
     app.add_option("--alumnos", alumnos, "Genera un colegio grande con este numero de alumnos");

@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
     if (!ajustes) return rechazar(argumentos, ajustes.error().motivo, arranque::kUsoIncorrecto);
     int argcQt = argumentos.deQtArgc();
     QApplication aplicacion(argcQt, argumentos.deQtArgv());
-    VentanaPrincipal ventana(ajustes.valor(), std::make_unique<TransporteCurl>(),
-                             std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir, ajustes->comandoImprimir));
+    VentanaPrincipal ventana(
+        ajustes.valor(),
+        std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),
+        std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir, ajustes->comandoImprimir));
     ventana.show();
     return aplicacion.exec();
 }

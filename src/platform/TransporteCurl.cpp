@@ -1,11 +1,17 @@
 #include "platform/TransporteCurl.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/Archivos.h"
 #include "platform/Url.h"
@@ -27,10 +33,14 @@ struct BorrarLista {
 struct BorrarUrl {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
+struct BorrarX509 {
+    void operator()(X509* x) const { X509_free(x); }
+};
 using Easy = std::unique_ptr<CURL, BorrarEasy>;
 using Multi = std::unique_ptr<CURLM, BorrarMulti>;
 using Lista = std::unique_ptr<curl_slist, BorrarLista>;
 using UrlCurl = std::unique_ptr<CURLU, BorrarUrl>;
+using Certificado = std::unique_ptr<X509, BorrarX509>;
 
 constexpr int kMaximoRedirecciones = 5;
 
@@ -78,9 +88,11 @@ struct Recepcion {
     long estado = 0;
     std::string codificacion{};
     std::optional<std::string> motivo{};
+    char detalle[CURL_ERROR_SIZE] = {};  // libcurl's own account of a failure
 
     void empezarSalto(CURL* c) {
         easy = c;
+        detalle[0] = '\0';
         ultimoByte = Cronometro::now();
         recibidos = 0;
         soloBlancos = true;
@@ -206,10 +218,48 @@ const char* enEspanol(CURLcode codigo) {
 
 std::string motivoDe(CURLcode codigo, const Recepcion& r) {
     if (r.motivo) return *r.motivo;
-    return std::string(enEspanol(codigo)) + " (" + curl_easy_strerror(codigo) + ")";
+    // A handshake's failure is told by its detail: which check the certificate failed.
+    const bool tls = codigo == CURLE_PEER_FAILED_VERIFICATION || codigo == CURLE_SSL_CONNECT_ERROR;
+    return std::string(enEspanol(codigo)) + " (" + (tls && r.detalle[0] ? r.detalle : curl_easy_strerror(codigo)) + ")";
 }
 
-Easy nuevaPeticion(const std::string& enviada, const TiemposCurl& tiempos, Recepcion& r) {
+// The certificates of a PEM bundle, in the order the file has them.
+Resultado<std::vector<Certificado>> leerCertificados(const std::filesystem::path& ruta) {
+    auto falla = [&](const std::string& por) {
+        // OpenSSL's queue of errors is read by libcurl after a handshake: nothing of this stays there.
+        ERR_clear_error();
+        return Fallo{ruta.string(), "no se pueden usar los certificados de " + ruta.string() + ": " + por};
+    };
+    errno = 0;
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(ruta.c_str(), "r"), BIO_free);
+    if (!bio) return falla(errno ? std::strerror(errno) : "no se pueden leer");
+    std::vector<Certificado> certificados;
+    while (X509* x = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) certificados.emplace_back(x);
+    // The loop ends at the end of the file, or at a block that is not a certificate.
+    const unsigned long error = ERR_peek_last_error();
+    const bool fin = ERR_GET_LIB(error) == ERR_LIB_PEM && ERR_GET_REASON(error) == PEM_R_NO_START_LINE;
+    if (error && !fin) return falla("un certificado no se puede leer");
+    if (certificados.empty()) return falla("no hay ningun certificado en formato PEM");
+    ERR_clear_error();
+    return certificados;
+}
+
+// Who signs the certificates a service may present, as each request is set up to verify.
+struct Confianza {
+    std::filesystem::path sistema;
+    std::vector<Certificado> adicionales;
+    std::optional<Fallo> fallo;  // the additional bundle could not be read: no request is made
+};
+
+// Called by libcurl for each new TLS connection, once the system's store is loaded into its context.
+CURLcode anadirAutoridades(CURL*, void* contexto, void* datos) {
+    X509_STORE* almacen = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contexto));
+    for (const auto& c : *static_cast<const std::vector<Certificado>*>(datos)) X509_STORE_add_cert(almacen, c.get());
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
+Easy nuevaPeticion(const std::string& enviada, const TiemposCurl& tiempos, const Confianza& confianza, Recepcion& r) {
     Easy easy(curl_easy_init());
     CURL* c = easy.get();
     if (!c) return easy;
@@ -229,6 +279,15 @@ Easy nuevaPeticion(const std::string& enviada, const TiemposCurl& tiempos, Recep
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &r);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibir);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, r.detalle);
+    if (!confianza.sistema.empty()) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, confianza.sistema.c_str());
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
+    if (!confianza.adicionales.empty()) {
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, anadirAutoridades);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &confianza.adicionales);
+    }
     r.empezarSalto(c);
     return easy;
 }
@@ -308,7 +367,8 @@ bool esRedireccion(long estado) {
 // One attempt: the request and the redirects it may follow. Gives the last reply's status, its
 // body left where `r` puts it, or why the attempt failed.
 Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
-                         const TiemposCurl& tiempos, Recepcion& r) {
+                         const TiemposCurl& tiempos, const Confianza& confianza, Recepcion& r) {
+    if (confianza.fallo) return Fallo{direccion, confianza.fallo->motivo};
     std::string enviada = url::codificarParaEnvio(direccion);
     const bool llevaClave = direccion.find("pwd=") != std::string::npos;
     const auto original = origenDe(enviada);
@@ -322,7 +382,7 @@ Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabecera
         }
     }
     for (int redirecciones = 0;; ++redirecciones) {
-        Easy easy = nuevaPeticion(enviada, tiempos, r);
+        Easy easy = nuevaPeticion(enviada, tiempos, confianza, r);
         if (!easy) return Fallo{direccion, "no se pudo crear la peticion"};
         curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, lista.get());
         const CURLcode codigo = ejecutar(easy.get(), espera);
@@ -347,13 +407,38 @@ bool exito(long estado) { return estado >= 200 && estado < 300; }
 
 std::string motivoEstado(long estado) { return "estado HTTP " + std::to_string(estado); }
 
-TransporteCurl::TransporteCurl(TiemposCurl tiempos) : tiempos_(tiempos) { iniciarCurl(); }
+Resultado<> comprobarCertificados(const std::filesystem::path& ruta) {
+    auto leidos = leerCertificados(ruta);
+    if (!leidos) return leidos.error();
+    return {};
+}
+
+struct TransporteCurl::Transferencias {
+    Confianza confianza;
+};
+
+TransporteCurl::TransporteCurl(TiemposCurl tiempos, Autoridades autoridades)
+    : tiempos_(tiempos), transferencias_(std::make_unique<Transferencias>()) {
+    iniciarCurl();
+    Confianza& confianza = transferencias_->confianza;
+    confianza.sistema = std::move(autoridades.sistema);
+    if (!autoridades.adicionales.empty()) {
+        auto leidos = leerCertificados(autoridades.adicionales);
+        if (leidos) {
+            confianza.adicionales = std::move(leidos.valor());
+        } else {
+            confianza.fallo = leidos.error();
+        }
+    }
+}
+
+TransporteCurl::~TransporteCurl() = default;
 
 Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, const Cabeceras& cabeceras,
                                                const Espera& espera, const Exigencias& exigencias) {
     RespuestaHttp respuesta;
     Recepcion r{tiempos_, false, exigencias.maximoCuerpo, &respuesta.cuerpo};
-    auto estado = intentar(direccion, cabeceras, espera, tiempos_, r);
+    auto estado = intentar(direccion, cabeceras, espera, tiempos_, transferencias_->confianza, r);
     if (!estado) return estado.error();
     respuesta.estado = estado.valor();
     if (exigencias.texto && exito(respuesta.estado) && r.soloBlancos) return Fallo{direccion, "respuesta vacia"};
@@ -368,7 +453,7 @@ Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::f
     };
     if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(abierto.error());
     Recepcion r{tiempos_, true, exigencias.maximoCuerpo, nullptr, &temporal};
-    auto estado = intentar(direccion, {}, espera, tiempos_, r);
+    auto estado = intentar(direccion, {}, espera, tiempos_, transferencias_->confianza, r);
     if (!estado) {
         if (auto escrito = temporal.escribir({}); !escrito) return noSeEscribe(escrito.error());
         return estado.error();

@@ -13,6 +13,7 @@ struct Ajustes {
     int pausaMs = 500;                                 // after each file download
     std::string comandoImprimir;                       // empty: the built-in print path
     std::string comandoAbrir = "xdg-open";
+    std::filesystem::path certificados;  // a PEM bundle of authorities trusted besides the system's
 };
 
 }  // namespace orvendal

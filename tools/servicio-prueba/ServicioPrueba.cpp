@@ -393,7 +393,8 @@ std::string ServicioPrueba::origen() const {
 ApretonesTls ServicioPrueba::apretones() const {
     auto* seguro = dynamic_cast<httplib::SSLServer*>(servidor_.get());
     if (!seguro || !seguro->is_valid()) return {};
-    return {SSL_CTX_sess_accept_good(seguro->ssl_context()), SSL_CTX_sess_hits(seguro->ssl_context())};
+    SSL_CTX* c = seguro->ssl_context();
+    return {SSL_CTX_sess_accept(c), SSL_CTX_sess_accept_good(c), SSL_CTX_sess_hits(c)};
 }
 
 void ServicioPrueba::fallar(const std::string& ruta, Falla falla) {

@@ -44,8 +44,9 @@ struct Tls {
     bool soloTls12 = false;  // as an older service: no TLS 1.3
 };
 
-// The TLS handshakes a service over https completed, and how many of them resumed a session.
+// The TLS handshakes a service over https began and completed, and how many resumed a session.
 struct ApretonesTls {
+    long empezados = 0;
     long completos = 0;
     long reanudados = 0;
 };

@@ -2,7 +2,7 @@
 # Installs what the build needs, then configures and builds into build/ (preset `normal`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/dependencias.sh g++ make cmake pkg-config ca-certificates libcurl4-openssl-dev libssl-dev openssl libcpp-httplib-dev \
-  libcli11-dev libgtest-dev qt6-base-dev
+scripts/dependencias.sh g++ make cmake pkg-config ca-certificates libcurl4-openssl-dev libssl-dev openssl \
+  libcpp-httplib-dev libcli11-dev libgtest-dev qt6-base-dev
 cmake --preset normal >/dev/null
 cmake --build --preset normal -j"$(nproc)"

@@ -31,9 +31,11 @@ struct Autoridades {
 Resultado<> comprobarCertificados(const std::filesystem::path& ruta);
 
 // libcurl, TLS verified against the system's CA store and the authorities added to it, one
-// connection per request. A redirect is followed only to an origin the service could have (https,
-// or loopback http from loopback http), and a request carrying the password only within its own
-// origin.
+// connection per request. What the connections can share lasts for the transport's life: the CA
+// store is parsed once, and each connection after the first resumes the TLS session, so a TLS 1.2
+// service costs no extra round trip. A redirect is followed only to an origin the service could
+// have (https, or loopback http from loopback http), and a request carrying the password only
+// within its own origin.
 class TransporteCurl final : public Transporte {
   public:
     explicit TransporteCurl(TiemposCurl tiempos = {}, Autoridades autoridades = {});

@@ -12,10 +12,15 @@ namespace {
 
 using pruebas::AutoridadPrivada;
 
-pruebas::Ejecucion cli(const prueba::ServicioPrueba& servicio, const fs::path& archivo,
-                       std::vector<std::string> args, std::vector<std::string> entorno = {}) {
-    std::vector<std::string> argv = {pruebas::binario("orvendal-cli"), "--servicio", servicio.origen(), "--archivo",
-                                     archivo.string(), "--pausa-ms", "0"};
+pruebas::Ejecucion cli(const prueba::ServicioPrueba& servicio, const fs::path& archivo, std::vector<std::string> args,
+                       std::vector<std::string> entorno = {}) {
+    std::vector<std::string> argv = {pruebas::binario("orvendal-cli"),
+                                     "--servicio",
+                                     servicio.origen(),
+                                     "--archivo",
+                                     archivo.string(),
+                                     "--pausa-ms",
+                                     "0"};
     argv.insert(argv.end(), args.begin(), args.end());
     entorno.push_back(pruebas::claveEnEntorno());
     return pruebas::ejecutar(std::move(argv), std::move(entorno));
@@ -57,6 +62,10 @@ TEST(ConexionSegura, TheWholeHistoricOverTrustedHttpsHasEveryPhoto) {
             esperado.replace(i, llano.origen().size(), seguro.origen());
         EXPECT_EQ(porHttps.at(nombre), esperado) << nombre;
     }
+    // One connection a request, each after the first resuming the run's TLS session.
+    const auto apretones = seguro.apretones();
+    EXPECT_EQ(apretones.completos, static_cast<long>(seguro.registro().size()));
+    EXPECT_EQ(apretones.reanudados, apretones.completos - 1);
 }
 
 // The authorities a school trusts come from the option or the variable, the option winning; a
@@ -84,7 +93,11 @@ TEST(ConexionSegura, TheAuthoritiesSettingComesFromTheOptionOrTheVariable) {
         {"opcion", {"--certificados", buena}, {}, 0, "", true},
         {"variable", {}, {"ORVENDAL_CERTIFICADOS=" + buena}, 0, "", true},
         {"la opcion gana", {"--certificados", buena}, {"ORVENDAL_CERTIFICADOS=" + mala}, 0, "", true},
-        {"otra autoridad en la opcion", {"--certificados", mala}, {"ORVENDAL_CERTIFICADOS=" + buena}, 4, sinServicio,
+        {"otra autoridad en la opcion",
+         {"--certificados", mala},
+         {"ORVENDAL_CERTIFICADOS=" + buena},
+         4,
+         sinServicio,
          true},
         {"archivo ausente",
          {"--certificados", ausente},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "Imagenes.h"
@@ -512,6 +513,56 @@ TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
             EXPECT_EQ(descarga.error().motivo, c.motivo) << c.nombre;
             EXPECT_FALSE(fs::exists(d.ruta() / "bg.gif")) << c.nombre;
         }
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+// Every request has a connection of its own, but over https each after the run's first resumes
+// its TLS session, so a TLS 1.2 service costs no more round trips than a TLS 1.3 one. A request
+// made while another waits (the front end's events may start one) does the same.
+TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
+    AutoridadPrivada autoridad;
+    ASSERT_EQ(autoridad.error(), "");
+    struct Caso {
+        const char* nombre;
+        std::optional<prueba::Tls> tls;
+        long reanudados;
+    };
+    const Caso casos[] = {
+        {"http", std::nullopt, 0},
+        {"TLS 1.2", autoridad.tls(true), 3},
+        {"TLS 1.3", autoridad.tls(false), 3},
+    };
+    const Cabeceras cabeceras = {{"Connection", "close"}};
+    for (const Caso& c : casos) {
+        prueba::ServicioPrueba servicio(prueba::escuelaMuestra(), c.tls);
+        ASSERT_GT(servicio.iniciar(), 0) << c.nombre;
+        TransporteCurl t({}, {.adicionales = autoridad.raiz()});
+        const std::string url = servicio.origen() + "/images/bg.gif";
+        auto primera = t.pedir(url, cabeceras, {}, {});
+        ASSERT_TRUE(primera.ok()) << c.nombre << ": " << primera.error().motivo;
+        std::optional<Resultado<RespuestaHttp>> anidada;
+        auto segunda = t.pedir(url, cabeceras,
+                               [&] {
+                                   if (!anidada) anidada = t.pedir(url, cabeceras, {}, {});
+                               },
+                               {});
+        ASSERT_TRUE(segunda.ok()) << c.nombre << ": " << segunda.error().motivo;
+        ASSERT_TRUE(anidada && anidada->ok()) << c.nombre;
+        EXPECT_EQ(anidada->valor().cuerpo, prueba::imagen("bg.gif")) << c.nombre;
+        DirectorioTemporal d;
+        auto descarga = t.descargar(url, d.ruta() / "bg.gif", {}, {});
+        ASSERT_TRUE(descarga.ok()) << c.nombre << ": " << descarga.error().motivo;
+
+        std::set<std::string> clientes;
+        for (const auto& p : servicio.registro()) clientes.insert(p.cliente);
+        EXPECT_EQ(servicio.registro().size(), 4u) << c.nombre;
+        EXPECT_EQ(clientes.size(), 4u) << c.nombre;
+        const auto apretones = servicio.apretones();
+        EXPECT_EQ(apretones.completos, c.tls ? 4 : 0) << c.nombre;
+        EXPECT_EQ(apretones.reanudados, c.reanudados) << c.nombre;
     }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

@@ -16,8 +16,8 @@ AutoridadPrivada::AutoridadPrivada(const std::string& nombre) {
         {"openssl", "req", "-subj", "/CN=127.0.0.1", "-keyout", (d / "servicio.key").string(), "-out",
          (d / "servicio.csr").string()},
         {"openssl", "x509", "-req", "-days", "2", "-in", (d / "servicio.csr").string(), "-CA", raiz().string(),
-         "-CAkey", (d / "autoridad.key").string(), "-CAcreateserial", "-extfile", (d / "servicio.ext").string(),
-         "-out", (d / "servicio.pem").string()},
+         "-CAkey", (d / "autoridad.key").string(), "-CAcreateserial", "-extfile", (d / "servicio.ext").string(), "-out",
+         (d / "servicio.pem").string()},
     };
     pasos[0].insert(pasos[0].begin() + 3, clave.begin(), clave.end());
     pasos[1].insert(pasos[1].begin() + 2, clave.begin(), clave.end());

@@ -265,6 +265,8 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     Estado* estado = estado_.get();
     httplib::Server& s = *servidor_;
     s.set_keep_alive_max_count(1);
+    // As web servers do: a reply's last piece goes at once, not after the client's delayed ACK.
+    s.set_tcp_nodelay(true);
     s.set_payload_max_length(1 << 16);
 
     s.Get("/__prueba/registro", [estado](const httplib::Request&, httplib::Response& res) {
@@ -396,6 +398,8 @@ ApretonesTls ServicioPrueba::apretones() const {
     SSL_CTX* c = seguro->ssl_context();
     return {SSL_CTX_sess_accept(c), SSL_CTX_sess_accept_good(c), SSL_CTX_sess_hits(c)};
 }
+
+void ServicioPrueba::permitirPersistentes() { servidor_->set_keep_alive_max_count(100'000); }
 
 void ServicioPrueba::fallar(const std::string& ruta, Falla falla) {
     std::lock_guard bloqueo(estado_->mutex);

@@ -72,6 +72,9 @@ class ServicioPrueba {
     std::string origen() const;  // "http://127.0.0.1:PORT", or https
     ApretonesTls apretones() const;
 
+    // Lets a client keep its connection for more requests (by default each reply closes it).
+    void permitirPersistentes();
+
     void fallar(const std::string& ruta, Falla falla);
     void limpiarFallas();
     std::vector<Peticion> registro() const;

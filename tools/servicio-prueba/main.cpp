@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     int puerto = 0, alumnos = 0, salones = 40, materias = 30;
     std::string direccion = "127.0.0.1";
     orvendal::prueba::Tls tls;
-    bool soloTls12 = false;
+    bool soloTls12 = false, persistentes = false;
     app.add_option("--puerto", puerto, "Puerto (0: uno libre, que se escribe en la primera linea)");
     app.add_option("--direccion", direccion, "Direccion IPv4 en la que escucha: 127.0.0.0/8 o 198.18.0.0/15")
         ->check([](const std::string& d) {
@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     certificado->needs(clave);
     clave->needs(certificado);
     app.add_flag("--solo-tls12", soloTls12, "Como un servicio antiguo: sin TLS 1.3")->needs(certificado);
+    app.add_flag("--persistentes", persistentes, "Deja al cliente mantener la conexion para mas peticiones");
     CLI11_PARSE(app, argc, argv);
     tls.soloTls12 = soloTls12;
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     using namespace orvendal::prueba;
     ServicioPrueba servicio(alumnos > 0 ? escuelaGrande(alumnos, salones, materias) : escuelaMuestra(),
                             certificado->count() ? std::optional<Tls>(tls) : std::nullopt);
+    if (persistentes) servicio.permitirPersistentes();
     int p = servicio.iniciar(puerto, direccion);
     if (p < 0) {
         std::cerr << "no se pudo escuchar en " << direccion << ":" << puerto

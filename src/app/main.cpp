@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
     QApplication aplicacion(argcQt, argumentos.deQtArgv());
     QApplication::setWindowIcon(iconoPrograma());
     QGuiApplication::setDesktopFileName(kEntradaMenu);
-    VentanaPrincipal ventana(ajustes.valor(), std::make_unique<TransporteCurl>(),
-                             std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir, ajustes->comandoImprimir));
+    VentanaPrincipal ventana(
+        ajustes.valor(),
+        std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),
+        std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir, ajustes->comandoImprimir));
     ventana.show();
     return aplicacion.exec();
 }

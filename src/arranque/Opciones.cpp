@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/TransporteCurl.h"
 #include "platform/Url.h"
 
 namespace orvendal::arranque {
@@ -32,11 +33,16 @@ void OpcionesAjustes::agregar(CLI::App& app) {
         ->check(CLI::IsMember({"carta", "oficio", "a4"}));
     app.add_option("--carpeta-pdf", carpetaPdf_, "Carpeta donde Guardar PDF deja los archivos")
         ->envname("ORVENDAL_CARPETA_PDF");
+    app.add_option("--certificados", dados_.certificados,
+                   "Certificados PEM en los que se confia ademas de los del sistema")
+        ->envname("ORVENDAL_CERTIFICADOS");
 }
 
 Resultado<Ajustes> OpcionesAjustes::resolver() const {
     auto origen = url::validarOrigen(dados_.origenServicio);
     if (!origen) return origen.error();
+    if (!dados_.certificados.empty())
+        if (auto c = comprobarCertificados(dados_.certificados); !c) return c.error();
     Ajustes ajustes = dados_;
     ajustes.origenServicio = origen.valor();
     ajustes.archivo = archivo_.empty() ? archivoPorDefecto() : std::filesystem::path(archivo_);

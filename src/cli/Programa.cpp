@@ -74,7 +74,9 @@ int ejecutarCli(int argc, char** argv) {
         std::cerr << ajustes.error().motivo << "\n";
         return kUsoIncorrecto;
     }
-    SesionCli sesion(ajustes.valor(), std::make_unique<TransporteCurl>(), std::cerr);
+    SesionCli sesion(ajustes.valor(),
+                     std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),
+                     std::cerr);
     const Flujo out = salidaEstandar(), err = errorEstandar();
     if (lista->parsed()) return historicos(sesion, out, err);
     if (revision->parsed()) return verificar(sesion, aVerificar, out, err);

@@ -1,11 +1,17 @@
 #include "platform/TransporteCurl.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/Archivos.h"
 #include "platform/Url.h"
@@ -27,10 +33,14 @@ struct BorrarLista {
 struct BorrarUrl {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
+struct BorrarX509 {
+    void operator()(X509* x) const { X509_free(x); }
+};
 using Easy = std::unique_ptr<CURL, BorrarEasy>;
 using Multi = std::unique_ptr<CURLM, BorrarMulti>;
 using Lista = std::unique_ptr<curl_slist, BorrarLista>;
 using UrlCurl = std::unique_ptr<CURLU, BorrarUrl>;
+using Certificado = std::unique_ptr<X509, BorrarX509>;
 
 constexpr int kMaximoRedirecciones = 5;
 
@@ -78,9 +88,11 @@ struct Recepcion {
     long estado = 0;
     std::string codificacion{};
     std::optional<std::string> motivo{};
+    char detalle[CURL_ERROR_SIZE] = {};  // libcurl's own account of a failure
 
     void empezarSalto(CURL* c) {
         easy = c;
+        detalle[0] = '\0';
         ultimoByte = Cronometro::now();
         recibidos = 0;
         soloBlancos = true;
@@ -206,13 +218,106 @@ const char* enEspanol(CURLcode codigo) {
 
 std::string motivoDe(CURLcode codigo, const Recepcion& r) {
     if (r.motivo) return *r.motivo;
-    return std::string(enEspanol(codigo)) + " (" + curl_easy_strerror(codigo) + ")";
+    // A handshake's failure is told by its detail: which check the certificate failed.
+    const bool tls = codigo == CURLE_PEER_FAILED_VERIFICATION || codigo == CURLE_SSL_CONNECT_ERROR;
+    return std::string(enEspanol(codigo)) + " (" + (tls && r.detalle[0] ? r.detalle : curl_easy_strerror(codigo)) + ")";
 }
 
-Easy nuevaPeticion(const std::string& enviada, const TiemposCurl& tiempos, Recepcion& r) {
-    Easy easy(curl_easy_init());
-    CURL* c = easy.get();
-    if (!c) return easy;
+// The certificates of a PEM bundle, in the order the file has them.
+Resultado<std::vector<Certificado>> leerCertificados(const std::filesystem::path& ruta) {
+    auto falla = [&](const std::string& por) {
+        // OpenSSL's queue of errors is read by libcurl after a handshake: nothing of this stays there.
+        ERR_clear_error();
+        return Fallo{ruta.string(), "no se pueden usar los certificados de " + ruta.string() + ": " + por};
+    };
+    errno = 0;
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(ruta.c_str(), "r"), BIO_free);
+    if (!bio) return falla(errno ? std::strerror(errno) : "no se pueden leer");
+    std::vector<Certificado> certificados;
+    while (X509* x = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) certificados.emplace_back(x);
+    // The loop ends at the end of the file, or at a block that is not a certificate.
+    const unsigned long error = ERR_peek_last_error();
+    const bool fin = ERR_GET_LIB(error) == ERR_LIB_PEM && ERR_GET_REASON(error) == PEM_R_NO_START_LINE;
+    if (error && !fin) return falla("un certificado no se puede leer");
+    if (certificados.empty()) return falla("no hay ningun certificado en formato PEM");
+    ERR_clear_error();
+    return certificados;
+}
+
+// Who signs the certificates a service may present, as each request is set up to verify.
+struct Confianza {
+    std::filesystem::path sistema;  // empty: libcurl's own bundle
+    // libcurl keeps a store it parsed for a day, but only one read from a single file: a folder of
+    // certificates (libcurl's other default, looked up per handshake) would have it parse the
+    // bundle again for every connection.
+    bool sinCarpeta = false;
+    std::vector<Certificado> adicionales;
+    std::optional<Fallo> fallo;  // the additional bundle could not be read: no request is made
+};
+
+// Called by libcurl for each new TLS connection, once the system's store is in its context. The
+// store is the one kept for the run, so after the first connection this finds them there already.
+CURLcode anadirAutoridades(CURL*, void* contexto, void* datos) {
+    X509_STORE* almacen = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contexto));
+    for (const auto& c : *static_cast<const std::vector<Certificado>*>(datos)) X509_STORE_add_cert(almacen, c.get());
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
+struct BorrarCompartido {
+    void operator()(CURLSH* s) const { curl_share_cleanup(s); }
+};
+using Compartido = std::unique_ptr<CURLSH, BorrarCompartido>;
+
+// A handle and the multi handle that drives it, kept for the run: the multi handle holds the parsed
+// CA store, the handle its settings' memory. One request uses one canal at a time.
+struct Canal {
+    Easy easy{curl_easy_init()};
+    Multi multi{curl_multi_init()};
+};
+
+// What a transport keeps for the run: whom it trusts, the TLS sessions and names every request
+// shares, and the canales no request is using.
+struct Recursos {
+    Confianza confianza;
+    Compartido compartido{curl_share_init()};
+    std::vector<std::unique_ptr<Canal>> libres;
+};
+
+// A canal lent to one attempt and given back after it. A request made while another waits (the
+// front end's events may start one) gets one of its own.
+class Prestamo {
+  public:
+    explicit Prestamo(Recursos& recursos) : recursos_(recursos) {
+        if (recursos.libres.empty()) {
+            canal_ = std::make_unique<Canal>();
+        } else {
+            canal_ = std::move(recursos.libres.back());
+            recursos.libres.pop_back();
+        }
+    }
+    ~Prestamo() {
+        if (valido()) recursos_.libres.push_back(std::move(canal_));
+    }
+    Prestamo(const Prestamo&) = delete;
+    Prestamo& operator=(const Prestamo&) = delete;
+
+    bool valido() const { return canal_->easy && canal_->multi; }
+    Canal& canal() { return *canal_; }
+
+  private:
+    Recursos& recursos_;
+    std::unique_ptr<Canal> canal_;
+};
+
+// Sets `c` up afresh for one request: one connection, closed after it, with the run's TLS
+// sessions and names.
+void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, const TiemposCurl& tiempos,
+                      const Confianza& confianza, Recepcion& r) {
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_SHARE, compartido);
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(c, CURLOPT_URL, enviada.c_str());
     curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -229,29 +334,35 @@ Easy nuevaPeticion(const std::string& enviada, const TiemposCurl& tiempos, Recep
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &r);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibir);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, r.detalle);
+    if (!confianza.sistema.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, confianza.sistema.c_str());
+    if (confianza.sinCarpeta) curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    if (!confianza.adicionales.empty()) {
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, anadirAutoridades);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &confianza.adicionales);
+    }
     r.empezarSalto(c);
-    return easy;
 }
 
-// Runs one transfer, letting the front end run its events about every 10 ms meanwhile.
-CURLcode ejecutar(CURL* easy, const Espera& espera) {
-    if (!espera) return curl_easy_perform(easy);
-    Multi multi(curl_multi_init());
-    curl_multi_add_handle(multi.get(), easy);
+// Runs one transfer on its canal, letting the front end run its events about every 10 ms meanwhile.
+CURLcode ejecutar(Canal& canal, const Espera& espera) {
+    CURLM* multi = canal.multi.get();
+    if (curl_multi_add_handle(multi, canal.easy.get()) != CURLM_OK) return CURLE_FAILED_INIT;
     int activos = 1;
     CURLcode resultado = CURLE_OK;
     while (activos > 0) {
-        if (curl_multi_perform(multi.get(), &activos) != CURLM_OK) {
+        if (curl_multi_perform(multi, &activos) != CURLM_OK) {
             resultado = CURLE_FAILED_INIT;
             break;
         }
-        if (activos > 0) curl_multi_poll(multi.get(), nullptr, 0, 10, nullptr);
-        espera();
+        // libcurl's own timers wake it sooner; the limits of an attempt are checked at each turn.
+        if (activos > 0) curl_multi_poll(multi, nullptr, 0, espera ? 10 : 100, nullptr);
+        if (espera) espera();
     }
     int pendientes = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &pendientes))
+    while (CURLMsg* msg = curl_multi_info_read(multi, &pendientes))
         if (msg->msg == CURLMSG_DONE) resultado = msg->data.result;
-    curl_multi_remove_handle(multi.get(), easy);
+    curl_multi_remove_handle(multi, canal.easy.get());
     return resultado;
 }
 
@@ -308,7 +419,11 @@ bool esRedireccion(long estado) {
 // One attempt: the request and the redirects it may follow. Gives the last reply's status, its
 // body left where `r` puts it, or why the attempt failed.
 Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
-                         const TiemposCurl& tiempos, Recepcion& r) {
+                         const TiemposCurl& tiempos, Recursos& recursos, Recepcion& r) {
+    if (recursos.confianza.fallo) return Fallo{direccion, recursos.confianza.fallo->motivo};
+    Prestamo prestamo(recursos);
+    if (!prestamo.valido() || !recursos.compartido) return Fallo{direccion, "no se pudo crear la peticion"};
+    CURL* easy = prestamo.canal().easy.get();
     std::string enviada = url::codificarParaEnvio(direccion);
     const bool llevaClave = direccion.find("pwd=") != std::string::npos;
     const auto original = origenDe(enviada);
@@ -322,16 +437,15 @@ Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabecera
         }
     }
     for (int redirecciones = 0;; ++redirecciones) {
-        Easy easy = nuevaPeticion(enviada, tiempos, r);
-        if (!easy) return Fallo{direccion, "no se pudo crear la peticion"};
-        curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, lista.get());
-        const CURLcode codigo = ejecutar(easy.get(), espera);
+        prepararPeticion(easy, recursos.compartido.get(), enviada, tiempos, recursos.confianza, r);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lista.get());
+        const CURLcode codigo = ejecutar(prestamo.canal(), espera);
         if (codigo != CURLE_OK) return Fallo{direccion, motivoDe(codigo, r)};
         long estado = 0;
-        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &estado);
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &estado);
         if (auto m = rechazo(estado, r.codificacion)) return Fallo{direccion, *m};
         char* siguiente = nullptr;
-        curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &siguiente);
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &siguiente);
         if (!esRedireccion(estado) || !siguiente) return estado;
         if (redirecciones == kMaximoRedirecciones)
             return Fallo{direccion, "demasiadas redirecciones (mas de " + std::to_string(kMaximoRedirecciones) + ")"};
@@ -347,13 +461,41 @@ bool exito(long estado) { return estado >= 200 && estado < 300; }
 
 std::string motivoEstado(long estado) { return "estado HTTP " + std::to_string(estado); }
 
-TransporteCurl::TransporteCurl(TiemposCurl tiempos) : tiempos_(tiempos) { iniciarCurl(); }
+Resultado<> comprobarCertificados(const std::filesystem::path& ruta) {
+    auto leidos = leerCertificados(ruta);
+    if (!leidos) return leidos.error();
+    return {};
+}
+
+struct TransporteCurl::Transferencias : Recursos {};
+
+TransporteCurl::TransporteCurl(TiemposCurl tiempos, Autoridades autoridades)
+    : tiempos_(tiempos), transferencias_((iniciarCurl(), std::make_unique<Transferencias>())) {
+    CURLSH* compartido = transferencias_->compartido.get();
+    curl_share_setopt(compartido, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(compartido, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    Confianza& confianza = transferencias_->confianza;
+    confianza.sistema = std::move(autoridades.sistema);
+    char* propio = nullptr;
+    if (Easy prueba{curl_easy_init()}) curl_easy_getinfo(prueba.get(), CURLINFO_CAINFO, &propio);
+    confianza.sinCarpeta = !confianza.sistema.empty() || propio;
+    if (!autoridades.adicionales.empty()) {
+        auto leidos = leerCertificados(autoridades.adicionales);
+        if (leidos) {
+            confianza.adicionales = std::move(leidos.valor());
+        } else {
+            confianza.fallo = leidos.error();
+        }
+    }
+}
+
+TransporteCurl::~TransporteCurl() = default;
 
 Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, const Cabeceras& cabeceras,
                                                const Espera& espera, const Exigencias& exigencias) {
     RespuestaHttp respuesta;
     Recepcion r{tiempos_, false, exigencias.maximoCuerpo, &respuesta.cuerpo};
-    auto estado = intentar(direccion, cabeceras, espera, tiempos_, r);
+    auto estado = intentar(direccion, cabeceras, espera, tiempos_, *transferencias_, r);
     if (!estado) return estado.error();
     respuesta.estado = estado.valor();
     if (exigencias.texto && exito(respuesta.estado) && r.soloBlancos) return Fallo{direccion, "respuesta vacia"};
@@ -368,7 +510,7 @@ Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::f
     };
     if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(abierto.error());
     Recepcion r{tiempos_, true, exigencias.maximoCuerpo, nullptr, &temporal};
-    auto estado = intentar(direccion, {}, espera, tiempos_, r);
+    auto estado = intentar(direccion, {}, espera, tiempos_, *transferencias_, r);
     if (!estado) {
         if (auto escrito = temporal.escribir({}); !escrito) return noSeEscribe(escrito.error());
         return estado.error();

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <memory>
 
 #include "platform/Transporte.h"
 
@@ -19,19 +21,36 @@ struct TiemposCurl {
     std::size_t ritmoDescarga = 64u << 10;
 };
 
-// libcurl, TLS verified against the system's CA store, one connection per request. A redirect is
-// followed only to an origin the service could have (https, or loopback http from loopback http),
-// and a request carrying the password only within its own origin.
+// The certificate authorities a service's certificate may be signed by.
+struct Autoridades {
+    std::filesystem::path sistema{};      // empty: the system's bundle, as libcurl was built
+    std::filesystem::path adicionales{};  // a PEM bundle trusted besides it: a school's own authority
+};
+
+// Why the PEM bundle at `ruta` cannot be trusted (it cannot be read, or holds no certificate).
+Resultado<> comprobarCertificados(const std::filesystem::path& ruta);
+
+// libcurl, TLS verified against the system's CA store and the authorities added to it, one
+// connection per request. What the connections can share lasts for the transport's life: the CA
+// store is parsed once, and each connection after the first resumes the TLS session, so a TLS 1.2
+// service costs no extra round trip. A redirect is followed only to an origin the service could
+// have (https, or loopback http from loopback http), and a request carrying the password only
+// within its own origin.
 class TransporteCurl final : public Transporte {
   public:
-    explicit TransporteCurl(TiemposCurl tiempos = {});
+    explicit TransporteCurl(TiemposCurl tiempos = {}, Autoridades autoridades = {});
+    ~TransporteCurl() override;
+    TransporteCurl(const TransporteCurl&) = delete;
+    TransporteCurl& operator=(const TransporteCurl&) = delete;
     Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
                                    const Exigencias& exigencias) override;
     Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino, const Espera& espera,
                           const Exigencias& exigencias) override;
 
   private:
+    struct Transferencias;
     TiemposCurl tiempos_;
+    std::unique_ptr<Transferencias> transferencias_;
 };
 
 }  // namespace orvendal

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "Imagenes.h"
+#include "support/Autoridad.h"
 #include "support/Descriptor.h"
 #include "support/Entorno.h"
 
@@ -17,6 +19,7 @@ namespace orvendal {
 namespace {
 
 using namespace std::chrono_literals;
+using pruebas::AutoridadPrivada;
 using pruebas::Descriptor;
 using pruebas::DirectorioTemporal;
 using pruebas::Entorno;
@@ -458,6 +461,155 @@ TEST(TransporteCurl, AnAttemptEndsByItsIdleOrItsOverallLimit) {
         } else {
             EXPECT_FALSE(fallo.has_value()) << c.nombre << ": " << fallo->motivo;
         }
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+// The authorities added are trusted beside the system's, which stay trusted; a certificate that
+// no trusted authority signed, or one for another name, fails the attempt with the check it failed.
+TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
+    AutoridadPrivada sistema("Sistema"), escuela("Escuela"), otra("Otra");
+    for (const auto* a : {&sistema, &escuela, &otra}) ASSERT_EQ(a->error(), "");
+    prueba::ServicioPrueba delSistema(prueba::escuelaMuestra(), sistema.tls()),
+        deLaEscuela(prueba::escuelaMuestra(), escuela.tls()), deOtra(prueba::escuelaMuestra(), otra.tls()),
+        otroNombre(prueba::escuelaMuestra(), sistema.tls());
+    for (auto* s : {&delSistema, &deLaEscuela, &deOtra}) ASSERT_GT(s->iniciar(), 0);
+    ASSERT_GT(otroNombre.iniciar(0, "127.0.0.2"), 0);
+    const std::string sinEmisor =
+        "el certificado del servicio no es valido (SSL certificate problem: unable to get local issuer certificate)";
+    struct Caso {
+        const char* nombre;
+        bool conEscuela;  // the school's authority added to the system's
+        const prueba::ServicioPrueba& servicio;
+        std::string motivo;  // empty: it verifies
+    };
+    const Caso casos[] = {
+        {"del sistema", false, delSistema, ""},
+        {"de la escuela, sin ella", false, deLaEscuela, sinEmisor},
+        {"del sistema, con la escuela", true, delSistema, ""},
+        {"de la escuela", true, deLaEscuela, ""},
+        {"de otra autoridad", true, deOtra, sinEmisor},
+        {"para otro nombre", true, otroNombre,
+         "el certificado del servicio no es valido (SSL: no alternative certificate subject name matches target host "
+         "name '127.0.0.2')"},
+    };
+    for (const Caso& c : casos) {
+        TransporteCurl t({}, {.sistema = sistema.raiz(), .adicionales = c.conEscuela ? escuela.raiz() : fs::path()});
+        const std::string url = c.servicio.origen() + "/images/bg.gif";
+        auto r = t.pedir(url, {}, {}, {});
+        DirectorioTemporal d;
+        auto descarga = t.descargar(url, d.ruta() / "bg.gif", {}, {});
+        if (c.motivo.empty()) {
+            ASSERT_TRUE(r.ok()) << c.nombre << ": " << r.error().motivo;
+            EXPECT_EQ(r->cuerpo, prueba::imagen("bg.gif")) << c.nombre;
+            EXPECT_TRUE(descarga.ok()) << c.nombre << ": " << descarga.error().motivo;
+        } else {
+            ASSERT_FALSE(r.ok()) << c.nombre;
+            EXPECT_EQ(r.error().que, url) << c.nombre;
+            EXPECT_EQ(r.error().motivo, c.motivo) << c.nombre;
+            ASSERT_FALSE(descarga.ok()) << c.nombre;
+            EXPECT_EQ(descarga.error().motivo, c.motivo) << c.nombre;
+            EXPECT_FALSE(fs::exists(d.ruta() / "bg.gif")) << c.nombre;
+        }
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+// Every request has a connection of its own, but over https each after the run's first resumes
+// its TLS session, so a TLS 1.2 service costs no more round trips than a TLS 1.3 one. A request
+// made while another waits (the front end's events may start one) does the same.
+TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
+    AutoridadPrivada autoridad;
+    ASSERT_EQ(autoridad.error(), "");
+    struct Caso {
+        const char* nombre;
+        std::optional<prueba::Tls> tls;
+        long reanudados;
+    };
+    const Caso casos[] = {
+        {"http", std::nullopt, 0},
+        {"TLS 1.2", autoridad.tls(true), 3},
+        {"TLS 1.3", autoridad.tls(false), 3},
+    };
+    const Cabeceras cabeceras = {{"Connection", "close"}};
+    for (const Caso& c : casos) {
+        prueba::ServicioPrueba servicio(prueba::escuelaMuestra(), c.tls);
+        ASSERT_GT(servicio.iniciar(), 0) << c.nombre;
+        TransporteCurl t({}, {.adicionales = autoridad.raiz()});
+        const std::string url = servicio.origen() + "/images/bg.gif";
+        auto primera = t.pedir(url, cabeceras, {}, {});
+        ASSERT_TRUE(primera.ok()) << c.nombre << ": " << primera.error().motivo;
+        std::optional<Resultado<RespuestaHttp>> anidada;
+        auto segunda = t.pedir(url, cabeceras,
+                               [&] {
+                                   if (!anidada) anidada = t.pedir(url, cabeceras, {}, {});
+                               },
+                               {});
+        ASSERT_TRUE(segunda.ok()) << c.nombre << ": " << segunda.error().motivo;
+        ASSERT_TRUE(anidada && anidada->ok()) << c.nombre;
+        EXPECT_EQ(anidada->valor().cuerpo, prueba::imagen("bg.gif")) << c.nombre;
+        DirectorioTemporal d;
+        auto descarga = t.descargar(url, d.ruta() / "bg.gif", {}, {});
+        ASSERT_TRUE(descarga.ok()) << c.nombre << ": " << descarga.error().motivo;
+
+        std::set<std::string> clientes;
+        for (const auto& p : servicio.registro()) clientes.insert(p.cliente);
+        EXPECT_EQ(servicio.registro().size(), 4u) << c.nombre;
+        EXPECT_EQ(clientes.size(), 4u) << c.nombre;
+        const auto apretones = servicio.apretones();
+        EXPECT_EQ(apretones.completos, c.tls ? 4 : 0) << c.nombre;
+        EXPECT_EQ(apretones.reanudados, c.reanudados) << c.nombre;
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+// A bundle is taken when it holds a certificate, whatever else it holds; one that cannot be read,
+// holds none or a broken one is refused with why, and a transport given it asks nothing.
+TEST(TransporteCurl, ABundleWithoutACertificateIsRefused) {
+    AutoridadPrivada a;
+    ASSERT_EQ(a.error(), "");
+    Entorno e;
+    const fs::path d = e.temporal.ruta();
+    const std::string raiz = pruebas::leer(a.raiz()), clave = pruebas::leer(a.tls().clave);
+    struct Caso {
+        const char* nombre;
+        std::optional<std::string> contenido;  // none: no such file
+        const char* motivo;                    // null: taken
+    };
+    const Caso casos[] = {
+        {"ausente", std::nullopt, "No such file or directory"},
+        {"vacio", "", "no hay ningun certificado en formato PEM"},
+        {"texto", "no es un certificado\n", "no hay ningun certificado en formato PEM"},
+        {"solo una clave", clave, "no hay ningun certificado en formato PEM"},
+        {"cortado", raiz.substr(0, raiz.size() / 2), "un certificado no se puede leer"},
+        {"estropeado", std::string(raiz).replace(64, 8, "********"), "un certificado no se puede leer"},
+        {"clave, texto y certificado", clave + "la autoridad del colegio:\n" + raiz, nullptr},
+        {"dos veces", raiz + raiz, nullptr},
+    };
+    for (const Caso& c : casos) {
+        const fs::path ruta = d / (std::string(c.nombre) + ".pem");
+        if (c.contenido) pruebas::escribir(ruta, *c.contenido);
+        auto comprobado = comprobarCertificados(ruta);
+        TransporteCurl t({}, {.adicionales = ruta});
+        e.servicio.limpiarRegistro();
+        auto r = t.pedir(e.servicio.origen() + "/images/bg.gif", {}, {}, {});
+        if (!c.motivo) {
+            EXPECT_TRUE(comprobado.ok()) << c.nombre << ": " << comprobado.error().motivo;
+            EXPECT_TRUE(r.ok()) << c.nombre;
+            continue;
+        }
+        const std::string motivo = "no se pueden usar los certificados de " + ruta.string() + ": " + c.motivo;
+        ASSERT_FALSE(comprobado.ok()) << c.nombre;
+        EXPECT_EQ(comprobado.error().motivo, motivo) << c.nombre;
+        ASSERT_FALSE(r.ok()) << c.nombre;
+        EXPECT_EQ(r.error().motivo, motivo) << c.nombre;
+        EXPECT_TRUE(e.servicio.registro().empty()) << c.nombre;
     }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

@@ -1,6 +1,7 @@
 #include "ServicioPrueba.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -247,12 +248,25 @@ std::pair<int, std::string> ServicioPrueba::Estado::responder(const std::string&
     return {404, "<html><body>No encontrado</body></html>"};
 }
 
-ServicioPrueba::ServicioPrueba(Escuela escuela)
-    : estado_(std::make_unique<Estado>()), servidor_(std::make_unique<httplib::Server>()) {
+namespace {
+
+std::unique_ptr<httplib::Server> servidorPara(const std::optional<Tls>& tls) {
+    if (!tls) return std::make_unique<httplib::Server>();
+    auto seguro = std::make_unique<httplib::SSLServer>(tls->certificado.c_str(), tls->clave.c_str());
+    if (seguro->is_valid() && tls->soloTls12) SSL_CTX_set_max_proto_version(seguro->ssl_context(), TLS1_2_VERSION);
+    return seguro;
+}
+
+}  // namespace
+
+ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
+    : estado_(std::make_unique<Estado>()), servidor_(servidorPara(tls)), esquema_(tls ? "https" : "http") {
     estado_->escuela = std::move(escuela);
     Estado* estado = estado_.get();
     httplib::Server& s = *servidor_;
     s.set_keep_alive_max_count(1);
+    // As web servers do: a reply's last piece goes at once, not after the client's delayed ACK.
+    s.set_tcp_nodelay(true);
     s.set_payload_max_length(1 << 16);
 
     s.Get("/__prueba/registro", [estado](const httplib::Request&, httplib::Response& res) {
@@ -287,12 +301,20 @@ ServicioPrueba::ServicioPrueba(Escuela escuela)
         estado->fallas[valor(q, "ruta")] = f;
         res.set_content("ok", "text/plain");
     });
-    s.Get(".*", [estado](const httplib::Request& req, httplib::Response& res) {
+    s.Get("/__prueba/tls", [this](const httplib::Request&, httplib::Response& res) {
+        const auto a = apretones();
+        res.set_content(
+            "completos " + std::to_string(a.completos) + "\nreanudados " + std::to_string(a.reanudados) + "\n",
+            "text/plain");
+    });
+    s.Get(".*", [estado, esquema = esquema_](const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard bloqueo(estado->mutex);
-            estado->registro.push_back({req.target, {req.headers.begin(), req.headers.end()}});
+            estado->registro.push_back({req.target,
+                                        {req.headers.begin(), req.headers.end()},
+                                        req.remote_addr + ":" + std::to_string(req.remote_port)});
         }
-        std::string origen = "http://" + req.get_header_value("Host");
+        std::string origen = esquema + "://" + req.get_header_value("Host");
         auto falla = estado->fallaPara(req.path);
         auto [codigo, cuerpo] = estado->responder(req.path, req.target, origen);
         if (falla) {
@@ -335,21 +357,23 @@ ServicioPrueba::ServicioPrueba(Escuela escuela)
 
 ServicioPrueba::~ServicioPrueba() { detener(); }
 
-int ServicioPrueba::enlazar(int puerto) {
-    int p = puerto == 0 ? servidor_->bind_to_any_port("127.0.0.1")
-                        : (servidor_->bind_to_port("127.0.0.1", puerto) ? puerto : -1);
+int ServicioPrueba::enlazar(int puerto, const std::string& direccion) {
+    if (!servidor_->is_valid()) return -1;
+    direccion_ = direccion;
+    int p = puerto == 0 ? servidor_->bind_to_any_port(direccion)
+                        : (servidor_->bind_to_port(direccion, puerto) ? puerto : -1);
     estado_->puerto = p;
     return p;
 }
 
-int ServicioPrueba::servir(int puerto) {
-    int p = enlazar(puerto);
+int ServicioPrueba::servir(int puerto, const std::string& direccion) {
+    int p = enlazar(puerto, direccion);
     if (p >= 0) servidor_->listen_after_bind();
     return p;
 }
 
-int ServicioPrueba::iniciar(int puerto) {
-    int p = enlazar(puerto);
+int ServicioPrueba::iniciar(int puerto, const std::string& direccion) {
+    int p = enlazar(puerto, direccion);
     if (p < 0) return -1;
     hilo_ = std::thread([this] { servidor_->listen_after_bind(); });
     while (!servidor_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -362,7 +386,20 @@ void ServicioPrueba::detener() {
 }
 
 int ServicioPrueba::puerto() const { return estado_->puerto; }
-std::string ServicioPrueba::origen() const { return "http://127.0.0.1:" + std::to_string(puerto()); }
+std::string ServicioPrueba::origen() const {
+    std::string o = esquema_;
+    o.append("://").append(direccion_).append(":").append(std::to_string(puerto()));
+    return o;
+}
+
+ApretonesTls ServicioPrueba::apretones() const {
+    auto* seguro = dynamic_cast<httplib::SSLServer*>(servidor_.get());
+    if (!seguro || !seguro->is_valid()) return {};
+    SSL_CTX* c = seguro->ssl_context();
+    return {SSL_CTX_sess_accept(c), SSL_CTX_sess_accept_good(c), SSL_CTX_sess_hits(c)};
+}
+
+void ServicioPrueba::permitirPersistentes() { servidor_->set_keep_alive_max_count(100'000); }
 
 void ServicioPrueba::fallar(const std::string& ruta, Falla falla) {
     std::lock_guard bloqueo(estado_->mutex);

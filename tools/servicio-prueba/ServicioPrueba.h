@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,24 +35,45 @@ struct Falla {
 struct Peticion {
     std::string objetivo;  // the request target as received (path and query)
     std::vector<std::pair<std::string, std::string>> cabeceras;
+    std::string cliente;  // the client's address and port: one for each connection
 };
 
-// The substitute of the school-management service, on 127.0.0.1 only.
+// What a service over https presents: PEM files of its certificate (its chain after it) and key.
+struct Tls {
+    std::string certificado, clave;
+    bool soloTls12 = false;  // as an older service: no TLS 1.3
+};
+
+// The TLS handshakes a service over https began and completed, and how many resumed a session.
+struct ApretonesTls {
+    long empezados = 0;
+    long completos = 0;
+    long reanudados = 0;
+};
+
+// The substitute of the school-management service, on 127.0.0.1 (or an address given) only.
+// With `tls` it serves https, and writes its own origin in pages and answers with the scheme it
+// serves.
 class ServicioPrueba {
   public:
-    explicit ServicioPrueba(Escuela escuela = escuelaMuestra());
+    explicit ServicioPrueba(Escuela escuela = escuelaMuestra(), std::optional<Tls> tls = std::nullopt);
     ~ServicioPrueba();
     ServicioPrueba(const ServicioPrueba&) = delete;
     ServicioPrueba& operator=(const ServicioPrueba&) = delete;
 
-    // Binds 127.0.0.1:puerto (0: a free one) and serves on a thread of its own; gives the port, or -1.
-    int iniciar(int puerto = 0);
+    // Binds direccion:puerto (0: a free one) and serves on a thread of its own; gives the port, or
+    // -1 (also when the certificate or key cannot be used).
+    int iniciar(int puerto = 0, const std::string& direccion = "127.0.0.1");
     // Binds as iniciar() does and serves on the calling thread until detener(); gives the port, or -1.
-    int servir(int puerto = 0);
+    int servir(int puerto = 0, const std::string& direccion = "127.0.0.1");
     void detener();
 
     int puerto() const;
-    std::string origen() const;  // "http://127.0.0.1:PORT"
+    std::string origen() const;  // "http://127.0.0.1:PORT", or https
+    ApretonesTls apretones() const;
+
+    // Lets a client keep its connection for more requests (by default each reply closes it).
+    void permitirPersistentes();
 
     void fallar(const std::string& ruta, Falla falla);
     void limpiarFallas();
@@ -59,11 +81,12 @@ class ServicioPrueba {
     void limpiarRegistro();
 
   private:
-    int enlazar(int puerto);
+    int enlazar(int puerto, const std::string& direccion);
 
     struct Estado;
     std::unique_ptr<Estado> estado_;
     std::unique_ptr<httplib::Server> servidor_;
+    std::string esquema_ = "http", direccion_ = "127.0.0.1";
     std::thread hilo_;
 };
 

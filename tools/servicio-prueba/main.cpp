@@ -1,3 +1,5 @@
+#include <arpa/inet.h>
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
@@ -5,16 +7,45 @@
 #include "ServicioPrueba.h"
 #include "orvendal/Version.h"
 
+namespace {
+
+// This machine's loopback, or the benchmarking range (198.18.0.0/15) a test network of its own
+// uses: never an address of a network the service was not made for.
+bool direccionAdmitida(const std::string& direccion) {
+    in_addr a{};
+    if (inet_pton(AF_INET, direccion.c_str(), &a) != 1) return false;
+    const uint32_t ip = ntohl(a.s_addr);
+    return (ip >> 24) == 127 || (ip >> 17) == (0xC612'0000u >> 17);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CLI::App app{"Servicio de prueba de Historicos Orvendal (solo 127.0.0.1)"};
+    CLI::App app{"Servicio de prueba de Historicos Orvendal (solo en este equipo o en una red de prueba)"};
     app.set_version_flag("--version", std::string("orvendal-servicio-prueba ").append(orvendal::kVersion),
                          "Muestra la versión y termina");
     int puerto = 0, alumnos = 0, salones = 40, materias = 30;
+    std::string direccion = "127.0.0.1";
+    orvendal::prueba::Tls tls;
+    bool soloTls12 = false, persistentes = false;
     app.add_option("--puerto", puerto, "Puerto (0: uno libre, que se escribe en la primera linea)");
+    app.add_option("--direccion", direccion, "Direccion IPv4 en la que escucha: 127.0.0.0/8 o 198.18.0.0/15")
+        ->check([](const std::string& d) {
+            return direccionAdmitida(d) ? std::string() : "solo 127.0.0.0/8 o 198.18.0.0/15: " + d;
+        });
     app.add_option("--alumnos", alumnos, "Genera un colegio grande con este numero de alumnos");
     app.add_option("--salones", salones, "Salones del colegio generado")->check(CLI::PositiveNumber);
     app.add_option("--materias", materias, "Materias del colegio generado")->check(CLI::NonNegativeNumber);
+    auto* certificado =
+        app.add_option("--certificado", tls.certificado, "Sirve https con este certificado (PEM, con su cadena)")
+            ->check(CLI::ExistingFile);
+    auto* clave = app.add_option("--clave", tls.clave, "La clave del certificado (PEM)")->check(CLI::ExistingFile);
+    certificado->needs(clave);
+    clave->needs(certificado);
+    app.add_flag("--solo-tls12", soloTls12, "Como un servicio antiguo: sin TLS 1.3")->needs(certificado);
+    app.add_flag("--persistentes", persistentes, "Deja al cliente mantener la conexion para mas peticiones");
     CLI11_PARSE(app, argc, argv);
+    tls.soloTls12 = soloTls12;
 
     // Blocked before the server's threads start, so that only sigwait below takes them.
     sigset_t senales;
@@ -24,10 +55,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &senales, nullptr);
 
     using namespace orvendal::prueba;
-    ServicioPrueba servicio(alumnos > 0 ? escuelaGrande(alumnos, salones, materias) : escuelaMuestra());
-    int p = servicio.iniciar(puerto);
+    ServicioPrueba servicio(alumnos > 0 ? escuelaGrande(alumnos, salones, materias) : escuelaMuestra(),
+                            certificado->count() ? std::optional<Tls>(tls) : std::nullopt);
+    if (persistentes) servicio.permitirPersistentes();
+    int p = servicio.iniciar(puerto, direccion);
     if (p < 0) {
-        std::cerr << "no se pudo escuchar en 127.0.0.1:" << puerto << "\n";
+        std::cerr << "no se pudo escuchar en " << direccion << ":" << puerto
+                  << (certificado->count() ? " (o el certificado y la clave no sirven)" : "") << "\n";
         return 1;
     }
     std::cout << p << "\n"

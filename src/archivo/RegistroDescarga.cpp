@@ -221,15 +221,9 @@ bool esPropio(std::string_view relativa) {
     return nombre.starts_with('.') && nombre.ends_with(archivos::kSufijoTemporal);
 }
 
-Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& historico, const BaseManifiesto& base,
-                                                            const std::function<void()>& eventos) {
-    static const std::map<std::string, Huella> ninguno;
-    static const std::unordered_set<std::string> nada;
-    const auto& anterior = base.anterior ? *base.anterior : ninguno;
-    const auto& reescritos = base.reescritos ? *base.reescritos : nada;
-    std::map<std::string, Huella> manifiesto;
+Resultado<> recorrerHistorico(const fs::path& historico,
+                              const std::function<void(const std::string&, const fs::path&)>& cadaUno) {
     std::error_code ec;
-    int vistos = 0;
     for (fs::recursive_directory_iterator it(historico, ec), fin; !ec && it != fin; it.increment(ec)) {
         const std::string relativa = it->path().lexically_relative(historico).generic_string();
         std::error_code ec2;
@@ -237,21 +231,35 @@ Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& hist
             if (it->is_directory(ec2)) it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file(ec2)) continue;
+        if (it->is_regular_file(ec2)) cadaUno(relativa, it->path());
+    }
+    if (ec) return Fallo{historico.string(), ec.message()};
+    return {};
+}
+
+Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& historico, const BaseManifiesto& base,
+                                                            const std::function<void()>& eventos) {
+    static const std::map<std::string, Huella> ninguno;
+    static const std::unordered_set<std::string> nada;
+    const auto& anterior = base.anterior ? *base.anterior : ninguno;
+    const auto& reescritos = base.reescritos ? *base.reescritos : nada;
+    std::map<std::string, Huella> manifiesto;
+    int vistos = 0;
+    auto recorrido = recorrerHistorico(historico, [&](const std::string& relativa, const fs::path& ruta) {
         if (eventos && ++vistos % 64 == 0) eventos();
         if (auto previa = anterior.find(relativa); previa != anterior.end() && !reescritos.contains(relativa)) {
             manifiesto.insert(*previa);
-            continue;
+            return;
         }
         struct stat st {};
-        if (::stat(it->path().c_str(), &st) != 0) continue;
-        auto resumen = resumen::sha256Archivo(it->path());
+        if (::stat(ruta.c_str(), &st) != 0) return;
+        auto resumen = resumen::sha256Archivo(ruta);
         // One it cannot read stays out, to be told as not in the record.
-        if (!resumen) continue;
+        if (!resumen) return;
         manifiesto[relativa] = {resumen->sha256, resumen->tamano,
                                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-    }
-    if (ec) return Fallo{historico.string(), ec.message()};
+    });
+    if (!recorrido) return recorrido.error();
     if (base.conservarDesaparecidos)
         for (const auto& [ruta, huella] : anterior)
             if (!reescritos.contains(ruta)) manifiesto.emplace(ruta, huella);

@@ -88,6 +88,11 @@ Resultado<std::map<std::string, Huella>> calcularManifiesto(const std::filesyste
 // Whether a path relative to a historic is the program's own (its .orvendal folder) or a temporary file.
 bool esPropio(std::string_view relativa);
 
+// Calls `cadaUno` with each regular file of the historic that is not the program's own: its path
+// relative to the historic (with "/") and its full path. Fails when the folder cannot be walked.
+Resultado<> recorrerHistorico(const std::filesystem::path& historico,
+                              const std::function<void(const std::string&, const std::filesystem::path&)>& cadaUno);
+
 // UTC now, as the record writes it.
 std::string ahoraUtc();
 

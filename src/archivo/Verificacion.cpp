@@ -170,23 +170,16 @@ Verificacion verificarHistorico(const fs::path& historico) {
         return v;
     }
     Contenido c;
-    for (fs::recursive_directory_iterator it(historico, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string relativa = it->path().lexically_relative(historico).generic_string();
-        std::error_code ec2;
-        if (esPropio(relativa)) {
-            if (it->is_directory(ec2)) it.disable_recursion_pending();
-            continue;
-        }
-        if (!it->is_regular_file(ec2)) continue;
+    auto recorrido = recorrerHistorico(historico, [&](const std::string& relativa, const fs::path& ruta) {
         if (esPagina(relativa)) {
-            auto bytes = archivos::leer(it->path());
+            auto bytes = archivos::leer(ruta);
             if (bytes) mirar(c, relativa, bytes.valor());
-        } else if (auto r = resumen::sha256Archivo(it->path())) {
+        } else if (auto r = resumen::sha256Archivo(ruta)) {
             c.archivos[relativa] = {r->tamano, r->sha256};
         }
-    }
-    if (ec) {
-        v.ilegible = Fallo{historico.string(), ec.message()};
+    });
+    if (!recorrido) {
+        v.ilegible = recorrido.error();
         return v;
     }
     if (auto registro = archivos::leer(rutaRegistro(historico))) c.registro = std::move(registro).valor();

@@ -130,15 +130,16 @@ std::optional<std::uintmax_t> tamano(const fs::path& ruta) {
     return n;
 }
 
-Resultado<std::string> leer(const fs::path& ruta) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fallo{ruta.string(), std::strerror(errno)};
-    std::string contenido;
+namespace {
+
+// Reads `fd` to its end in blocks; closes it either way. `tamano` is told first, when known.
+Resultado<> leerDescriptor(int fd, const fs::path& ruta, const std::function<void(std::size_t)>& tamano,
+                           const std::function<void(std::string_view)>& bloque) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) contenido.reserve(static_cast<std::size_t>(st.st_size));
-    char bloque[64 * 1024];
+    if (tamano && ::fstat(fd, &st) == 0 && st.st_size > 0) tamano(static_cast<std::size_t>(st.st_size));
+    char datos[64 * 1024];
     while (true) {
-        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        const ssize_t n = ::read(fd, datos, sizeof datos);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;
@@ -146,9 +147,27 @@ Resultado<std::string> leer(const fs::path& ruta) {
             return Fallo{ruta.string(), std::strerror(error)};
         }
         if (n == 0) break;
-        contenido.append(bloque, static_cast<std::size_t>(n));
+        bloque(std::string_view(datos, static_cast<std::size_t>(n)));
     }
     ::close(fd);
+    return {};
+}
+
+}  // namespace
+
+Resultado<> leerPorBloques(const fs::path& ruta, const std::function<void(std::string_view)>& bloque) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fallo{ruta.string(), std::strerror(errno)};
+    return leerDescriptor(fd, ruta, {}, bloque);
+}
+
+Resultado<std::string> leer(const fs::path& ruta) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fallo{ruta.string(), std::strerror(errno)};
+    std::string contenido;
+    auto leido = leerDescriptor(
+        fd, ruta, [&](std::size_t n) { contenido.reserve(n); }, [&](std::string_view b) { contenido.append(b); });
+    if (!leido) return leido.error();
     return contenido;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ Resultado<> crearCarpeta(const fs::path& ruta);
 // The size of a regular file; nothing when there is none.
 std::optional<std::uintmax_t> tamano(const fs::path& ruta);
 Resultado<std::string> leer(const fs::path& ruta);
+// Reads the file in blocks of 64 KiB, each given to `bloque` as it is read, none held.
+Resultado<> leerPorBloques(const fs::path& ruta, const std::function<void(std::string_view)>& bloque);
 // Whether something is at `ruta`, or why that cannot be told (a folder that cannot be read).
 Resultado<bool> existe(const fs::path& ruta);
 // Full paths of the folders directly under `raiz`, by name; none when there is no `raiz`. Fails

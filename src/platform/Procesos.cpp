@@ -1,6 +1,7 @@
 #include "platform/Procesos.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,19 @@ std::vector<std::string> partirComando(std::string_view comando) {
     if (hayPalabra) palabras.push_back(std::move(actual));
     return palabras;
 }
+
+AtributosGrupoPropio::AtributosGrupoPropio() {
+    posix_spawnattr_init(&atributos_);
+    sigset_t ninguna, defecto;
+    sigemptyset(&ninguna);
+    sigfillset(&defecto);
+    posix_spawnattr_setsigmask(&atributos_, &ninguna);
+    posix_spawnattr_setsigdefault(&atributos_, &defecto);
+    posix_spawnattr_setpgroup(&atributos_, 0);
+    posix_spawnattr_setflags(&atributos_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+AtributosGrupoPropio::~AtributosGrupoPropio() { posix_spawnattr_destroy(&atributos_); }
 
 Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     if (argv.empty()) return Fallo{"", "no hay programa que iniciar"};

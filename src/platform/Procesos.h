@@ -1,5 +1,9 @@
 #pragma once
 
+#if !defined(_WIN32)
+#include <spawn.h>
+#endif
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +41,22 @@ class EntornoHijo {
     std::vector<std::string> copias_;
     std::vector<char*> punteros_;
 };
+
+#if !defined(_WIN32)
+// posix_spawn attributes for a child that leads a process group of its own, with no signal
+// blocked or ignored whatever this process does: the whole group can then be ended at once.
+class AtributosGrupoPropio {
+  public:
+    AtributosGrupoPropio();
+    ~AtributosGrupoPropio();
+    AtributosGrupoPropio(const AtributosGrupoPropio&) = delete;
+    AtributosGrupoPropio& operator=(const AtributosGrupoPropio&) = delete;
+    const posix_spawnattr_t* atributos() const { return &atributos_; }
+
+  private:
+    posix_spawnattr_t atributos_;
+};
+#endif
 
 // Starts argv[0] with its arguments, detached in a session of its own and never waited for, in
 // an EntornoHijo. Fails when it could not be started (a missing program among them).

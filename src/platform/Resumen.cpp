@@ -1,12 +1,10 @@
 #include "platform/Resumen.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
+
+#include "platform/Archivos.h"
 
 namespace orvendal::resumen {
 
@@ -40,24 +38,13 @@ std::string sha256(std::string_view bytes) {
 }
 
 Resultado<ResumenArchivo> sha256Archivo(const std::filesystem::path& ruta) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fallo{ruta.string(), std::strerror(errno)};
     Sha256 s;
     ResumenArchivo r;
-    std::array<char, 64 * 1024> bloque;
-    while (true) {
-        const ssize_t n = ::read(fd, bloque.data(), bloque.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return Fallo{ruta.string(), std::strerror(error)};
-        }
-        if (n == 0) break;
-        s.agregar(std::string_view(bloque.data(), static_cast<std::size_t>(n)));
-        r.tamano += static_cast<std::uintmax_t>(n);
-    }
-    ::close(fd);
+    auto leido = archivos::leerPorBloques(ruta, [&](std::string_view bloque) {
+        s.agregar(bloque);
+        r.tamano += bloque.size();
+    });
+    if (!leido) return leido.error();
     r.sha256 = s.hex();
     return r;
 }

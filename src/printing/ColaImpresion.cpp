@@ -51,20 +51,12 @@ Resultado<pid_t> lanzarEnGrupo(const std::vector<std::string>& argv, int entrada
         posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&acciones, errores, 2);
-    posix_spawnattr_t atributos;
-    posix_spawnattr_init(&atributos);
-    sigset_t ninguna, defecto;
-    sigemptyset(&ninguna);
-    sigfillset(&defecto);
-    posix_spawnattr_setsigmask(&atributos, &ninguna);
-    posix_spawnattr_setsigdefault(&atributos, &defecto);
-    posix_spawnattr_setpgroup(&atributos, 0);
-    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const AtributosGrupoPropio atributos;
     const EntornoHijo entorno;
     pid_t pid = 0;
-    const int lanzado = ::posix_spawnp(&pid, args[0], &acciones, &atributos, args.data(), entorno.variables());
+    const int lanzado =
+        ::posix_spawnp(&pid, args[0], &acciones, atributos.atributos(), args.data(), entorno.variables());
     posix_spawn_file_actions_destroy(&acciones);
-    posix_spawnattr_destroy(&atributos);
     if (lanzado != 0) return Fallo{argv[0], argv[0] + ": " + std::strerror(lanzado)};
     return pid;
 }

@@ -205,19 +205,11 @@ class Navegador {
         posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&acciones, suyo, 3);
         posix_spawn_file_actions_adddup2(&acciones, suyo, 4);
-        posix_spawnattr_t atributos;
-        posix_spawnattr_init(&atributos);
-        sigset_t ninguna, defecto;
-        sigemptyset(&ninguna);
-        sigfillset(&defecto);
-        posix_spawnattr_setsigmask(&atributos, &ninguna);
-        posix_spawnattr_setsigdefault(&atributos, &defecto);
-        posix_spawnattr_setpgroup(&atributos, 0);
-        posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        const AtributosGrupoPropio atributos;
         const EntornoHijo entorno;
-        const int lanzado = ::posix_spawnp(&pid_, args[0], &acciones, &atributos, args.data(), entorno.variables());
+        const int lanzado =
+            ::posix_spawnp(&pid_, args[0], &acciones, atributos.atributos(), args.data(), entorno.variables());
         posix_spawn_file_actions_destroy(&acciones);
-        posix_spawnattr_destroy(&atributos);
         ::close(suyo);
         if (lanzado != 0) {
             pid_ = -1;

@@ -5,10 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 segundos=${1:-30}
-objetivos=(fuzz_matriz fuzz_localizar fuzz_componente fuzz_salon)
-# The top CMakeLists finds curl, CLI11, cpp-httplib and threads before it turns to fuzzing.
+objetivos=(fuzz_matriz fuzz_localizar fuzz_componente fuzz_salon fuzz_referencias)
+# The top CMakeLists finds curl, CLI11, cpp-httplib, threads and the libraries of the core (libxml2,
+# SQLite, libarchive, libcrypto) before it turns to fuzzing.
 scripts/dependencias.sh clang libclang-rt-14-dev cmake make pkg-config libcurl4-openssl-dev \
-  libcli11-dev libcpp-httplib-dev >/dev/null
+  libcli11-dev libcpp-httplib-dev libcups2-dev nlohmann-json3-dev libxml2-dev libsqlite3-dev libarchive-dev \
+  libssl-dev >/dev/null
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)" --target "${objetivos[@]}" >/dev/null
 for objetivo in "${objetivos[@]}"; do

@@ -292,7 +292,9 @@ void VentanaPrincipal::imprimir() {
     // Any text that is not one of the kinds, typed into the box, does nothing.
     if (auto tipo = tipoPorNombre(modelo_.tipoDocumento.texto)) {
         EnCurso enCurso(*this, Accion::lote);
-        EleccionLote eleccion{.tipo = *tipo, .periodo = modelo_.periodoElegido(), .imprimir = !modelo_.soloDescargar};
+        EleccionLote eleccion{.tipo = *tipo,
+                              .periodo = modelo_.periodoElegido(),
+                              .salida = modelo_.soloDescargar ? SalidaLote::soloDescargar : SalidaLote::imprimir};
         const int fila = modelo_.salonElegido;
         if (fila >= 0 && fila < static_cast<int>(modelo_.salones.size()))
             eleccion.salon = leerSalon(modelo_.salones[static_cast<std::size_t>(fila)]);

@@ -4,9 +4,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Icono.h"
 #include "app/OpcionesQt.h"
 #include "app/VentanaPrincipal.h"
 #include "arranque/Opciones.h"
+#include "orvendal/Version.h"
 #include "platform/TransporteCurl.h"
 
 namespace {
@@ -21,6 +23,7 @@ int rechazar(orvendal::OpcionesQt& argumentos, const std::string& texto, int sal
 #endif
     int argcQt = argumentos.deQtArgc();
     QApplication aplicacion(argcQt, argumentos.deQtArgv());
+    QApplication::setWindowIcon(orvendal::iconoPrograma());
     if (QGuiApplication::platformName() == "offscreen") return salida;  // no one to see a box there
     QMessageBox caja(QMessageBox::Warning, orvendal::kTituloPrograma, QString::fromStdString(texto), QMessageBox::Ok);
     caja.setTextFormat(Qt::PlainText);
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     // Qt's own options go to Qt; everything else is ours, and an unknown option is refused.
     OpcionesQt argumentos(argc, argv);
     CLI::App app{"Historicos Orvendal"};
+    app.set_version_flag("--version", std::string("orvendal ").append(kVersion), "Muestra la versión y termina");
     arranque::OpcionesAjustes opciones;
     opciones.agregar(app);
     std::ostringstream rechazo;
@@ -46,6 +50,8 @@ int main(int argc, char** argv) {
     if (!ajustes) return rechazar(argumentos, ajustes.error().motivo, arranque::kUsoIncorrecto);
     int argcQt = argumentos.deQtArgc();
     QApplication aplicacion(argcQt, argumentos.deQtArgv());
+    QApplication::setWindowIcon(iconoPrograma());
+    QGuiApplication::setDesktopFileName(kEntradaMenu);
     VentanaPrincipal ventana(
         ajustes.valor(),
         std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),

@@ -26,6 +26,13 @@ void OpcionesAjustes::agregar(CLI::App& app) {
     app.add_option("--comando-abrir", dados_.comandoAbrir,
                    "Programa que abre una pagina guardada (recibe su ruta al final)")
         ->envname("ORVENDAL_COMANDO_ABRIR");
+    app.add_option("--impresora", dados_.impresora, "Impresora (destino de CUPS); por defecto, la predeterminada")
+        ->envname("ORVENDAL_IMPRESORA");
+    app.add_option("--papel", dados_.papel, "Papel: carta, oficio (8.5 x 13 in) o a4; por defecto, el de la impresora")
+        ->envname("ORVENDAL_PAPEL")
+        ->check(CLI::IsMember({"carta", "oficio", "a4"}));
+    app.add_option("--carpeta-pdf", carpetaPdf_, "Carpeta donde Guardar PDF deja los archivos")
+        ->envname("ORVENDAL_CARPETA_PDF");
     app.add_option("--certificados", dados_.certificados,
                    "Certificados PEM en los que se confia ademas de los del sistema")
         ->envname("ORVENDAL_CERTIFICADOS");
@@ -39,6 +46,7 @@ Resultado<Ajustes> OpcionesAjustes::resolver() const {
     Ajustes ajustes = dados_;
     ajustes.origenServicio = origen.valor();
     ajustes.archivo = archivo_.empty() ? archivoPorDefecto() : std::filesystem::path(archivo_);
+    if (!carpetaPdf_.empty()) ajustes.carpetaPdf = carpetaPdf_;
     // An empty command given on purpose still opens pages.
     if (ajustes.comandoAbrir.empty()) ajustes.comandoAbrir = Ajustes{}.comandoAbrir;
     return ajustes;

@@ -17,8 +17,8 @@ enum Salida : int { kListo = 0, kConFallos = 1, kUsoIncorrecto = 2, kLoginRechaz
 // Their defaults are Ajustes' own.
 class OpcionesAjustes {
   public:
-    // --servicio, --archivo, --pausa-ms, --comando-imprimir, --comando-abrir, --certificados and their
-    // variables.
+    // --servicio, --archivo, --pausa-ms, --comando-imprimir, --comando-abrir, --impresora, --papel,
+    // --carpeta-pdf, --certificados and their variables.
     void agregar(CLI::App& app);
     // The settings, or why they are refused (an origin that is not https or loopback http, a
     // certificate bundle that cannot be read).
@@ -27,6 +27,7 @@ class OpcionesAjustes {
   private:
     Ajustes dados_;
     std::string archivo_;
+    std::string carpetaPdf_;
 };
 
 // The archive root when none is given: $HOME/Orvendal.

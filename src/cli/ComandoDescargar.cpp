@@ -15,9 +15,10 @@ void escribirFallos(const Recuento& recuento, const Flujo& err) {
         err.flujo << "fallo: " << paraMostrar(err, f.que) << " (" << paraMostrar(err, f.motivo) << ")\n";
 }
 
-int descargar(SesionCli& s, Flujo out, Flujo err) {
+int descargar(SesionCli& s, Flujo out, Flujo err, bool soloFaltantes) {
     ProgresoCli progreso(out, err);
     Tarea tarea(s.contexto, s.sesion, progreso);
+    tarea.repararSoloFaltantes(soloFaltantes);
     Alumnos alumnos;
     Materias materias;
     const auto descarga = descargarHistorico(tarea, s.salones, alumnos, materias);

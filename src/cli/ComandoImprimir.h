@@ -9,7 +9,8 @@
 namespace orvendal {
 
 class SesionCli;
-class Escritorio;
+class SistemaImpresion;
+struct OpcionesCola;
 
 // What the user asked for: the kind by its name, the classroom by its id, the period.
 struct PedidoLote {
@@ -17,14 +18,18 @@ struct PedidoLote {
     std::optional<std::string> salon;  // the classroom id as the classroom list shows it
     int periodo = 0;                   // 1 to 4; 0: none chosen
     bool soloDescargar = false;
+    bool guardarPdf = false;
 };
 
 // The classroom line of `lineas` chosen by its id: the first whose text before "   : " (a line
 // break in front ignored) is `id`; -1 when there is none.
 int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id);
 
-// After the login: the batch as `pedido` says. Its messages go to `out`; a refused choice to `err`
-// with exit status 2.
-int imprimir(SesionCli& sesion, Escritorio& escritorio, const PedidoLote& pedido, Flujo out, Flujo err);
+// After the login: the batch as `pedido` says, then its print queue to the end. The batch's
+// messages go to `out`, what will not work (no printer) to `err` at once; the queue's progress
+// ("Imprimiendo N de M") to `err`, its summary to `out` and each page that failed to `err`. A
+// refused choice goes to `err` with exit status 2. `opciones` is the queue's, from the settings.
+int imprimir(SesionCli& sesion, SistemaImpresion& sistema, const OpcionesCola& opciones, const PedidoLote& pedido,
+             Flujo out, Flujo err);
 
 }  // namespace orvendal

@@ -24,9 +24,11 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
     s.etapa(etapas::kComunes, "Descargando Scripts", 2);
     s.parte(1, "Descargando Scripts");
     for (const char* script : {"jquery.tools.min.js", "jquery.tablesorter.min.js"}) {
+        const fs::path ruta = archivos / carpeta::kJscript / script;
+        if (!t.debeDescargar(ruta)) continue;
         // Stored as it came, as pages are, and kept from before when it failed or came blank.
         (void)guardarPagina(t, t.cliente().consultar(origen + "/jscript/" + script, "", true), {},
-                            BloqueScripts::ninguno, archivos / carpeta::kJscript / script);
+                            BloqueScripts::ninguno, ruta);
     }
 
     s.parte(2, "Descargando Configuracion");
@@ -37,9 +39,12 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
     const Linea lineas[] = {{"rector", "RECTOR"},       {"secretaria", "SECRETARIA"}, {"slogan", "SLOGAN"},
                             {"micolegio", "MICOLEGIO"}, {"direccion", "DIRECCION"},   {"telefono", "TELEFONO"},
                             {"cdane", "CDANE"}};
+    const fs::path rutaConfiguracion = t.carpetaHistorico() / "configuracion.txt";
+    const bool pedirConfiguracion = t.debeDescargar(rutaConfiguracion);
     std::string configuracion;
     std::optional<std::string> fallida;
     for (const Linea& l : lineas) {
+        if (!pedirConfiguracion) break;
         Respuesta r =
             t.cliente().consultar(origen + "/querys/quorvexo/tomarValor.php",
                                   "idcolegio=" + t.sesion().idColegio + "&campo=" + l.campo + "&acutes=SI", true);
@@ -47,11 +52,10 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
         configuracion += std::string("var ") + l.variable + " = \"" +
                          escaparJs(texto::quitarSaltos(texto::recortarEspacios(r.texto))) + "\";\r\n";
     }
-    const fs::path rutaConfiguracion = t.carpetaHistorico() / "configuracion.txt";
     // One value missing would leave the school's data wrong on every page: the earlier file stays.
     if (fallida)
-        t.anotar(Fallo{rutaConfiguracion.string(), *fallida});
-    else
+        t.anotar(Fallo{rutaConfiguracion.string(), *fallida}, rutaConfiguracion);
+    else if (pedirConfiguracion)
         (void)t.guardarTexto(configuracion, rutaConfiguracion);
 
     s.parte(3, "Descargando Logotipos");
@@ -66,7 +70,9 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
         {origen + "/images/reprobado.png", "reprobado.png"},
         {colegio + "rector.png", "rector.png"},
     };
-    for (const auto& [url, nombre] : imagenes) t.guardarArchivo(url, archivos / carpeta::kImages / nombre);
+    for (const auto& [url, nombre] : imagenes)
+        if (t.debeDescargar(archivos / carpeta::kImages / nombre))
+            t.guardarArchivo(url, archivos / carpeta::kImages / nombre);
 }
 
 }  // namespace orvendal

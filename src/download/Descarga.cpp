@@ -1,6 +1,7 @@
 #include "download/Descarga.h"
 
 #include "download/ArchivosComunes.h"
+#include "download/CierreDescarga.h"
 #include "download/Etapa.h"
 #include "download/EtapasAlumnos.h"
 #include "download/EtapasSalones.h"
@@ -46,14 +47,18 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
     prepararCarpeta(t, archivos);
     // Whatever an interrupted earlier run left half-written goes first.
     if (cerrojo->primero()) archivos::limpiarTemporales(historico);
+    std::optional<RegistroDescarga> anterior;
+    if (auto leido = leerRegistro(historico)) anterior = std::move(leido).valor();
+    if (t.soloFaltantes()) t.pendientes(pendientesDe(anterior));
 
     descargarArchivosComunes(t, archivos);
 
-    (void)guardarPagina(t,
-                        t.cliente().consultar(t.origen() + "/querys/quorvexo/salones.php",
-                                              "idcolegio=" + t.sesion().idColegio + "&tipo=html", true),
-                        {{t.imagenesColegio(), "archivos\\images\\"}}, BloqueScripts::ninguno,
-                        historico / "index.html");
+    if (t.debeDescargar(historico / "index.html"))
+        (void)guardarPagina(t,
+                            t.cliente().consultar(t.origen() + "/querys/quorvexo/salones.php",
+                                                  "idcolegio=" + t.sesion().idColegio + "&tipo=html", true),
+                            {{t.imagenesColegio(), "archivos\\images\\"}}, BloqueScripts::ninguno,
+                            historico / "index.html");
 
     descargarSalones(t, salones);
     descargarConsolidadoNotas(t, salones);
@@ -68,6 +73,7 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
 
     materias.cargar(lista(t, "materias.php"), [&s] { s.eventos(); });
     descargarEtiquetas(t, materias);
+    cerrarDescarga(t, anterior, alumnos);
 
     s.terminar(Rutina::descarga, t.recuento());
     std::string mensaje = kListoHistorico;

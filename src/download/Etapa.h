@@ -73,10 +73,11 @@ void descargarPaginas(Tarea& t, const Coleccion& coleccion, const EtapaPaginas& 
     const std::filesystem::path destino = t.carpetaArchivos({etapa.carpeta});
     prepararCarpeta(t, destino);
     porElemento(t, etapa.numero, coleccion, etapa.titulo, etapa.inicio, [&](const auto& elemento) {
+        const std::filesystem::path ruta = destino / (componente(elemento.id) + ".html");
+        if (!t.debeDescargar(ruta)) return;
         auto [url, parametros] = etapa.peticion(elemento.id);
         // Counted inside; the stage goes on whatever the outcome.
-        (void)guardarPagina(t, t.cliente().consultar(url, parametros, true), etapa.reemplazos, etapa.bloque,
-                            destino / (componente(elemento.id) + ".html"));
+        (void)guardarPagina(t, t.cliente().consultar(url, parametros, true), etapa.reemplazos, etapa.bloque, ruta);
     });
 }
 

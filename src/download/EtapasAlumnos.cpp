@@ -80,13 +80,17 @@ void descargarFotos(Tarea& t, const Alumnos& alumnos) {
     prepararCarpeta(t, destino);
     porElemento(t, etapas::kFotos, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (",
                 [&](const Alumno& a) {
+                    const std::filesystem::path ruta = destino / (componente(a.id) + "-alumno.jpg");
+                    if (!t.debeDescargar(ruta)) return;
                     const std::string foto = carpetaFotos + a.id + "-alumno.jpg";
                     Respuesta r = t.cliente().consultar(t.origen() + "/querys/quorvexo/existe.php", "f=" + foto, true);
                     if (r.texto == "SI" && !r.fallo) {
-                        t.guardarArchivo(foto, destino / (componente(a.id) + "-alumno.jpg"));
+                        t.guardarArchivo(foto, ruta);
                     } else if (r.fallo) {
                         // Whether the photo exists is unknown: the earlier copy, if any, stays.
-                        t.anotar(*r.fallo);
+                        t.anotar(*r.fallo, ruta);
+                    } else {
+                        t.anotarAusente(ruta);
                     }
                 });
 }

@@ -28,7 +28,7 @@ void descargarEtiquetas(Tarea& t, const Materias& materias) {
     // An empty label names no file, so nothing is fetched for it.
     auto descargar = [&](const std::string& url, const std::string& texto) {
         std::string nombre = componente(texto);
-        if (!nombre.empty()) t.guardarArchivo(url, destino / nombre);
+        if (!nombre.empty() && t.debeDescargar(destino / nombre)) t.guardarArchivo(url, destino / nombre);
     };
 
     std::vector<std::string> areas;

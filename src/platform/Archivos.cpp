@@ -1,5 +1,7 @@
 #include "platform/Archivos.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,12 +131,25 @@ std::optional<std::uintmax_t> tamano(const fs::path& ruta) {
 }
 
 Resultado<std::string> leer(const fs::path& ruta) {
-    std::ifstream entrada(ruta, std::ios::binary);
-    if (!entrada) return Fallo{ruta.string(), std::strerror(errno)};
-    std::ostringstream contenido;
-    contenido << entrada.rdbuf();
-    if (entrada.bad()) return Fallo{ruta.string(), "no se pudo leer"};
-    return std::move(contenido).str();
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fallo{ruta.string(), std::strerror(errno)};
+    std::string contenido;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) contenido.reserve(static_cast<std::size_t>(st.st_size));
+    char bloque[64 * 1024];
+    while (true) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return Fallo{ruta.string(), std::strerror(error)};
+        }
+        if (n == 0) break;
+        contenido.append(bloque, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return contenido;
 }
 
 Resultado<bool> existe(const fs::path& ruta) {

@@ -47,7 +47,6 @@ Resultado<> EscritorioProgramas::revisarImpresion() {
     if (!buscarNavegador())
         return faltaParaImprimir("chromium",
                                  "No se encontro el navegador para imprimir (chromium-headless-shell o chromium)");
-    if (!buscarPrograma("lp")) return faltaParaImprimir("lp", "No se encontro lp (CUPS) para imprimir");
     if (!buscarPrograma(imprimir_[0])) return faltaParaImprimir(imprimir_[0], "No se encontro " + imprimir_[0]);
     return {};
 }

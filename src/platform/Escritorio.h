@@ -16,18 +16,21 @@ class Escritorio {
     virtual Resultado<> imprimir(const std::string& ruta) = 0;
     // Why printing cannot work here (a missing program), asked once per batch.
     virtual Resultado<> revisarImpresion() { return {}; }
+    // Whether "print" is the built-in job, which prints through CUPS (not a command of the user's).
+    virtual bool imprimeConCups() const { return false; }
 };
 
 // The verbs as programs: "open" runs the open command with the page last; "print" runs the
 // print command the same way. Commands are split into words, never handed to a shell. Without a
-// print command, "print" is one orvendal-imprimir job a page: the page to PDF in a headless
-// browser, then to CUPS with lp.
+// print command, "print" is one orvendal-imprimir job a page: the page to PDF in a sandboxed
+// headless browser, then to CUPS. Batches print through their print queue instead.
 class EscritorioProgramas final : public Escritorio {
   public:
     EscritorioProgramas(std::string comandoAbrir, std::string comandoImprimir);
     Resultado<> abrir(const std::string& ruta) override;
     Resultado<> imprimir(const std::string& ruta) override;
     Resultado<> revisarImpresion() override;
+    bool imprimeConCups() const override { return imprimirPorDefecto_; }
 
   private:
     std::vector<std::string> abrir_;

@@ -9,6 +9,8 @@
 #include "platform/Cerrojo.h"
 #include "platform/Escritorio.h"
 #include "platform/Texto.h"
+#include "printing/ColaImpresion.h"
+#include "printing/SistemaImpresion.h"
 #include "service/CarpetaHistorico.h"
 #include "service/Localizacion.h"
 #include "service/MatrizRespuesta.h"
@@ -50,31 +52,58 @@ std::vector<std::string> imagenesDeInformes(const Tarea& t) {
             t.imagenesColegio() + "coordinacion.png"};
 }
 
-// The desktop's "print", asked once per batch whether it can work at all; after the first
-// failure nothing more is handed to it. Each reason is shown once.
-class Impresora {
+// Where a batch hands its stored pages.
+class Entrega {
   public:
-    Impresora(Escritorio& escritorio, Seguimiento& seguimiento) : escritorio_(escritorio), seguimiento_(seguimiento) {}
+    virtual ~Entrega() = default;
+    // Whether pages can be handed on at all; asked once, before the list.
+    virtual Resultado<> revisar() = 0;
+    virtual void comenzar(InfoLote) {}
+    virtual void entregar(PaginaCola pagina) = 0;
+};
 
-    void imprimir(const fs::path& ruta) {
-        if (!revisada_) {
-            revisada_ = true;
-            if (auto lista = escritorio_.revisarImpresion(); !lista) fallar(lista.error());
-        }
+// The desktop's "print", one page as it is stored; after its first failure nothing more is
+// handed to it, and the reason is shown once.
+class EntregaEscritorio final : public Entrega {
+  public:
+    EntregaEscritorio(Escritorio& escritorio, Seguimiento& seguimiento, std::string impresora)
+        : escritorio_(escritorio), seguimiento_(seguimiento), impresora_(std::move(impresora)) {}
+    Resultado<> revisar() override {
+        if (auto lista = escritorio_.revisarImpresion(); !lista) return lista;
+        if (!escritorio_.imprimeConCups()) return {};
+        // Its jobs print on a destination: there must be one, or every page would fail unseen.
+        auto destinos = crearSistemaCups()->destinos();
+        if (!destinos)
+            return Fallo{"CUPS", std::string("No se pudo consultar las impresoras (CUPS): ")
+                                     .append(destinos.error().motivo)
+                                     .append("; las paginas quedan guardadas")};
+        if (auto destino = elegirDestino(destinos.valor(), impresora_); !destino) return destino.error();
+        return {};
+    }
+    void entregar(PaginaCola pagina) override {
         if (fallida_) return;
-        if (auto lanzado = escritorio_.imprimir(ruta.string()); !lanzado) fallar(lanzado.error());
+        if (auto lanzado = escritorio_.imprimir(pagina.pagina.string()); !lanzado) {
+            fallida_ = true;
+            seguimiento_.mensaje(lanzado.error().motivo);
+        }
     }
 
   private:
-    void fallar(const Fallo& f) {
-        fallida_ = true;
-        seguimiento_.mensaje(f.motivo);
-    }
-
     Escritorio& escritorio_;
     Seguimiento& seguimiento_;
-    bool revisada_ = false;
+    std::string impresora_;
     bool fallida_ = false;
+};
+
+class EntregaCola final : public Entrega {
+  public:
+    explicit EntregaCola(ColaImpresion& cola) : cola_(cola) {}
+    Resultado<> revisar() override { return cola_.revisar(); }
+    void comenzar(InfoLote info) override { cola_.comenzar(std::move(info)); }
+    void entregar(PaginaCola pagina) override { cola_.agregar(std::move(pagina)); }
+
+  private:
+    ColaImpresion& cola_;
 };
 
 Lote loteDe(const Tarea& t, TipoLote tipo) {
@@ -166,6 +195,8 @@ const char* mensajeRechazo(RechazoLote rechazo) {
             return kSeleccionePeriodo;
         case RechazoLote::historicoOcupado:
             return kHistoricoOcupado;
+        case RechazoLote::hojasSinDescargar:
+            return kHojasSinDescargar;
         case RechazoLote::sinSalon:
             break;
     }
@@ -178,7 +209,9 @@ std::string lineaFallosLote(int fallidas, int paginas) {
            " elementos del lote; se conservan las versiones anteriores";
 }
 
-Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, const EleccionLote& eleccion) {
+namespace {
+
+Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const EleccionLote& eleccion) {
     const Lote lote = loteDe(t, eleccion.tipo);
     if (eleccion.salon <= 0) return RechazoLote::sinSalon;
     if (lote.conPeriodo && eleccion.periodo <= 0) return RechazoLote::sinPeriodo;
@@ -187,6 +220,9 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
 
     fs::path salida = t.carpetaArchivos({lote.carpeta});
     if (lote.conPeriodo) salida /= std::string("P").append(std::to_string(eleccion.periodo));
+    // The sheets come with the download: before it there is nothing to print, and nothing to ask.
+    if (!lote.pagina)
+        if (auto hay = archivos::existe(salida); hay && !hay.valor()) return RechazoLote::hojasSinDescargar;
     if (lote.pagina) {
         // A folder that cannot be made fails each page written into it, counted one by one.
         if (lote.historicoRecortado)
@@ -208,6 +244,14 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
         }
     }
 
+    bool entregar = !lote.pagina || eleccion.salida != SalidaLote::soloDescargar;
+    if (entregar) {
+        if (auto lista = entrega.revisar(); !lista) {
+            s.advertencia(lista.error().motivo);
+            entregar = false;
+        }
+    }
+
     Respuesta lista = t.cliente().consultarLista(
         t.origen() + "/querys/quorvexo/" + lote.script,
         "idcolegio=" + sesion.idColegio + "&tipo=matrix&salon=" + std::to_string(eleccion.salon));
@@ -219,7 +263,20 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
 
     s.comenzar(Rutina::lote, 1);
     s.etapa(1, kTipos[static_cast<std::size_t>(eleccion.tipo)], registrosLista);
-    Impresora impresora(escritorio, s);
+    std::string titulo =
+        std::string(kTipos[static_cast<std::size_t>(eleccion.tipo)]) + " " + std::to_string(eleccion.salon);
+    if (lote.conPeriodo) titulo.append(" P").append(std::to_string(eleccion.periodo));
+    if (entregar)
+        entrega.comenzar({.titulo = titulo,
+                          .carpetaPdf = salida / "pdf",
+                          .raiz = t.ajustes().archivo,
+                          .previstas = std::max(registrosLista, 0)});
+    // Its PDF's name: the record's id and name.
+    auto pagina = [&](const fs::path& ruta, const std::vector<std::string_view>& campos) {
+        std::string nombre(campos[0]);
+        if (campos.size() > 1) nombre.append(" ").append(campos[1]);
+        return PaginaCola{ruta, componente(nombre)};
+    };
     int n = 0;
     matriz::cadaRegistro(registros, [&](std::string_view pieza) {
         auto campos = matriz::campos(pieza, lote.separador);
@@ -236,12 +293,12 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
                 t.anotar(Fallo{ruta.string(), "la hoja no esta guardada; descargue el historico"});
             } else {
                 t.anotar({});
-                impresora.imprimir(ruta);
+                if (entregar) entrega.entregar(pagina(ruta, campos));
             }
             return;
         }
         Respuesta r = t.cliente().consultar(lote.pagina(id, eleccion.periodo, azar), "", false);
-        if (guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta) && eleccion.imprimir) impresora.imprimir(ruta);
+        if (guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta) && entregar) entrega.entregar(pagina(ruta, campos));
     });
 
     const fs::path imagenes = t.carpetaArchivos({carpeta::kImages});
@@ -253,6 +310,22 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, 
     const Recuento& c = t.recuento();
     if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.elementos); !linea.empty()) s.mensaje(linea);
     return c;
+}
+
+}  // namespace
+
+Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, ColaImpresion& cola, const EleccionLote& eleccion) {
+    struct Cierre {
+        ColaImpresion& cola;
+        ~Cierre() { cola.cerrar(); }
+    } cierre{cola};
+    EntregaCola entrega(cola);
+    return lote(t, entrega, eleccion);
+}
+
+Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, const EleccionLote& eleccion) {
+    EntregaEscritorio entrega(escritorio, t.seguimiento(), t.ajustes().impresora);
+    return lote(t, entrega, eleccion);
 }
 
 }  // namespace orvendal

@@ -9,6 +9,7 @@
 
 namespace orvendal {
 
+class ColaImpresion;
 class Escritorio;
 class Tarea;
 
@@ -36,26 +37,38 @@ struct EncabezadoLote {
 };
 EncabezadoLote encabezadoLote(std::string_view nombre);
 
+// What a batch does with the pages it stores: "Solo Descargar", "Descargar e Imprimir", "Guardar PDF".
+enum class SalidaLote { soloDescargar, imprimir, guardarPdf };
+
 // What the user chose for a batch.
 struct EleccionLote {
     TipoLote tipo = TipoLote::boletines;
-    long long salon = 0;   // the classroom id; 0 or less: none chosen
-    int periodo = 0;       // 1 to 4; 0: none chosen
-    bool imprimir = true;  // "Descargar e Imprimir"; false: "Solo Descargar"
+    long long salon = 0;  // the classroom id; 0 or less: none chosen
+    int periodo = 0;      // 1 to 4; 0: none chosen
+    SalidaLote salida = SalidaLote::imprimir;
 };
 
 // Why a batch did not start; nothing was requested.
-enum class RechazoLote { sinSalon, sinPeriodo, historicoOcupado };
+enum class RechazoLote { sinSalon, sinPeriodo, historicoOcupado, hojasSinDescargar };
 inline constexpr const char* kSeleccioneSalon = "Seleccione un Salon";
 inline constexpr const char* kSeleccionePeriodo = "Seleccione el Periodo";
 inline constexpr const char* kHistoricoOcupado =
     "Otra ejecuci\u00f3n est\u00e1 escribiendo este hist\u00f3rico; espere a que termine e int\u00e9ntelo de nuevo";
+inline constexpr const char* kHojasSinDescargar =
+    "Las hojas de matricula todavia no estan en el historico: descargue primero el historico";
 const char* mensajeRechazo(RechazoLote rechazo);
 
-// A batch: stores one offline page per record of the chosen classroom in the historic and, when
-// printing was chosen, hands each stored page to the desktop's "print". The enrolment sheets are
-// the pages the download stored, printed whatever the choice. Gives what the batch tried to
-// store (or print) and what failed, or why it did not start.
+// A batch: stores one offline page per record of the chosen classroom in the historic and, unless
+// "Solo Descargar" was chosen, hands each stored page on in class order. The enrolment sheets are
+// the pages the download stored, handed on whatever the choice; before the historic holds them
+// the batch does not start. Before the first page it asks whether pages can be handed on at all,
+// and says at once (Seguimiento::advertencia) when not; the pages are stored all the same. Gives
+// what the batch tried to store and what failed, or why it did not start.
+//
+// This one hands the pages to the print queue and returns once they are stored; the queue goes
+// on in its own thread and is closed (no more pages) when this returns, whatever the outcome.
+Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, ColaImpresion& cola, const EleccionLote& eleccion);
+// This one hands each stored page to the desktop's "print" verb as it is stored.
 Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, Escritorio& escritorio, const EleccionLote& eleccion);
 
 // The line a batch with failures ends with; empty when none failed.

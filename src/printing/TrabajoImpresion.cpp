@@ -1,15 +1,22 @@
 #include "printing/TrabajoImpresion.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
+#include <cerrno>
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "platform/Archivos.h"
@@ -20,62 +27,18 @@ namespace orvendal {
 namespace {
 
 namespace fs = std::filesystem;
+using json = nlohmann::json;
+using Reloj = std::chrono::steady_clock;
 
-// Runs a program to its end, at most `limite`; its exit status, or -1.
-int ejecutar(const std::vector<std::string>& argv, std::chrono::seconds limite) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    // The browser talks a lot on its way; none of it is for the user.
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
-    const EntornoHijo entorno;
-    pid_t pid = 0;
-    int lanzado = ::posix_spawnp(&pid, args[0], &acciones, nullptr, args.data(), entorno.variables());
-    posix_spawn_file_actions_destroy(&acciones);
-    if (lanzado != 0) return -1;
-    auto fin = std::chrono::steady_clock::now() + limite;
-    int estado = 0;
-    while (::waitpid(pid, &estado, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > fin) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &estado, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-}
+// What a page may load in one piece; the historic's largest images are far below it.
+constexpr std::uintmax_t kArchivoMaximo = 64u << 20;
+// A DevTools message as large as a PDF of many pages with their images, and no larger.
+constexpr std::size_t kMensajeMaximo = 256u << 20;
 
-// A folder of its own under the temporary folder, removed with what it holds.
-struct CarpetaTemporal {
-    CarpetaTemporal() {
-        std::error_code ec;
-        fs::path temporal = fs::temp_directory_path(ec);
-        if (ec) temporal = "/tmp";
-        std::string plantilla = (temporal / "orvendal-impresion-XXXXXX").string();
-        if (::mkdtemp(plantilla.data())) ruta = plantilla;
-    }
-    CarpetaTemporal(const CarpetaTemporal&) = delete;
-    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
-    ~CarpetaTemporal() {
-        std::error_code ec;
-        if (!ruta.empty()) fs::remove_all(ruta, ec);
-    }
-    fs::path ruta;
-};
-
-}  // namespace
-
-std::string direccionArchivo(const fs::path& pagina) {
-    std::string salida = "file://";
+std::string porciento(std::string_view bytes) {
     constexpr char kHex[] = "0123456789ABCDEF";
-    std::error_code ec;
-    fs::path absoluta = fs::absolute(pagina, ec);
-    if (ec) absoluta = pagina;
-    for (unsigned char c : absoluta.string()) {
+    std::string salida;
+    for (unsigned char c : bytes) {
         if (std::isalnum(c) || std::strchr("/-._~", c)) {
             salida += static_cast<char>(c);
         } else {
@@ -87,44 +50,461 @@ std::string direccionArchivo(const fs::path& pagina) {
     return salida;
 }
 
-std::vector<std::string> argumentosNavegador(const std::string& navegador, const fs::path& pagina, const fs::path& pdf,
-                                             const fs::path& perfil) {
+int valorHex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string sinPorciento(std::string_view texto) {
+    std::string salida;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '%' && i + 2 < texto.size()) {
+            int a = valorHex(texto[i + 1]), b = valorHex(texto[i + 2]);
+            if (a >= 0 && b >= 0) {
+                salida += static_cast<char>(a * 16 + b);
+                i += 2;
+                continue;
+            }
+        }
+        salida += texto[i];
+    }
+    return salida;
+}
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string aBase64(std::string_view bytes) {
+    std::string salida;
+    salida.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        for (int k = 18; k >= 0; k -= 6) salida += kBase64[(v >> k) & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        salida += kBase64[(v >> 18) & 63];
+        salida += kBase64[(v >> 12) & 63];
+        salida += i + 1 < bytes.size() ? kBase64[(v >> 6) & 63] : '=';
+        salida += '=';
+    }
+    return salida;
+}
+
+std::string deBase64(std::string_view texto) {
+    std::string salida;
+    salida.reserve(texto.size() / 4 * 3);
+    unsigned v = 0;
+    int bits = 0;
+    for (char c : texto) {
+        const char* p = std::strchr(kBase64, c);
+        if (c == '=' || !c || !p) continue;
+        v = v << 6 | static_cast<unsigned>(p - kBase64);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            salida += static_cast<char>((v >> bits) & 0xFF);
+        }
+    }
+    return salida;
+}
+
+const char* tipoDeContenido(const fs::path& ruta) {
+    std::string ext = ruta.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::pair<const char*, const char*> tipos[] = {
+        {".html", "text/html"},    {".htm", "text/html"},  {".js", "text/javascript"}, {".css", "text/css"},
+        {".png", "image/png"},     {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},    {".gif", "image/gif"},
+        {".svg", "image/svg+xml"}, {".txt", "text/plain"}};
+    for (const auto& [e, tipo] : tipos)
+        if (ext == e) return tipo;
+    return "application/octet-stream";
+}
+
+// A folder of its own under the temporary folder, removed with what it holds.
+struct CarpetaTemporal {
+    explicit CarpetaTemporal(const char* prefijo) {
+        std::error_code ec;
+        fs::path temporal = fs::temp_directory_path(ec);
+        if (ec) temporal = "/tmp";
+        std::string plantilla = (temporal / prefijo).string() + "XXXXXX";
+        if (::mkdtemp(plantilla.data())) ruta = plantilla;
+    }
+    CarpetaTemporal(const CarpetaTemporal&) = delete;
+    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
+    ~CarpetaTemporal() {
+        std::error_code ec;
+        if (!ruta.empty()) fs::remove_all(ruta, ec);
+    }
+    fs::path ruta;
+};
+
+// A loopback port bound and never listened on: a connection to it is refused for as long as the
+// job holds it, whatever else runs on the machine.
+struct PuertoCerrado {
+    PuertoCerrado() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in dir{};
+        dir.sin_family = AF_INET;
+        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t largo = sizeof dir;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo) == 0)
+            puerto = ntohs(dir.sin_port);
+    }
+    PuertoCerrado(const PuertoCerrado&) = delete;
+    PuertoCerrado& operator=(const PuertoCerrado&) = delete;
+    ~PuertoCerrado() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+    int puerto = 0;
+};
+
+// Why a job stopped before its PDF.
+struct Corte {
+    std::string motivo;
+};
+
+// The job's browser: started in a process group of its own, spoken to over one socket on its fds
+// 3 and 4 (a socket, so that a browser gone is an error and never a SIGPIPE). The group is killed
+// when this goes.
+class Navegador {
+  public:
+    Navegador(Reloj::time_point fin, int vigilado) : fin_(fin), vigilado_(vigilado) {}
+    Navegador(const Navegador&) = delete;
+    Navegador& operator=(const Navegador&) = delete;
+    ~Navegador() { terminar(); }
+
+    Resultado<> iniciar(const std::vector<std::string>& argv) {
+        int par[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0)
+            return Fallo{argv[0], std::string("socketpair: ") + std::strerror(errno)};
+        // Above 4, so that placing the browser's end on 3 and 4 never meets one of them.
+        socket_ = ::fcntl(par[0], F_DUPFD_CLOEXEC, 10);
+        const int suyo = ::fcntl(par[1], F_DUPFD_CLOEXEC, 10);
+        ::close(par[0]);
+        ::close(par[1]);
+        if (socket_ < 0 || suyo < 0) {
+            if (suyo >= 0) ::close(suyo);
+            return Fallo{argv[0], std::string("fcntl: ") + std::strerror(errno)};
+        }
+        ::fcntl(socket_, F_SETFL, O_NONBLOCK);
+
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&acciones, suyo, 3);
+        posix_spawn_file_actions_adddup2(&acciones, suyo, 4);
+        posix_spawnattr_t atributos;
+        posix_spawnattr_init(&atributos);
+        sigset_t ninguna, defecto;
+        sigemptyset(&ninguna);
+        sigfillset(&defecto);
+        posix_spawnattr_setsigmask(&atributos, &ninguna);
+        posix_spawnattr_setsigdefault(&atributos, &defecto);
+        posix_spawnattr_setpgroup(&atributos, 0);
+        posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        const EntornoHijo entorno;
+        const int lanzado = ::posix_spawnp(&pid_, args[0], &acciones, &atributos, args.data(), entorno.variables());
+        posix_spawn_file_actions_destroy(&acciones);
+        posix_spawnattr_destroy(&atributos);
+        ::close(suyo);
+        if (lanzado != 0) {
+            pid_ = -1;
+            return Fallo{argv[0], argv[0] + ": " + std::strerror(lanzado)};
+        }
+        return {};
+    }
+
+    // Kills the whole group while its leader is still unreaped (its group id cannot be reused
+    // before), then reaps it.
+    void terminar() {
+        if (socket_ >= 0) ::close(socket_);
+        socket_ = -1;
+        if (pid_ <= 0) return;
+        ::kill(-pid_, SIGKILL);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+
+    // Asks the browser to close, gives it a moment, then ends what is left of its group.
+    void cerrar() {
+        (void)enviar({{"id", ++ultimo_}, {"method", "Browser.close"}});
+        const auto limite = std::min(fin_, Reloj::now() + std::chrono::seconds(2));
+        siginfo_t info{};
+        while (Reloj::now() < limite) {
+            info.si_pid = 0;
+            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        terminar();
+    }
+
+    // Sends a command and waits for its answer, answering the page's requests meanwhile.
+    Resultado<json, Corte> llamar(const std::string& metodo, json parametros, const std::string& sesion = {}) {
+        const int id = ++ultimo_;
+        json mensaje = {{"id", id}, {"method", metodo}, {"params", std::move(parametros)}};
+        if (!sesion.empty()) mensaje["sessionId"] = sesion;
+        if (auto enviado = enviar(mensaje); !enviado) return enviado.error();
+        while (true) {
+            auto m = recibir();
+            if (!m) return m.error();
+            json& j = m.valor();
+            if (j.value("id", 0) != id) continue;
+            if (j.contains("error")) return Corte{metodo + ": " + j["error"].value("message", std::string("error"))};
+            return j.value("result", json::object());
+        }
+    }
+
+    // Waits for an event of the page's session, answering its requests meanwhile.
+    Resultado<json, Corte> esperar(const std::string& evento) {
+        while (true) {
+            if (auto visto = vistos_.find(evento); visto != vistos_.end()) return json::object();
+            auto m = recibir();
+            if (!m) return m.error();
+        }
+    }
+
+    // Answers each request the page makes: the files below `raiz` under kOrigenPaginas, nothing else.
+    void servir(fs::path raiz) {
+        raiz_ = std::move(raiz);
+        std::error_code ec;
+        raizReal_ = fs::canonical(raiz_, ec);
+    }
+
+  private:
+    Resultado<void, Corte> enviar(const json& mensaje) {
+        std::string bytes = mensaje.dump();
+        bytes += '\0';
+        std::size_t hecho = 0;
+        while (hecho < bytes.size()) {
+            ssize_t n = ::send(socket_, bytes.data() + hecho, bytes.size() - hecho, MSG_NOSIGNAL);
+            if (n > 0) {
+                hecho += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return Corte{"el navegador se cerro antes de tiempo"};
+            // Its replies are read meanwhile, so that neither side waits on a full socket.
+            if (auto espera = aguardar(POLLOUT); !espera) return espera;
+        }
+        return {};
+    }
+
+    // Waits until the socket can be written (POLLOUT) or has bytes (read into the buffer).
+    Resultado<void, Corte> aguardar(short evento) {
+        pollfd fds[2] = {{socket_, static_cast<short>(evento | POLLIN), 0}, {vigilado_, POLLIN, 0}};
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fin_ - Reloj::now()).count();
+        if (resta <= 0) return Corte{"la pagina no termino a tiempo"};
+        int n = ::poll(fds, vigilado_ >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(resta, 1000)));
+        if (n < 0 && errno != EINTR) return Corte{std::string("poll: ") + std::strerror(errno)};
+        if (vigilado_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char c;
+            if (::read(vigilado_, &c, 1) <= 0) return Corte{"el trabajo se cancelo"};
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char bloque[65536];
+            ssize_t leidos = ::recv(socket_, bloque, sizeof bloque, 0);
+            if (leidos == 0 || (leidos < 0 && errno != EAGAIN && errno != EINTR))
+                return Corte{"el navegador se cerro antes de tiempo"};
+            if (leidos > 0) pendiente_.append(bloque, static_cast<std::size_t>(leidos));
+            if (pendiente_.size() > kMensajeMaximo) return Corte{"el navegador respondio demasiado"};
+        }
+        return {};
+    }
+
+    // The next message that is not one of the page's requests (those are answered here).
+    Resultado<json, Corte> recibir() {
+        while (true) {
+            std::size_t fin = pendiente_.find('\0');
+            if (fin == std::string::npos) {
+                if (auto espera = aguardar(0); !espera) return espera.error();
+                continue;
+            }
+            json m = json::parse(pendiente_.begin(), pendiente_.begin() + static_cast<long>(fin), nullptr, false);
+            pendiente_.erase(0, fin + 1);
+            if (m.is_discarded() || !m.is_object()) continue;
+            const std::string metodo = m.value("method", std::string());
+            if (metodo == "Fetch.requestPaused") {
+                if (auto respondido = responder(m); !respondido) return respondido.error();
+                continue;
+            }
+            if (!metodo.empty()) vistos_.insert(metodo);
+            return m;
+        }
+    }
+
+    Resultado<void, Corte> responder(const json& pausa) {
+        const json& p = pausa.value("params", json::object());
+        const std::string solicitud = p.value("requestId", std::string());
+        const std::string url = p.value("request", json::object()).value("url", std::string());
+        json respuesta = {{"id", ++ultimo_}, {"sessionId", pausa.value("sessionId", std::string())}};
+        auto fallar = [&](const char* razon) {
+            respuesta["method"] = "Fetch.failRequest";
+            respuesta["params"] = {{"requestId", solicitud}, {"errorReason", razon}};
+            return enviar(respuesta);
+        };
+        auto archivo = archivoPedido(raiz_, url);
+        if (!archivo || raizReal_.empty()) return fallar("BlockedByClient");
+        // Symbolic links may not lead out of the archive either.
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(*archivo, ec);
+        const fs::path relativa = real.lexically_relative(raizReal_);
+        if (ec || relativa.empty() || *relativa.begin() == "..") return fallar("BlockedByClient");
+        struct stat st {};
+        if (::stat(real.c_str(), &st) != 0) {
+            respuesta["method"] = "Fetch.fulfillRequest";
+            respuesta["params"] = {{"requestId", solicitud}, {"responseCode", 404}, {"body", ""}};
+            return enviar(respuesta);
+        }
+        // A pipe or a device would never end; neither is a page's file.
+        if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kArchivoMaximo) return fallar("Failed");
+        auto bytes = archivos::leer(real);
+        if (!bytes) return fallar("Failed");
+        respuesta["method"] = "Fetch.fulfillRequest";
+        respuesta["params"] = {
+            {"requestId", solicitud},
+            {"responseCode", 200},
+            {"responseHeaders", json::array({{{"name", "Content-Type"}, {"value", tipoDeContenido(real)}}})},
+            {"body", aBase64(bytes.valor())}};
+        return enviar(respuesta);
+    }
+
+    Reloj::time_point fin_;
+    int vigilado_;
+    pid_t pid_ = -1;
+    int socket_ = -1;
+    int ultimo_ = 0;
+    std::string pendiente_;
+    std::set<std::string> vistos_;
+    fs::path raiz_, raizReal_;
+};
+
+Resultado<> sinPdf(const fs::path& pagina, const std::string& motivo) {
+    return Fallo{pagina.string(),
+                 std::string("no se pudo llevar a PDF ").append(pagina.string()).append(": ").append(motivo)};
+}
+
+}  // namespace
+
+std::string direccionArchivo(const fs::path& pagina) {
+    std::error_code ec;
+    fs::path absoluta = fs::absolute(pagina, ec);
+    if (ec) absoluta = pagina;
+    return std::string("file://").append(porciento(absoluta.string()));
+}
+
+std::optional<std::string> direccionPagina(const fs::path& raiz, const fs::path& pagina) {
+    std::error_code ec;
+    const fs::path relativa =
+        fs::absolute(pagina, ec).lexically_normal().lexically_relative(fs::absolute(raiz, ec).lexically_normal());
+    if (ec || relativa.empty() || *relativa.begin() == ".." || relativa.is_absolute()) return std::nullopt;
+    return std::string(kOrigenPaginas).append("/").append(porciento(relativa.generic_string()));
+}
+
+std::optional<fs::path> archivoPedido(const fs::path& raiz, std::string_view url) {
+    const std::string origen = std::string(kOrigenPaginas).append("/");
+    if (!url.starts_with(origen)) return std::nullopt;
+    url.remove_prefix(origen.size() - 1);
+    url = url.substr(0, url.find_first_of("?#"));
+    const std::string ruta = sinPorciento(url);
+    if (ruta.find('\0') != std::string::npos) return std::nullopt;
+    std::error_code ec;
+    const fs::path base = fs::absolute(raiz, ec).lexically_normal();
+    const fs::path archivo = (base / fs::path(ruta).relative_path()).lexically_normal();
+    const fs::path relativa = archivo.lexically_relative(base);
+    if (ec || relativa.empty() || *relativa.begin() == ".." || relativa == ".") return std::nullopt;
+    return archivo;
+}
+
+std::vector<std::string> argumentosNavegador(const std::string& navegador, const fs::path& perfil, int puertoCerrado) {
     std::vector<std::string> argv = {navegador, "--headless"};
     if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the browser will not start as root without it
     for (const char* a :
-         {"--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-          "--disable-sync", "--disable-extensions", "--run-all-compositor-stages-before-draw", "--no-pdf-header-footer",
-          "--virtual-time-budget=5000", "--allow-file-access-from-files"})
+         {"--remote-debugging-pipe", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+          "--disable-component-update", "--disable-sync", "--disable-extensions", "--disable-default-apps",
+          "--mute-audio", "--proxy-bypass-list=<-loopback>", "--host-resolver-rules=MAP * ~NOTFOUND",
+          "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"})
         argv.push_back(a);
-    argv.push_back("--user-data-dir=" + perfil.string());
-    argv.push_back("--print-to-pdf=" + pdf.string());
-    argv.push_back(direccionArchivo(pagina));
+    argv.push_back(std::string("--proxy-server=127.0.0.1:").append(std::to_string(puertoCerrado)));
+    argv.push_back(std::string("--user-data-dir=").append(perfil.string()));
+    argv.push_back("about:blank");
     return argv;
 }
 
-Resultado<> imprimirPagina(const fs::path& pagina) {
-    const std::string nombre = pagina.string();
+Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const OpcionesRender& opciones) {
+    const auto fin = Reloj::now() + opciones.limite;
     auto existe = archivos::existe(pagina);
-    if (!existe) return Fallo{nombre, "no se puede leer la pagina " + nombre + ": " + existe.error().motivo};
-    if (!existe.valor()) return Fallo{nombre, "no existe la pagina " + nombre};
-    auto navegador = buscarNavegador();
-    if (!navegador) return Fallo{nombre, "no se encontro el navegador (chromium-headless-shell o chromium)"};
-    auto lp = buscarPrograma("lp");
-    if (!lp) return Fallo{nombre, "no se encontro lp (CUPS)"};
-    CarpetaTemporal temporal;
-    if (temporal.ruta.empty()) return Fallo{nombre, "no se pudo crear una carpeta temporal"};
-    const fs::path pdf = temporal.ruta / ".pagina.pdf.orvendal-tmp";
-    ejecutar(argumentosNavegador(*navegador, pagina, pdf, temporal.ruta / "perfil"), std::chrono::seconds(120));
-    // The browser's exit status says little: the PDF itself must be there.
-    auto contenido = archivos::leer(pdf);
-    if (!contenido || !contenido.valor().starts_with("%PDF"))
-        return Fallo{nombre, "el navegador no produjo el PDF de " + nombre};
-    const fs::path listo = temporal.ruta / (pagina.stem().string() + ".pdf");
-    std::error_code ec;
-    fs::rename(pdf, listo, ec);
-    if (ec) return Fallo{nombre, "no se pudo preparar el PDF de " + nombre + ": " + ec.message()};
-    if (ejecutar({*lp, "-t", pagina.filename().string(), listo.string()}, std::chrono::seconds(60)) != 0)
-        return Fallo{nombre, "lp no acepto el trabajo de " + nombre};
+    if (!existe) return sinPdf(pagina, existe.error().motivo);
+    if (!existe.valor()) return sinPdf(pagina, "no existe la pagina");
+    auto programa = buscarNavegador();
+    if (!programa) return sinPdf(pagina, "no se encontro el navegador (chromium-headless-shell o chromium)");
+    fs::path raiz = opciones.raiz;
+    if (raiz.empty()) {
+        std::error_code ec;
+        raiz = fs::absolute(pagina, ec).parent_path();
+        for (int i = 0; i < 3 && raiz.has_relative_path(); ++i) raiz = raiz.parent_path();
+    }
+    auto direccion = direccionPagina(raiz, pagina);
+    if (!direccion) return sinPdf(pagina, std::string("la pagina no esta dentro de ").append(raiz.string()));
+
+    CarpetaTemporal perfil("orvendal-perfil-");
+    PuertoCerrado cerrado;
+    if (perfil.ruta.empty()) return sinPdf(pagina, "no se pudo crear la carpeta del perfil del navegador");
+    if (cerrado.puerto == 0) return sinPdf(pagina, "no se pudo reservar un puerto local");
+    Navegador navegador(fin, opciones.vigilado);
+    navegador.servir(raiz);
+    if (auto iniciado = navegador.iniciar(argumentosNavegador(*programa, perfil.ruta, cerrado.puerto)); !iniciado)
+        return sinPdf(pagina, iniciado.error().motivo);
+
+    auto cortar = [&](const Corte& c) { return sinPdf(pagina, c.motivo); };
+    auto objetivo = navegador.llamar("Target.createTarget", {{"url", "about:blank"}});
+    if (!objetivo) return cortar(objetivo.error());
+    auto unido = navegador.llamar("Target.attachToTarget",
+                                  {{"targetId", objetivo->value("targetId", std::string())}, {"flatten", true}});
+    if (!unido) return cortar(unido.error());
+    const std::string sesion = unido->value("sessionId", std::string());
+    for (const auto& [metodo, parametros] : std::initializer_list<std::pair<const char*, json>>{
+             {"Fetch.enable", {{"patterns", json::array({{{"urlPattern", "*"}}})}}}, {"Page.enable", json::object()}})
+        if (auto hecho = navegador.llamar(metodo, parametros, sesion); !hecho) return cortar(hecho.error());
+    auto navegado = navegador.llamar("Page.navigate", {{"url", *direccion}}, sesion);
+    if (!navegado) return cortar(navegado.error());
+    if (navegado->contains("errorText")) return sinPdf(pagina, navegado->value("errorText", std::string()));
+    if (auto cargada = navegador.esperar("Page.loadEventFired"); !cargada) return cortar(cargada.error());
+    // Timers the page set as it loaded run now, in virtual time, as a reader would have waited.
+    auto politica = navegador.llamar(
+        "Emulation.setVirtualTimePolicy",
+        {{"policy", "pauseIfNetworkFetchesPending"}, {"budget", static_cast<double>(opciones.presupuesto.count())}},
+        sesion);
+    if (!politica) return cortar(politica.error());
+    if (auto vencido = navegador.esperar("Emulation.virtualTimeBudgetExpired"); !vencido)
+        return cortar(vencido.error());
+    constexpr double kMmPorPulgada = 25.4;
+    auto impreso = navegador.llamar("Page.printToPDF",
+                                    {{"paperWidth", opciones.papel.anchoMm / kMmPorPulgada},
+                                     {"paperHeight", opciones.papel.altoMm / kMmPorPulgada},
+                                     {"printBackground", true},
+                                     {"preferCSSPageSize", false},
+                                     {"displayHeaderFooter", false}},
+                                    sesion);
+    if (!impreso) return cortar(impreso.error());
+    const std::string bytes = deBase64(impreso->value("data", std::string()));
+    navegador.cerrar();
+    if (!bytes.starts_with("%PDF")) return sinPdf(pagina, "el navegador no produjo un PDF");
+    archivos::ArchivoTemporal salida(pdf);
+    if (auto escrito = salida.escribir(bytes); !escrito) return sinPdf(pagina, escrito.error().motivo);
+    if (auto listo = salida.confirmar(); !listo) return sinPdf(pagina, listo.error().motivo);
     return {};
 }
 

@@ -13,6 +13,9 @@ struct Ajustes {
     int pausaMs = 500;                                 // after each file download
     std::string comandoImprimir;                       // empty: the built-in print path
     std::string comandoAbrir = "xdg-open";
+    std::string impresora;               // the CUPS destination; empty: the default one
+    std::string papel;                   // "carta", "oficio" or "a4"; empty: the destination's default
+    std::filesystem::path carpetaPdf;    // "Guardar PDF" writes here; empty: pdf/ beside the batch's pages
     std::filesystem::path certificados;  // a PEM bundle of authorities trusted besides the system's
 };
 

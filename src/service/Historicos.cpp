@@ -1,6 +1,7 @@
 #include "service/Historicos.h"
 
 #include "platform/Archivos.h"
+#include "platform/Cerrojo.h"
 #include "platform/Escritorio.h"
 
 namespace orvendal {
@@ -14,6 +15,9 @@ Resultado<std::vector<std::filesystem::path>> listarHistoricos(const std::filesy
         mensaje += carpetas.error().motivo;
         return Fallo{carpetas.error().que, std::move(mensaje)};
     }
+    // The program's own folder (the student index) is no historic.
+    std::erase_if(carpetas.valor(),
+                  [](const std::filesystem::path& c) { return c.filename() == archivos::kCarpetaPropia; });
     return carpetas;
 }
 

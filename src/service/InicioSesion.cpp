@@ -74,6 +74,7 @@ Resultado<Ingreso, RechazoLogin> iniciarSesion(ClienteServicio& cliente, const s
     if (!sesion) return sesion.error();
     auto salones = cargarSalones(cliente, origen, sesion.valor());
     if (!salones) return RechazoLogin::sinServicio;
+    sesion.valor().usuario = usuario;
     return Ingreso{std::move(sesion).valor(), std::move(salones).valor()};
 }
 

@@ -77,7 +77,7 @@ Resultado<> guardarPagina(Tarea& t, const Respuesta& r, const std::vector<Reempl
                           const std::filesystem::path& rutaPagina) {
     if (r.fallo || soloBlancos(r.texto)) {
         Resultado<> fallida = Fallo{r.direccion, r.fallo ? r.fallo->motivo : "respuesta vacia"};
-        t.anotar(fallida);
+        t.anotar(fallida, rutaPagina);
         return fallida;
     }
     return t.guardarTexto(localizar(r.texto, reemplazos, bloque), rutaPagina);

@@ -122,6 +122,7 @@ class ModeloVentana final : public Seguimiento {
     void avance() override;
     void terminar(Rutina rutina, const Recuento& recuento) override;
     void mensaje(std::string_view texto) override;
+    void advertencia(std::string_view texto) override { advertir(texto); }
     void eventos() override;
 
   private:

@@ -33,6 +33,8 @@ class Seguimiento {
     virtual void terminar(Rutina, const Recuento& /*recuento*/) {}
     // A message the user reads before going on (the window's box).
     virtual void mensaje(std::string_view /*texto*/) {}
+    // Something that will not work, said at once (no printer): a message where nothing says otherwise.
+    virtual void advertencia(std::string_view texto) { mensaje(texto); }
     // Lets the front end run its pending events; called often while a request waits.
     virtual void eventos() {}
 };

@@ -12,6 +12,8 @@ struct Sesion {
     std::string usaBoleta2;
     std::string usaInfoFin2;
     std::string usaCertiFin2;
+    // The user name as typed at login (UTF-8), for the record of each run; never the password.
+    std::string usuario;
 };
 
 // The page variants the session's flags choose, for the download and the batches alike.

@@ -21,20 +21,37 @@ std::filesystem::path Tarea::carpetaArchivos(std::initializer_list<const char*> 
     return ruta;
 }
 
-void Tarea::anotar(const Resultado<>& resultado) {
+void Tarea::anotar(const Resultado<>& resultado, const std::filesystem::path& ruta) {
     recuento_.anotar(resultado);
+    anotaciones_.push_back({ruta.empty() ? std::string() : rutaRelativa(ruta),
+                            resultado ? std::nullopt : std::optional<Fallo>(resultado.error())});
     seguimiento_.anotado(resultado);
 }
 
 void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& ruta) {
-    anotar(cliente_.descargarArchivo(url, ruta));
+    anotar(cliente_.descargarArchivo(url, ruta), ruta);
+}
+
+void Tarea::anotarAusente(const std::filesystem::path& ruta) { ausentes_.push_back(rutaRelativa(ruta)); }
+
+std::string Tarea::rutaRelativa(const std::filesystem::path& ruta) const {
+    return ruta.lexically_relative(carpetaHistorico()).generic_string();
+}
+
+bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {
+    if (!soloFaltantes_) return true;
+    const std::string relativa = rutaRelativa(ruta);
+    if (pendientes_.fallidos.contains(relativa)) return true;
+    if (pendientes_.ausentes.contains(relativa)) return false;
+    auto n = archivos::tamano(ruta);
+    return !n || *n == 0;
 }
 
 Resultado<> Tarea::guardarTexto(std::string_view texto, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
     Resultado<> escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar);
     if (!escrito) escrito = Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo};
-    anotar(escrito);
+    anotar(escrito, ruta);
     return escrito;
 }
 

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/Resultado.h"
 #include "service/ClienteServicio.h"
@@ -13,6 +16,21 @@
 namespace orvendal {
 
 class Seguimiento;
+
+// One item a run tried to store, by the file it was for (relative to the historic, '/' between
+// folders; empty for a list), and why it failed when it did.
+struct Anotacion {
+    std::string ruta;
+    std::optional<Fallo> fallo;
+};
+
+// What a repair asks for besides the files not on disk: those the historic's last run failed;
+// and what it leaves alone although not on disk: the files the service said it has not (a
+// student without a photo). Paths as Anotacion has them.
+struct Pendientes {
+    std::unordered_set<std::string> fallidos;
+    std::unordered_set<std::string> ausentes;
+};
 
 // One run of a routine (a download, a batch): where it works, for which session, who follows it,
 // and the tally of its own. A batch started in the middle of a download is a run of its own.
@@ -36,12 +54,30 @@ class Tarea {
     // The historic's "archivos" folder followed by the given folders.
     std::filesystem::path carpetaArchivos(std::initializer_list<const char*> subcarpetas = {}) const;
 
-    // Counts one item with its outcome, and tells the front end.
-    void anotar(const Resultado<>& resultado);
+    // Counts one item with its outcome, and tells the front end; `ruta` is the file it was for.
+    void anotar(const Resultado<>& resultado, const std::filesystem::path& ruta = {});
     // Downloads a file to `ruta` and counts it.
     void guardarArchivo(const std::string& url, const std::filesystem::path& ruta);
     // Writes a file from text (and CR LF), replacing it, and counts it; gives the outcome.
     Resultado<> guardarTexto(std::string_view texto, const std::filesystem::path& ruta);
+    // The service said it has no file for `ruta`; not an item, but a repair need not ask again.
+    void anotarAusente(const std::filesystem::path& ruta);
+
+    // A repair ("Reintentar fallidos", `descargar --solo-faltantes`): set before the download
+    // starts, it fetches only what the historic's last run failed and what is not on disk.
+    void repararSoloFaltantes(bool si = true) { soloFaltantes_ = si; }
+    bool soloFaltantes() const { return soloFaltantes_; }
+    // What the repair goes by, from the historic's record; set by the download once it holds it.
+    void pendientes(Pendientes pendientes) { pendientes_ = std::move(pendientes); }
+    // Whether the item for `ruta` is to be asked for: always in a whole run; in a repair, when it
+    // failed last time, or when no file (or an empty one) is there and the service had it.
+    bool debeDescargar(const std::filesystem::path& ruta) const;
+
+    // Every item so far, in order, and the files the service said it has not.
+    const std::vector<Anotacion>& anotaciones() const { return anotaciones_; }
+    const std::vector<std::string>& ausentes() const { return ausentes_; }
+    // `ruta` as the record names it: relative to the historic, '/' between folders.
+    std::string rutaRelativa(const std::filesystem::path& ruta) const;
 
   private:
     Contexto& contexto_;
@@ -49,6 +85,10 @@ class Tarea {
     Seguimiento& seguimiento_;
     ClienteServicio cliente_;
     Recuento recuento_;
+    bool soloFaltantes_ = false;
+    Pendientes pendientes_;
+    std::vector<Anotacion> anotaciones_;
+    std::vector<std::string> ausentes_;
 };
 
 }  // namespace orvendal

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/Escritorio.h"
 #include "platform/Procesos.h"
 #include "printing/Lotes.h"
 #include "support/Entorno.h"
@@ -45,6 +46,56 @@ TEST(ComandoImprimir, AnUnreadableSheetFolderFailsEachSheetAndExitsOne) {
         EXPECT_NE(errores.find(linea), std::string::npos) << linea << errores;
     }
     EXPECT_NE(corrida.salida.find(lineaFallosLote(8, 9) + "\n"), std::string::npos) << corrida.salida;
+}
+
+// "Guardar PDF" from the CLI: a PDF a student named by id and name, in pdf/ beside the pages or in
+// the folder given, and the whole batch in one PDF in class order.
+TEST(ComandoImprimir, SavingPdfWritesEachPageAndTheWholeBatchInClassOrder) {
+    ASSERT_TRUE(buscarNavegador()) << "no chromium-headless-shell or chromium on PATH";
+    ASSERT_TRUE(buscarPrograma("pdfunite")) << "pdfunite is missing (scripts/pruebas.sh installs poppler-utils)";
+    Entorno e;
+    const std::vector<std::string> nombres = {"1001 Ana Mar\u00eda Pe\u00f1a",
+                                              "1002 Luis Fernando G\u00f3mez",
+                                              "1003 Sof\u00eda Rodr\u00edguez",
+                                              "1004 Mateo Castillo",
+                                              "1005 Valentina Su\u00e1rez",
+                                              "1006 Santiago Mu\u00f1oz",
+                                              "1007 Isabella Ortiz",
+                                              "1008 Samuel Vargas"};
+    const fs::path otra = e.temporal.ruta() / "para enviar";
+    struct Caso {
+        std::vector<std::string> opciones;
+        fs::path carpeta;
+    };
+    for (const Caso& c :
+         {Caso{{}, e.historico() / "archivos" / "pazysalvos" / "pdf"}, Caso{{"--carpeta-pdf", otra.string()}, otra}}) {
+        std::vector<std::string> argv = pruebas::comandoCli(e, e.ajustes().archivo, c.opciones);
+        argv.insert(argv.end(),
+                    {"imprimir", "--usuario", "admin", "--tipo", "Paz Y Salvos", "--salon", "101", "--guardar-pdf"});
+        const auto corrida = pruebas::ejecutar(argv, {pruebas::claveEnEntorno()});
+        EXPECT_EQ(corrida.estado, 0) << corrida.errores;
+        const fs::path lote = c.carpeta / "Paz Y Salvos 101.pdf";
+        EXPECT_EQ(corrida.salida,
+                  "Guardados 8 de 8 PDF en " + c.carpeta.string() + "; el lote completo en " + lote.string() + "\n");
+        EXPECT_NE(corrida.errores.find("Guardando PDF 8 de 8\n"), std::string::npos) << corrida.errores;
+        std::vector<std::string> archivos;
+        for (const auto& f : fs::directory_iterator(c.carpeta)) archivos.push_back(f.path().filename().string());
+        std::sort(archivos.begin(), archivos.end());
+        std::vector<std::string> esperados;
+        for (const auto& n : nombres) esperados.push_back(n + ".pdf");
+        esperados.push_back("Paz Y Salvos 101.pdf");
+        EXPECT_EQ(archivos, esperados);
+        // One page a student, in the order of the list.
+        const std::string texto = pruebas::ejecutar({"pdftotext", lote.string(), "-"}).salida;
+        std::size_t desde = 0;
+        for (const auto& n : nombres) {
+            const std::string nombre = n.substr(5);
+            const auto donde = texto.find(nombre, desde);
+            EXPECT_NE(donde, std::string::npos) << nombre << " after " << desde << "\n" << texto;
+            if (donde != std::string::npos) desde = donde + nombre.size();
+        }
+        EXPECT_EQ(std::count(texto.begin(), texto.end(), '\f'), 8);
+    }
 }
 
 }  // namespace

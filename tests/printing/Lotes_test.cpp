@@ -9,7 +9,9 @@
 #include "download/Etiquetas.h"
 #include "platform/Escritorio.h"
 #include "platform/Texto.h"
+#include "printing/ColaImpresion.h"
 #include "printing/LineaSalon.h"
+#include "printing/SistemaImpresion.h"
 #include "service/Localizacion.h"
 #include "service/Materias.h"
 #include "service/Salones.h"
@@ -52,8 +54,9 @@ struct Lote : ::testing::Test {
     EleccionLote elegir(const char* tipo, int linea, int periodo = 0) const {
         auto t = tipoPorNombre(tipo);
         EXPECT_TRUE(t) << tipo;
-        EleccionLote eleccion{
-            .tipo = t.value_or(TipoLote::boletines), .periodo = periodo, .imprimir = !e.ventana.soloDescargar};
+        EleccionLote eleccion{.tipo = t.value_or(TipoLote::boletines),
+                              .periodo = periodo,
+                              .salida = e.ventana.soloDescargar ? SalidaLote::soloDescargar : SalidaLote::imprimir};
         if (linea >= 0) eleccion.salon = leerSalon(e.ventana.salones.at(static_cast<std::size_t>(linea)));
         return eleccion;
     }
@@ -386,6 +389,83 @@ TEST_F(Lote, AMissingPrinterIsReportedOncePerBatch) {
     EXPECT_EQ(e.mensajes, std::vector<std::string>{*escritorio.falta});
     EXPECT_TRUE(escritorio.pedidos.empty());
     EXPECT_TRUE(fs::exists(archivo({"pazysalvos", "1008.html"})));
+}
+
+// A print system with the destinations given and no scheduler behind.
+class SistemaLote final : public SistemaImpresion {
+  public:
+    Resultado<std::vector<DestinoImpresion>> destinos() override { return lista; }
+    std::optional<Papel> papelPredeterminado(const std::string&) override { return std::nullopt; }
+    Resultado<int> enviar(const std::string&, const fs::path&, const std::string& titulo, const Papel&) override {
+        enviados.push_back(titulo);
+        return 1;
+    }
+    std::vector<DestinoImpresion> lista;
+    std::vector<std::string> enviados;
+};
+
+TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAreStored) {
+    const fs::path registro = e.temporal.ruta() / "entregadas";
+    pruebas::escribir(e.temporal.ruta() / "imprimir",
+                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + registro.string() + "'\n");
+    fs::permissions(e.temporal.ruta() / "imprimir", fs::perms::owner_all);
+    e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1003/*", {.estado = 500});
+    SistemaLote sistema;
+    AvisosCola avisos;
+    // One at a time, so that the order the command logs is the order it was started in.
+    OpcionesCola opciones{
+        .modo = ModoCola::comando, .comando = {(e.temporal.ruta() / "imprimir").string()}, .simultaneas = 1};
+    ColaImpresion cola(opciones, sistema, avisos);
+    Tarea tarea(e.contexto, e.valores, e.ventana);
+    auto lote = ejecutarLote(tarea, cola, elegir("Paz Y Salvos", 1));
+    ASSERT_TRUE(lote);
+    EXPECT_EQ(lote->fallos.size(), 1u);
+    const ResumenCola r = cola.esperar();  // closed when the batch returned
+    EXPECT_EQ(r.paginas, 7);
+    EXPECT_EQ(r.entregadas, 7);
+    std::string esperado;
+    for (int id : {1001, 1002, 1004, 1005, 1006, 1007, 1008})
+        esperado += archivo({"pazysalvos", (std::to_string(id) + ".html").c_str()}).string() + "\n";
+    EXPECT_EQ(pruebas::leer(registro), esperado);
+    EXPECT_TRUE(sistema.enviados.empty());
+}
+
+TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
+    SistemaLote sistema;  // no destination at all
+    AvisosCola avisos;
+    ColaImpresion cola(OpcionesCola{}, sistema, avisos);
+    std::optional<std::size_t> pedidasAlAvisar;
+    e.ventana.mostrarMensaje = [&](const Aviso& a) {
+        e.mensajes.push_back(a.texto);
+        if (!pedidasAlAvisar) pedidasAlAvisar = e.servicio.registro().size();
+    };
+    Tarea tarea(e.contexto, e.valores, e.ventana);
+    auto lote = ejecutarLote(tarea, cola, elegir("Paz Y Salvos", 1));
+    ASSERT_TRUE(lote);
+    EXPECT_TRUE(lote->fallos.empty());
+    ASSERT_EQ(e.mensajes.size(), 1u);
+    EXPECT_TRUE(e.mensajes[0].starts_with("No hay ninguna impresora configurada; las paginas quedan guardadas"))
+        << e.mensajes[0];
+    EXPECT_EQ(pedidasAlAvisar, 0u);  // before the list was asked for
+    for (int id = 1001; id <= 1008; ++id)
+        EXPECT_TRUE(fs::exists(archivo({"pazysalvos", (std::to_string(id) + ".html").c_str()}))) << id;
+    const ResumenCola r = cola.esperar();
+    ASSERT_TRUE(r.rechazo);
+    EXPECT_EQ(r.rechazo->motivo, e.mensajes[0]);
+    EXPECT_EQ(r.entregadas, 0);
+    EXPECT_TRUE(sistema.enviados.empty());
+}
+
+TEST_F(Lote, EnrolmentSheetsBeforeAnyDownloadAskForTheDownloadFirst) {
+    e.ventana.soloDescargar = true;
+    auto lote = lanzar(elegir("Hoja Matricula", 1));
+    ASSERT_FALSE(lote);
+    EXPECT_EQ(lote.error(), RechazoLote::hojasSinDescargar);
+    EXPECT_STREQ(mensajeRechazo(lote.error()),
+                 "Las hojas de matricula todavia no estan en el historico: descargue primero el historico");
+    EXPECT_TRUE(e.mensajes.empty());
+    EXPECT_TRUE(e.servicio.registro().empty());
+    EXPECT_TRUE(escritorio.pedidos.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts a private CUPS scheduler in DIR with one default queue, "captura", whose backend keeps
-# each job's bytes in DIR/trabajos/. Prints the socket to point CUPS_SERVER at; `cups-privado.sh
+# each job's bytes in DIR/trabajos/ and logs "number queue title", a job a line, in
+# DIR/trabajos/registro. Prints the socket to point CUPS_SERVER at; `cups-privado.sh
 # parar DIR` stops it.
 set -euo pipefail
 if [ "${1:-}" = parar ]; then
@@ -13,9 +14,11 @@ mkdir -p "$dir"/{spool,tmp,cache,state,log,trabajos,ppd,bin/backend}
 for d in /usr/lib/cups/*; do [ "$(basename "$d")" = backend ] || ln -sfn "$d" "$dir/bin/$(basename "$d")"; done
 cat > "$dir/bin/backend/captura" <<BACKEND
 #!/bin/sh
-# captura: without arguments, lists itself; with them (job user title copies options [file]), stores the job.
+# captura: without arguments, lists itself; with them (job user title copies options [file]), stores the job
+# and logs its number, queue and title.
 [ \$# -eq 0 ] && { echo 'direct captura "Orvendal" "Captura de trabajos"'; exit 0; }
 destino="$dir/trabajos/trabajo-\$1"
+echo "\$1 \$PRINTER \$3" >> "$dir/trabajos/registro"
 if [ -n "\${6:-}" ]; then cat "\$6" > "\$destino.tmp"; else cat > "\$destino.tmp"; fi
 mv "\$destino.tmp" "\$destino.pdf"
 BACKEND
@@ -54,7 +57,8 @@ CONF
 cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" > "$dir/log/cupsd.out" 2>&1 &
 echo $! > "$dir/cupsd.pid"
 export CUPS_SERVER="$dir/cups.sock"
-for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+# lpstat -r exits 0 also while the scheduler is not up yet: its words say which.
+for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
 lpadmin -p captura -E -v captura:/ -m raw >/dev/null 2>&1 || lpadmin -p captura -E -v captura:/
 lpadmin -d captura
 echo "$CUPS_SERVER"

@@ -87,8 +87,13 @@ void escribir(const fs::path& ruta, const std::string& bytes) {
 
 std::map<std::string, std::string> contenido(const fs::path& raiz) {
     std::map<std::string, std::string> archivos;
-    for (const auto& f : fs::recursive_directory_iterator(raiz))
-        if (f.is_regular_file()) archivos[fs::relative(f.path(), raiz).string()] = leer(f.path());
+    for (auto it = fs::recursive_directory_iterator(raiz); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path().filename() == ".orvendal") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file()) archivos[fs::relative(it->path(), raiz).string()] = leer(it->path());
+    }
     return archivos;
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "ServicioPrueba.h"
+#include "orvendal/Version.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ bool direccionAdmitida(const std::string& direccion) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Servicio de prueba de Historicos Orvendal (solo en este equipo o en una red de prueba)"};
+    app.set_version_flag("--version", std::string("orvendal-servicio-prueba ").append(orvendal::kVersion),
+                         "Muestra la versión y termina");
     int puerto = 0, alumnos = 0, salones = 40, materias = 30;
     std::string direccion = "127.0.0.1";
     orvendal::prueba::Tls tls;

@@ -1,0 +1,261 @@
+#include "archivo/RegistroDescarga.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <ctime>
+
+#include "platform/Archivos.h"
+#include "platform/Cerrojo.h"
+#include "platform/Resumen.h"
+
+namespace orvendal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string escapar(std::string_view valor) {
+    std::string salida;
+    salida.reserve(valor.size());
+    for (char c : valor) {
+        switch (c) {
+            case '\\':
+                salida += "\\\\";
+                break;
+            case '\t':
+                salida += "\\t";
+                break;
+            case '\n':
+                salida += "\\n";
+                break;
+            case '\r':
+                salida += "\\r";
+                break;
+            default:
+                salida += c;
+        }
+    }
+    return salida;
+}
+
+std::string desescapar(std::string_view valor) {
+    std::string salida;
+    salida.reserve(valor.size());
+    for (std::size_t i = 0; i < valor.size(); ++i) {
+        if (valor[i] != '\\' || i + 1 == valor.size()) {
+            salida += valor[i];
+            continue;
+        }
+        const char c = valor[++i];
+        salida += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return salida;
+}
+
+// The fields of a value, split at its tabs (which escaped text never holds).
+std::vector<std::string> campos(std::string_view valor) {
+    std::vector<std::string> lista;
+    while (true) {
+        auto tab = valor.find('\t');
+        lista.push_back(desescapar(valor.substr(0, tab)));
+        if (tab == std::string_view::npos) break;
+        valor.remove_prefix(tab + 1);
+    }
+    return lista;
+}
+
+template <class N>
+N numero(std::string_view texto) {
+    N n{};
+    std::from_chars(texto.data(), texto.data() + texto.size(), n);
+    return n;
+}
+
+void linea(std::string& salida, const char* clave, std::string_view valor) {
+    salida.append(clave).append("=").append(escapar(valor)).append("\n");
+}
+
+}  // namespace
+
+std::string ahoraUtc() {
+    const std::time_t ahora = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&ahora, &utc);
+    char texto[32];
+    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return texto;
+}
+
+std::string serializarRegistro(const RegistroDescarga& r) {
+    std::string s = "# Registro de la ultima descarga de este historico; lo escribe el programa\n";
+    linea(s, "formato", std::to_string(kFormatoRegistro));
+    linea(s, "cuando", r.cuando);
+    linea(s, "usuario", r.usuario);
+    linea(s, "version", r.version);
+    linea(s, "servicio", r.servicio);
+    linea(s, "alcance", r.soloFaltantes ? "solo-faltantes" : "completo");
+    linea(s, "elementos", std::to_string(r.elementos));
+    linea(s, "fallidos", std::to_string(r.fallidos.size()));
+    for (const auto& f : r.fallidos) {
+        s.append("fallo=").append(escapar(f.ruta)).append("\t").append(escapar(f.que)).append("\t");
+        s.append(escapar(f.motivo)).append("\n");
+    }
+    for (const auto& g : r.guardados) linea(s, "guardado", g);
+    for (const auto& a : r.ausentes) linea(s, "ausente", a);
+    for (const auto& a : r.alumnos) {
+        s.append("alumno=").append(escapar(a.archivo)).append("\t").append(escapar(a.id)).append("\t");
+        s.append(escapar(a.nombre)).append("\n");
+    }
+    for (const auto& [ruta, h] : r.manifiesto) {
+        s.append("archivo=").append(h.sha256).append("\t").append(std::to_string(h.tamano)).append("\t");
+        s.append(std::to_string(h.modificado)).append("\t").append(escapar(ruta)).append("\n");
+    }
+    return s;
+}
+
+Resultado<RegistroDescarga> leerRegistroTexto(std::string_view texto) {
+    RegistroDescarga r;
+    bool conFormato = false;
+    while (!texto.empty()) {
+        auto fin = texto.find('\n');
+        std::string_view l = texto.substr(0, fin);
+        texto.remove_prefix(fin == std::string_view::npos ? texto.size() : fin + 1);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        if (l.empty() || l.front() == '#') continue;
+        auto igual = l.find('=');
+        if (igual == std::string_view::npos) continue;
+        const std::string_view clave = l.substr(0, igual), valor = l.substr(igual + 1);
+        if (clave == "formato") {
+            if (numero<int>(valor) != kFormatoRegistro)
+                return Fallo{kArchivoRegistro, "formato de registro desconocido: " + std::string(valor)};
+            conFormato = true;
+        } else if (clave == "cuando") {
+            r.cuando = desescapar(valor);
+        } else if (clave == "usuario") {
+            r.usuario = desescapar(valor);
+        } else if (clave == "version") {
+            r.version = desescapar(valor);
+        } else if (clave == "servicio") {
+            r.servicio = desescapar(valor);
+        } else if (clave == "alcance") {
+            r.soloFaltantes = valor == "solo-faltantes";
+        } else if (clave == "elementos") {
+            r.elementos = numero<int>(valor);
+        } else if (clave == "fallo") {
+            auto c = campos(valor);
+            c.resize(3);
+            r.fallidos.push_back({c[0], c[1], c[2]});
+        } else if (clave == "guardado") {
+            r.guardados.push_back(desescapar(valor));
+        } else if (clave == "ausente") {
+            r.ausentes.push_back(desescapar(valor));
+        } else if (clave == "alumno") {
+            auto c = campos(valor);
+            c.resize(3);
+            r.alumnos.push_back({c[0], c[1], c[2]});
+        } else if (clave == "archivo") {
+            auto c = campos(valor);
+            if (c.size() < 4) continue;
+            r.manifiesto[c[3]] = {c[0], numero<std::uintmax_t>(c[1]), numero<std::int64_t>(c[2])};
+        }
+    }
+    if (!conFormato) return Fallo{kArchivoRegistro, "no es un registro de descarga"};
+    return r;
+}
+
+std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto) {
+    std::vector<AlumnoRegistrado> alumnos;
+    constexpr std::string_view kClave = "alumno=";
+    for (auto desde = texto.find(kClave); desde != std::string_view::npos; desde = texto.find(kClave, desde)) {
+        // Only at the start of a line.
+        if (desde > 0 && texto[desde - 1] != '\n') {
+            desde += kClave.size();
+            continue;
+        }
+        auto fin = texto.find('\n', desde);
+        std::string_view valor =
+            texto.substr(desde + kClave.size(), fin == std::string_view::npos ? fin : fin - desde - kClave.size());
+        if (!valor.empty() && valor.back() == '\r') valor.remove_suffix(1);
+        auto c = campos(valor);
+        c.resize(3);
+        alumnos.push_back({c[0], c[1], c[2]});
+        if (fin == std::string_view::npos) break;
+        desde = fin + 1;
+    }
+    return alumnos;
+}
+
+fs::path rutaRegistro(const fs::path& historico) { return historico / archivos::kCarpetaPropia / kArchivoRegistro; }
+
+Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historico) {
+    const fs::path ruta = rutaRegistro(historico);
+    auto hay = archivos::existe(ruta);
+    if (!hay) return hay.error();
+    if (!hay.valor()) return std::optional<RegistroDescarga>{};
+    auto texto = archivos::leer(ruta);
+    if (!texto) return texto.error();
+    auto registro = leerRegistroTexto(texto.valor());
+    if (!registro) return Fallo{ruta.string(), registro.error().motivo};
+    return std::optional<RegistroDescarga>(std::move(registro).valor());
+}
+
+Resultado<> guardarRegistro(const fs::path& historico, const RegistroDescarga& r) {
+    const fs::path propia = historico / archivos::kCarpetaPropia;
+    if (auto hecha = archivos::crearCarpeta(propia); !hecha) return hecha;
+    archivos::ArchivoTemporal registro(propia / kArchivoRegistro);
+    if (auto escrito = registro.escribir(serializarRegistro(r)); !escrito) return escrito;
+    if (auto confirmado = registro.confirmar(); !confirmado) return confirmado;
+    std::string corrida = escapar(r.cuando);
+    corrida.append("\t").append(escapar(r.usuario)).append("\t").append(escapar(r.version)).append("\t");
+    corrida.append(r.soloFaltantes ? "solo-faltantes" : "completo").append("\t");
+    corrida.append(std::to_string(r.elementos)).append("\t").append(std::to_string(r.fallidos.size()));
+    return archivos::escribirTexto(corrida, propia / kArchivoEjecuciones, archivos::Escritura::agregar);
+}
+
+bool esPropio(std::string_view relativa) {
+    const std::string_view propia = archivos::kCarpetaPropia;
+    if (relativa.starts_with(propia) && (relativa.size() == propia.size() || relativa[propia.size()] == '/'))
+        return true;
+    auto barra = relativa.rfind('/');
+    const std::string_view nombre = barra == std::string_view::npos ? relativa : relativa.substr(barra + 1);
+    return nombre.starts_with('.') && nombre.ends_with(archivos::kSufijoTemporal);
+}
+
+Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& historico, const BaseManifiesto& base,
+                                                            const std::function<void()>& eventos) {
+    static const std::map<std::string, Huella> ninguno;
+    static const std::unordered_set<std::string> nada;
+    const auto& anterior = base.anterior ? *base.anterior : ninguno;
+    const auto& reescritos = base.reescritos ? *base.reescritos : nada;
+    std::map<std::string, Huella> manifiesto;
+    std::error_code ec;
+    int vistos = 0;
+    for (fs::recursive_directory_iterator it(historico, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string relativa = it->path().lexically_relative(historico).generic_string();
+        std::error_code ec2;
+        if (esPropio(relativa)) {
+            if (it->is_directory(ec2)) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec2)) continue;
+        if (eventos && ++vistos % 64 == 0) eventos();
+        if (auto previa = anterior.find(relativa); previa != anterior.end() && !reescritos.contains(relativa)) {
+            manifiesto.insert(*previa);
+            continue;
+        }
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) != 0) continue;
+        auto resumen = resumen::sha256Archivo(it->path());
+        // One it cannot read stays out, to be told as not in the record.
+        if (!resumen) continue;
+        manifiesto[relativa] = {resumen->sha256, resumen->tamano,
+                                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    }
+    if (ec) return Fallo{historico.string(), ec.message()};
+    if (base.conservarDesaparecidos)
+        for (const auto& [ruta, huella] : anterior)
+            if (!reescritos.contains(ruta)) manifiesto.emplace(ruta, huella);
+    return manifiesto;
+}
+
+}  // namespace orvendal

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Resultado.h"
+
+namespace orvendal {
+
+// The record of a historic's last download, in its .orvendal folder: registro.txt, one
+// "key=value" a line (README, "The record of a run"). Every path is relative to the historic,
+// with '/' between folders.
+inline constexpr const char* kArchivoRegistro = "registro.txt";
+// One line per run, appended: when, who, the version, how much and how many failed.
+inline constexpr const char* kArchivoEjecuciones = "ejecuciones.txt";
+inline constexpr int kFormatoRegistro = 1;
+
+struct FalloRegistrado {
+    std::string ruta;  // the file it was for; empty for a list
+    std::string que;   // the address (or file) that failed
+    std::string motivo;
+};
+
+// A file of the historic as the manifest holds it.
+struct Huella {
+    std::string sha256;
+    std::uintmax_t tamano = 0;
+    std::int64_t modificado = 0;  // nanoseconds since the epoch
+};
+
+struct AlumnoRegistrado {
+    std::string archivo;  // the base of the student's file names (the id made a file-name component)
+    std::string id;       // UTF-8
+    std::string nombre;   // UTF-8
+};
+
+struct RegistroDescarga {
+    std::string cuando;  // UTC, "2026-12-18T10:22:03Z"
+    std::string usuario;
+    std::string version;
+    std::string servicio;
+    bool soloFaltantes = false;
+    int elementos = 0;
+    std::vector<std::string> guardados;
+    std::vector<FalloRegistrado> fallidos;
+    std::vector<std::string> ausentes;  // files the service said it has not
+    std::vector<AlumnoRegistrado> alumnos;
+    std::map<std::string, Huella> manifiesto;
+};
+
+std::string serializarRegistro(const RegistroDescarga& registro);
+// Lines it does not know are passed over; a record of another format fails.
+Resultado<RegistroDescarga> leerRegistroTexto(std::string_view texto);
+
+// The students of a record's text alone, without reading the rest of it.
+std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto);
+
+std::filesystem::path rutaRegistro(const std::filesystem::path& historico);
+// The historic's record; nothing when it has none.
+Resultado<std::optional<RegistroDescarga>> leerRegistro(const std::filesystem::path& historico);
+// Replaces the record atomically and adds the run's line to the list of runs.
+Resultado<> guardarRegistro(const std::filesystem::path& historico, const RegistroDescarga& registro);
+
+// What the manifest starts from: the last one, the files this run wrote, and whether the files
+// of the last one that are gone stay in it (a repair, which restores only what failed) or not
+// (a whole run, which makes the historic anew).
+struct BaseManifiesto {
+    const std::map<std::string, Huella>* anterior = nullptr;
+    const std::unordered_set<std::string>* reescritos = nullptr;
+    bool conservarDesaparecidos = false;
+};
+
+// The historic's files as the manifest has them: every regular file under the historic but its
+// .orvendal folder and temporary files, each with its SHA-256. A file of the last manifest this
+// run did not write keeps the digest it had there, so that a change made after the program
+// wrote it stays seen. `eventos` runs every few files.
+Resultado<std::map<std::string, Huella>> calcularManifiesto(const std::filesystem::path& historico,
+                                                            const BaseManifiesto& base = {},
+                                                            const std::function<void()>& eventos = {});
+
+// Whether a path relative to a historic is the program's own (its .orvendal folder) or a temporary file.
+bool esPropio(std::string_view relativa);
+
+// UTC now, as the record writes it.
+std::string ahoraUtc();
+
+}  // namespace orvendal

@@ -1,0 +1,71 @@
+#include "download/CierreDescarga.h"
+
+#include "archivo/IndiceAlumnos.h"
+#include "platform/Texto.h"
+#include "platform/Version.h"
+#include "service/Alumnos.h"
+#include "service/CarpetaHistorico.h"
+#include "service/Seguimiento.h"
+
+namespace orvendal {
+
+Pendientes pendientesDe(const std::optional<RegistroDescarga>& anterior) {
+    Pendientes p;
+    if (!anterior) return p;
+    for (const auto& f : anterior->fallidos)
+        if (!f.ruta.empty()) p.fallidos.insert(f.ruta);
+    p.ausentes.insert(anterior->ausentes.begin(), anterior->ausentes.end());
+    return p;
+}
+
+void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
+    const std::filesystem::path historico = t.carpetaHistorico();
+    const bool reparacion = t.soloFaltantes() && anterior;
+    RegistroDescarga r;
+    r.cuando = ahoraUtc();
+    r.usuario = t.sesion().usuario;
+    r.version = versionPrograma();
+    r.servicio = t.origen();
+    r.soloFaltantes = t.soloFaltantes();
+    r.elementos = t.recuento().elementos;
+
+    std::unordered_set<std::string> intentados, guardados;
+    for (const Anotacion& a : t.anotaciones()) {
+        if (!a.ruta.empty()) intentados.insert(a.ruta);
+        if (a.fallo)
+            r.fallidos.push_back({a.ruta, a.fallo->que, a.fallo->motivo});
+        else if (!a.ruta.empty() && guardados.insert(a.ruta).second)
+            r.guardados.push_back(a.ruta);
+    }
+    r.ausentes = t.ausentes();
+    if (reparacion) {
+        // A list that failed again kept its items from being asked: they stay failed. The lists'
+        // own failures do not carry over: the repair asked them again.
+        for (const auto& f : anterior->fallidos)
+            if (!f.ruta.empty() && !intentados.contains(f.ruta)) r.fallidos.push_back(f);
+        std::unordered_set<std::string> nuevos(r.ausentes.begin(), r.ausentes.end());
+        for (const auto& a : anterior->ausentes)
+            if (!intentados.contains(a) && !nuevos.contains(a)) r.ausentes.push_back(a);
+    }
+    for (const Alumno& a : alumnos)
+        r.alumnos.push_back({componente(a.id), texto::cp1252AUtf8(a.id), texto::cp1252AUtf8(a.nombre)});
+    // A student list that failed leaves the names the last run had.
+    if (r.alumnos.empty() && anterior) r.alumnos = anterior->alumnos;
+
+    Seguimiento& s = t.seguimiento();
+    BaseManifiesto base;
+    if (reparacion) base = {&anterior->manifiesto, &guardados, true};
+    auto manifiesto = calcularManifiesto(historico, base, [&s] { s.eventos(); });
+    if (manifiesto) r.manifiesto = std::move(manifiesto).valor();
+
+    if (auto guardado = guardarRegistro(historico, r); !guardado)
+        t.anotar(
+            Fallo{rutaRegistro(historico).string(), "no se pudo escribir el registro: " + guardado.error().motivo});
+    s.eventos();
+    const std::filesystem::path raiz = t.ajustes().archivo;
+    if (auto indexado = indexarHistorico(raiz, historico); !indexado)
+        t.anotar(
+            Fallo{rutaIndice(raiz).string(), "no se pudo escribir el indice de alumnos: " + indexado.error().motivo});
+}
+
+}  // namespace orvendal

@@ -1,0 +1,93 @@
+#include "archivo/RegistroDescarga.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Resumen.h"
+#include "support/Entorno.h"
+
+namespace orvendal {
+namespace {
+
+TEST(RegistroDescarga, WhatIsWrittenIsReadBackWhateverItsTextHolds) {
+    RegistroDescarga r;
+    r.cuando = "2026-12-18T10:22:03Z";
+    r.usuario =
+        "secretar\xC3\xAD"
+        "a";
+    r.version = "4.0";
+    r.servicio = "https://colegios.example.org";
+    r.soloFaltantes = true;
+    r.elementos = 312;
+    r.guardados = {"index.html", "archivos/images/labels/CIENCIAS NATURALES"};
+    r.fallidos = {{"archivos/images/bg.gif", "https://colegios.example.org/images/bg.gif", "estado HTTP 404"},
+                  {"", "https://x/alumnos.php?a=1&b=\xAE", "linea\r\ncon\ttab y \\barra"}};
+    r.ausentes = {"archivos/fotos/1003-alumno.jpg"};
+    r.alumnos = {{"1001", "1001",
+                  "Ana Mar\xC3\xAD"
+                  "a Pe\xC3\xB1"
+                  "a"}};
+    r.manifiesto = {{"index.html", {std::string(64, 'a'), 1234, 1766053323123456789}},
+                    {"raro\tnombre=con\\cosas", {std::string(64, 'b'), 0, 5}}};
+    auto leido = leerRegistroTexto(serializarRegistro(r));
+    ASSERT_TRUE(leido.ok()) << leido.error().motivo;
+    EXPECT_EQ(leido->cuando, r.cuando);
+    EXPECT_EQ(leido->usuario, r.usuario);
+    EXPECT_EQ(leido->version, r.version);
+    EXPECT_EQ(leido->servicio, r.servicio);
+    EXPECT_TRUE(leido->soloFaltantes);
+    EXPECT_EQ(leido->elementos, 312);
+    EXPECT_EQ(leido->guardados, r.guardados);
+    ASSERT_EQ(leido->fallidos.size(), 2u);
+    EXPECT_EQ(leido->fallidos[1].que, r.fallidos[1].que);
+    EXPECT_EQ(leido->fallidos[1].motivo, r.fallidos[1].motivo);
+    EXPECT_EQ(leido->fallidos[0].ruta, r.fallidos[0].ruta);
+    EXPECT_EQ(leido->ausentes, r.ausentes);
+    ASSERT_EQ(leido->alumnos.size(), 1u);
+    EXPECT_EQ(leido->alumnos[0].nombre, r.alumnos[0].nombre);
+    ASSERT_EQ(leido->manifiesto.size(), 2u);
+    EXPECT_EQ(leido->manifiesto.at("raro\tnombre=con\\cosas").modificado, 5);
+    EXPECT_EQ(leido->manifiesto.at("index.html").modificado, 1766053323123456789);
+    EXPECT_EQ(leido->manifiesto.at("index.html").tamano, 1234u);
+}
+
+TEST(RegistroDescarga, ARecordOfAnotherFormatOrNoneAtAllIsRefused) {
+    EXPECT_FALSE(leerRegistroTexto("formato=2\ncuando=x\n").ok());
+    EXPECT_FALSE(leerRegistroTexto("cualquier cosa").ok());
+    auto conOtrasLineas = leerRegistroTexto("# nota\nformato=1\nclave-nueva=valor\nsin igual\nusuario=ana\n");
+    ASSERT_TRUE(conOtrasLineas.ok());
+    EXPECT_EQ(conOtrasLineas->usuario, "ana");
+}
+
+TEST(RegistroDescarga, TheManifestHoldsEveryFileButTheProgramsOwnAndARepairKeepsWhatItDidNotWrite) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    pruebas::escribir(h / "index.html", "inicio");
+    pruebas::escribir(h / "archivos" / "images" / "logo.png", "logo");
+    pruebas::escribir(h / ".orvendal" / "cerrojo", "");
+    pruebas::escribir(h / ".orvendal" / "registro.txt", "formato=1");
+    pruebas::escribir(h / "archivos" / ".logo.png.abc123.orvendal-tmp", "a medias");
+    auto entero = calcularManifiesto(h);
+    ASSERT_TRUE(entero.ok());
+    std::vector<std::string> rutas;
+    for (const auto& [ruta, huella] : entero.valor()) rutas.push_back(ruta);
+    EXPECT_EQ(rutas, (std::vector<std::string>{"archivos/images/logo.png", "index.html"}));
+    EXPECT_EQ(entero->at("index.html").sha256, resumen::sha256("inicio"));
+    EXPECT_EQ(entero->at("index.html").tamano, 6u);
+
+    // Changed by hand, one file rewritten by the repair, one gone: the change stays seen.
+    pruebas::escribir(h / "index.html", "cambiado");
+    pruebas::escribir(h / "archivos" / "images" / "logo.png", "logo nuevo");
+    std::map<std::string, Huella> anterior = entero.valor();
+    anterior["archivos/fotos/1001-alumno.jpg"] = {std::string(64, 'f'), 3, 1};
+    const std::unordered_set<std::string> reescritos = {"archivos/images/logo.png"};
+    auto reparado = calcularManifiesto(h, {&anterior, &reescritos, true});
+    ASSERT_TRUE(reparado.ok());
+    EXPECT_EQ(reparado->at("index.html").sha256, resumen::sha256("inicio"));
+    EXPECT_EQ(reparado->at("archivos/images/logo.png").sha256, resumen::sha256("logo nuevo"));
+    EXPECT_TRUE(reparado->contains("archivos/fotos/1001-alumno.jpg"));
+    auto completo = calcularManifiesto(h, {&anterior, &reescritos, false});
+    EXPECT_FALSE(completo->contains("archivos/fotos/1001-alumno.jpg"));
+}
+
+}  // namespace
+}  // namespace orvendal

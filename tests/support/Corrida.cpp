@@ -1,0 +1,36 @@
+#include "support/Corrida.h"
+
+#include <gtest/gtest.h>
+
+#include "download/Descarga.h"
+#include "service/Alumnos.h"
+#include "service/ClienteServicio.h"
+#include "service/InicioSesion.h"
+#include "service/Materias.h"
+#include "service/Salones.h"
+
+namespace orvendal::pruebas {
+
+Recuento descargarTodo(Entorno& e, bool soloFaltantes, const std::string& anio) {
+    e.sesion();
+    e.valores.anoActual = anio;
+    e.valores.usuario = "secretaria";
+    ClienteServicio cliente(e.contexto, e.ventana);
+    auto salones = cargarSalones(cliente, e.servicio.origen(), e.valores);
+    EXPECT_TRUE(salones.ok());
+    Tarea tarea(e.contexto, e.valores, e.ventana);
+    tarea.repararSoloFaltantes(soloFaltantes);
+    Alumnos alumnos;
+    Materias materias;
+    auto r = descargarHistorico(tarea, salones ? salones.valor() : Salones{}, alumnos, materias);
+    EXPECT_TRUE(r.ok()) << r.error().que << ": " << r.error().motivo;
+    return r ? r.valor() : Recuento{};
+}
+
+std::map<std::string, Estampa> estampas(const fs::path& historico) {
+    std::map<std::string, Estampa> todo;
+    for (const auto& [ruta, bytes] : contenido(historico)) todo[ruta] = {bytes, fs::last_write_time(historico / ruta)};
+    return todo;
+}
+
+}  // namespace orvendal::pruebas

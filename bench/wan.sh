@@ -7,6 +7,7 @@
 # request, kept alive, and kept alive four at a time. Then it prints the times and the ratios.
 #
 #   ALUMNOS=100 (500 for the full school; SALONES and MATERIAS follow) RETARDOS="20 50 150" (ms)
+#   TLS12=1: the service speaks TLS 1.2 only, as an older one
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ]; then
@@ -20,6 +21,8 @@ alumnos=${ALUMNOS:-100}
 salones=${SALONES:-$(((alumnos * 2 + 24) / 25))}
 materias=${MATERIAS:-30}
 retardos=${RETARDOS:-"20 50 150"}
+tls=("TLS 1.3")
+[ "${TLS12:-0}" = 1 ] && tls=("TLS 1.2" --solo-tls12)
 # Addresses of the benchmarking range, inside the namespaces only.
 ip_servicio=198.18.0.1
 ip_cliente=198.18.0.2
@@ -88,7 +91,7 @@ retrasar() {
 bench/autoridad.sh "$trabajo" "$ip_servicio"
 ip netns exec "$servicio_ns" build/bin/orvendal-servicio-prueba --direccion "$ip_servicio" --puerto "$puerto" \
   --alumnos "$alumnos" --salones "$salones" --materias "$materias" --certificado "$trabajo/servicio.pem" \
-  --clave "$trabajo/servicio.key" --persistentes >"$trabajo/servicio" 2>&1 &
+  --clave "$trabajo/servicio.key" --persistentes "${tls[@]:1}" >"$trabajo/servicio" 2>&1 &
 servicio_pid=$!
 for _ in $(seq 50); do [ -s "$trabajo/servicio" ] && break; sleep 0.1; done
 
@@ -133,8 +136,8 @@ replay() {
   en_cliente curl --no-progress-meter --cacert "$trabajo/autoridad.pem" -K "$trabajo/curl.conf" "$@"
 }
 
-printf 'generated school: %d students, %d classrooms, %d subjects; TLS 1.3; no pause\n' "$alumnos" "$salones" \
-  "$materias"
+printf 'generated school: %d students, %d classrooms, %d subjects; %s; no pause\n' "$alumnos" "$salones" \
+  "$materias" "${tls[0]}"
 tabla="$trabajo/tabla"
 : >"$tabla"
 for ms in $retardos; do
@@ -149,6 +152,7 @@ for ms in $retardos; do
   t_cuatro=$(cronometrar replay 0 --parallel --parallel-max 4)
   printf '%s %s %s %s %s %s %s\n' "$ms" "$rtt" "$peticiones" "$t_programa" "$t_una" "$t_persistente" "$t_cuatro" \
     >>"$tabla"
+  control tls | tr '\n' ' ' | sed 's/^/service, TLS handshakes so far: /; s/ $/\n/' 
   printf 'round trip %s ms (measured %.1f ms): %d requests, program %.1f s, curl: one connection a request %.1f s, kept alive %.1f s, four kept alive %.1f s\n' \
     "$ms" "$rtt" "$peticiones" "$t_programa" "$t_una" "$t_persistente" "$t_cuatro"
 done

@@ -228,7 +228,9 @@ Resultado<std::vector<Certificado>> leerCertificados(const std::filesystem::path
     auto falla = [&](const std::string& por) {
         // OpenSSL's queue of errors is read by libcurl after a handshake: nothing of this stays there.
         ERR_clear_error();
-        return Fallo{ruta.string(), "no se pueden usar los certificados de " + ruta.string() + ": " + por};
+        std::string motivo = "no se pueden usar los certificados de ";
+        motivo.append(ruta.string()).append(": ").append(por);
+        return Fallo{ruta.string(), motivo};
     };
     errno = 0;
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(ruta.c_str(), "r"), BIO_free);
@@ -256,9 +258,15 @@ struct Confianza {
 };
 
 // Called by libcurl for each new TLS connection, once the system's store is in its context. The
-// store is the one kept for the run, so after the first connection this finds them there already.
-CURLcode anadirAutoridades(CURL*, void* contexto, void* datos) {
-    X509_STORE* almacen = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contexto));
+// store is the one kept for the run, so after the first connection this finds the authorities
+// added there already.
+CURLcode prepararTls(CURL*, void* contexto, void* datos) {
+    auto* ssl = static_cast<SSL_CTX*>(contexto);
+    // libcurl resumes TLS 1.2 sessions by their id alone, which a server forgets when the client
+    // closes the connection (as it does after every file download); a ticket the server issued
+    // still resumes then.
+    SSL_CTX_clear_options(ssl, SSL_OP_NO_TICKET);
+    X509_STORE* almacen = SSL_CTX_get_cert_store(ssl);
     for (const auto& c : *static_cast<const std::vector<Certificado>*>(datos)) X509_STORE_add_cert(almacen, c.get());
     ERR_clear_error();
     return CURLE_OK;
@@ -296,8 +304,11 @@ class Prestamo {
             recursos.libres.pop_back();
         }
     }
+    // Given back with nothing pointing into the attempt that used it.
     ~Prestamo() {
-        if (valido()) recursos_.libres.push_back(std::move(canal_));
+        if (!valido()) return;
+        curl_easy_reset(canal_->easy.get());
+        recursos_.libres.push_back(std::move(canal_));
     }
     Prestamo(const Prestamo&) = delete;
     Prestamo& operator=(const Prestamo&) = delete;
@@ -337,10 +348,8 @@ void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, c
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, r.detalle);
     if (!confianza.sistema.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, confianza.sistema.c_str());
     if (confianza.sinCarpeta) curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
-    if (!confianza.adicionales.empty()) {
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, anadirAutoridades);
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &confianza.adicionales);
-    }
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, prepararTls);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &confianza.adicionales);
     r.empezarSalto(c);
 }
 

@@ -520,8 +520,10 @@ TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
 #pragma GCC diagnostic pop
 
 // Every request has a connection of its own, but over https each after the run's first resumes
-// its TLS session, so a TLS 1.2 service costs no more round trips than a TLS 1.3 one. A request
-// made while another waits (the front end's events may start one) does the same.
+// its TLS session, so a TLS 1.2 service costs no more round trips than a TLS 1.3 one: after a
+// connection the service closed ("Connection: close") or one the client closed (a file download,
+// which the service would keep), and for a request made while another waits (the front end's
+// events may start one).
 TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
     AutoridadPrivada autoridad;
     ASSERT_EQ(autoridad.error(), "");
@@ -532,12 +534,13 @@ TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
     };
     const Caso casos[] = {
         {"http", std::nullopt, 0},
-        {"TLS 1.2", autoridad.tls(true), 3},
-        {"TLS 1.3", autoridad.tls(false), 3},
+        {"TLS 1.2", autoridad.tls(true), 5},
+        {"TLS 1.3", autoridad.tls(false), 5},
     };
     const Cabeceras cabeceras = {{"Connection", "close"}};
     for (const Caso& c : casos) {
         prueba::ServicioPrueba servicio(prueba::escuelaMuestra(), c.tls);
+        servicio.permitirPersistentes();
         ASSERT_GT(servicio.iniciar(), 0) << c.nombre;
         TransporteCurl t({}, {.adicionales = autoridad.raiz()});
         const std::string url = servicio.origen() + "/images/bg.gif";
@@ -553,15 +556,18 @@ TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
         ASSERT_TRUE(anidada && anidada->ok()) << c.nombre;
         EXPECT_EQ(anidada->valor().cuerpo, prueba::imagen("bg.gif")) << c.nombre;
         DirectorioTemporal d;
-        auto descarga = t.descargar(url, d.ruta() / "bg.gif", {}, {});
-        ASSERT_TRUE(descarga.ok()) << c.nombre << ": " << descarga.error().motivo;
+        for (int i = 0; i < 2; ++i) {
+            auto descarga = t.descargar(url, d.ruta() / "bg.gif", {}, {});
+            ASSERT_TRUE(descarga.ok()) << c.nombre << ": " << descarga.error().motivo;
+        }
+        ASSERT_TRUE(t.pedir(url, cabeceras, {}, {}).ok()) << c.nombre;
 
         std::set<std::string> clientes;
         for (const auto& p : servicio.registro()) clientes.insert(p.cliente);
-        EXPECT_EQ(servicio.registro().size(), 4u) << c.nombre;
-        EXPECT_EQ(clientes.size(), 4u) << c.nombre;
+        EXPECT_EQ(servicio.registro().size(), 6u) << c.nombre;
+        EXPECT_EQ(clientes.size(), 6u) << c.nombre;
         const auto apretones = servicio.apretones();
-        EXPECT_EQ(apretones.completos, c.tls ? 4 : 0) << c.nombre;
+        EXPECT_EQ(apretones.completos, c.tls ? 6 : 0) << c.nombre;
         EXPECT_EQ(apretones.reanudados, c.reanudados) << c.nombre;
     }
 #pragma GCC diagnostic push
@@ -604,7 +610,8 @@ TEST(TransporteCurl, ABundleWithoutACertificateIsRefused) {
             EXPECT_TRUE(r.ok()) << c.nombre;
             continue;
         }
-        const std::string motivo = "no se pueden usar los certificados de " + ruta.string() + ": " + c.motivo;
+        std::string motivo = "no se pueden usar los certificados de ";
+        motivo.append(ruta.string()).append(": ").append(c.motivo);
         ASSERT_FALSE(comprobado.ok()) << c.nombre;
         EXPECT_EQ(comprobado.error().motivo, motivo) << c.nombre;
         ASSERT_FALSE(r.ok()) << c.nombre;

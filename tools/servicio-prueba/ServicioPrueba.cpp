@@ -303,9 +303,10 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     });
     s.Get("/__prueba/tls", [this](const httplib::Request&, httplib::Response& res) {
         const auto a = apretones();
-        res.set_content(
-            "completos " + std::to_string(a.completos) + "\nreanudados " + std::to_string(a.reanudados) + "\n",
-            "text/plain");
+        std::string texto = "empezados ";
+        texto.append(std::to_string(a.empezados)).append("\ncompletos ").append(std::to_string(a.completos));
+        texto.append("\nreanudados ").append(std::to_string(a.reanudados)).append("\n");
+        res.set_content(texto, "text/plain");
     });
     s.Get(".*", [estado, esquema = esquema_](const httplib::Request& req, httplib::Response& res) {
         {

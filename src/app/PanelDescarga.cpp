@@ -70,11 +70,15 @@ PanelDescarga::PanelDescarga(QWidget* padre) : QFrame(padre) {
     botonDescargar = crear<QPushButton>(this, "botonDescargar");
     botonDescargar->setMinimumSize(150, 30);
     rejilla->addWidget(botonDescargar, 11, 3, Qt::AlignRight | Qt::AlignBottom);
+    // Above "Descargar", beside the stage's text: a run hides both buttons.
+    botonReintentar = crear<QPushButton>(this, "botonReintentar");
+    botonReintentar->setMinimumSize(150, 30);
+    rejilla->addWidget(botonReintentar, 10, 3, Qt::AlignRight | Qt::AlignBottom);
     barraEtapas = crear<QProgressBar>(this, "barraEtapas");
     rejilla->addWidget(barraEtapas, 6, 0, 1, 4);
     barraElementos = crear<QProgressBar>(this, "barraElementos");
     rejilla->addWidget(barraElementos, 7, 0, 1, 4);
-    textoEtapa = etiqueta("textoEtapa", 10);
+    textoEtapa = etiqueta("textoEtapa", 10, 0, 3);
     textoElemento = etiqueta("textoElemento", 11, 0, 3);
     rejilla->setRowStretch(12, 1);
 }
@@ -90,6 +94,8 @@ void PanelDescarga::mostrar(const ModeloVentana& v) {
     tituloContenido->setText(qtexto(v.tituloContenido.texto));
     botonDescargar->setText(qtexto(v.botonDescargar.texto));
     aplicar(botonDescargar, v.botonDescargar);
+    botonReintentar->setText(qtexto(v.botonReintentar.texto));
+    aplicar(botonReintentar, v.botonReintentar);
     mostrarBarra(barraElementos, v.barraElementos);
     mostrarBarra(barraEtapas, v.barraEtapas);
     textoEtapa->setText(qtexto(v.textoEtapa.texto));

@@ -12,7 +12,7 @@ namespace orvendal {
 class ModeloVentana;
 class Barra;
 
-// What a historic holds, the notes, "Descargar" and the two bars of a run.
+// What a historic holds, the notes, "Descargar", "Reintentar fallidos" and the two bars of a run.
 class PanelDescarga : public QFrame {
   public:
     explicit PanelDescarga(QWidget* padre);
@@ -27,6 +27,7 @@ class PanelDescarga : public QFrame {
     QLabel* notaDuracion;
     QLabel* notaSobrescribe;
     QPushButton* botonDescargar;
+    QPushButton* botonReintentar;
     QProgressBar* barraEtapas;
     QProgressBar* barraElementos;
     QLabel* textoEtapa;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "app/Controles.h"
@@ -70,21 +71,31 @@ PanelImpresion::PanelImpresion(QWidget* padre) : QFrame(padre) {
     auto* opciones = new QHBoxLayout;
     opciones->setSpacing(6);
     derecha->addLayout(opciones);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         auto* b = crear<QPushButton>(this, QString("opcionesImpresion_%1").arg(i));
         opciones->addWidget(b, 1);
         b->setCheckable(true);
         grupoImpresion->addButton(b, i);
         opcionesImpresion[static_cast<std::size_t>(i)] = b;
     }
-    derecha->addSpacing(10);
+    derecha->addSpacing(6);
+    auto* destino = new QHBoxLayout;
+    destino->setSpacing(6);
+    derecha->addLayout(destino);
+    etiquetaImpresora = etiqueta("etiquetaImpresora");
+    destino->addWidget(etiquetaImpresora);
+    impresora = crear<QComboBox>(this, "impresora");
+    destino->addWidget(impresora, 1);
+    derecha->addSpacing(6);
     botonImprimir = crear<QPushButton>(this, "botonImprimir");
     botonImprimir->setMinimumHeight(34);
     derecha->addWidget(botonImprimir);
     derecha->addSpacing(10);
     barraLote = crear<QProgressBar>(this, "barraLote");
     derecha->addWidget(barraLote);
-    derecha->addSpacing(10);
+    textoCola = etiqueta("textoCola");
+    derecha->addWidget(textoCola);
+    derecha->addSpacing(4);
     notaBoletines = etiqueta("notaBoletines");
     auto* usuario = etiqueta("etiquetaUsuario");
     derecha->addWidget(usuario);
@@ -107,11 +118,24 @@ void PanelImpresion::mostrar(const ModeloVentana& v) {
         for (const auto& linea : v.salones) salones->addItem(qtexto(texto::quitarSaltos(linea)));
     }
     aplicar(periodo, v.periodo);
-    for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < opcionesImpresion.size(); ++i) {
         opcionesImpresion[i]->setText(qtexto(v.opcionesImpresion[i].texto));
         aplicar(opcionesImpresion[i], v.opcionesImpresion[i]);
     }
-    opcionesImpresion[v.soloDescargar ? 1 : 0]->setChecked(true);
+    opcionesImpresion[static_cast<std::size_t>(v.opcionImpresion)]->setChecked(true);
+    etiquetaImpresora->setText(qtexto(v.etiquetaImpresora.texto));
+    aplicar(etiquetaImpresora, v.etiquetaImpresora);
+    QStringList lineas;
+    for (const auto& l : v.impresoras) lineas << qtexto(l);
+    QStringList actuales;
+    for (int i = 0; i < impresora->count(); ++i) actuales << impresora->itemText(i);
+    if (lineas != actuales) {
+        impresora->clear();
+        impresora->addItems(lineas);
+    }
+    if (impresora->currentIndex() != v.impresoraElegida) impresora->setCurrentIndex(v.impresoraElegida);
+    aplicar(impresora, v.impresora);
+    textoCola->setText(qtexto(v.textoCola.texto));
     botonImprimir->setText(qtexto(v.botonImprimir.texto));
     aplicar(botonImprimir, v.botonImprimir);
     mostrarBarra(barraLote, v.barraLote);

@@ -14,7 +14,8 @@ namespace orvendal {
 
 class ModeloVentana;
 
-// The classroom, the kind of document, the period, the print choice and "Imprimir".
+// The classroom, the kind of document, the period, the print choice, the printer and "Imprimir",
+// with the batch's bar and its print queue's progress.
 class PanelImpresion : public QFrame {
   public:
     explicit PanelImpresion(QWidget* padre);
@@ -28,10 +29,13 @@ class PanelImpresion : public QFrame {
     QLabel* notaBoletines;
     QComboBox* tipoDocumento;
     QComboBox* periodo;
-    std::array<QPushButton*, 2> opcionesImpresion{};
+    std::array<QPushButton*, 3> opcionesImpresion{};
     QButtonGroup* grupoImpresion;
+    QLabel* etiquetaImpresora;
+    QComboBox* impresora;
     QPushButton* botonImprimir;
     QProgressBar* barraLote;
+    QLabel* textoCola;
 };
 
 }  // namespace orvendal

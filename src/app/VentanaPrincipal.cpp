@@ -13,20 +13,26 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/ColasVentana.h"
 #include "app/Controles.h"
 #include "app/PanelDescarga.h"
 #include "app/PanelHistoricos.h"
 #include "app/PanelImpresion.h"
 #include "app/PanelLogin.h"
 #include "app/Teclado.h"
+#include "archivo/IndiceAlumnos.h"
+#include "archivo/Verificacion.h"
 #include "download/Descarga.h"
 #include "platform/Archivos.h"
+#include "printing/ColaImpresion.h"
 #include "printing/LineaSalon.h"
 #include "printing/Lotes.h"
+#include "service/CarpetaHistorico.h"
 #include "service/ClienteServicio.h"
 #include "service/Historicos.h"
 #include "service/InicioSesion.h"
@@ -41,7 +47,30 @@ namespace {
 constexpr int kAncho = 623;
 constexpr int kAlto = 484;
 constexpr int kBanner = 140;
+constexpr int kPanelDescarga = 1;
+constexpr int kPanelImpresion = 2;
 constexpr int kPanelHistoricos = 3;
+// Students a search shows: a list a person reads, not the whole archive.
+constexpr std::size_t kHallazgosMaximos = 100;
+
+SalidaLote salidaDe(OpcionImpresion opcion) {
+    switch (opcion) {
+        case OpcionImpresion::soloDescargar:
+            return SalidaLote::soloDescargar;
+        case OpcionImpresion::guardarPdf:
+            return SalidaLote::guardarPdf;
+        case OpcionImpresion::imprimir:
+            break;
+    }
+    return SalidaLote::imprimir;
+}
+
+// A box's details: each failure with its reason, a line each.
+std::string detallesFallos(const std::vector<Fallo>& fallos) {
+    std::string detalles;
+    for (const auto& f : fallos) detalles.append(f.que).append(": ").append(f.motivo).append("\n");
+    return detalles;
+}
 
 // A box shows its title whole: Qt sizes a message box by its text alone.
 void anchoParaTitulo(QMessageBox& caja) {
@@ -97,16 +126,17 @@ void VentanaPrincipal::ajustarBotones() {
         modelo_.botonConectar.habilitado = puedeEmpezar(Accion::login);
         modelo_.usuario.habilitado = modelo_.clave.habilitado = !enLogin_;
     }
-    modelo_.botonDescargar.habilitado = puedeEmpezar(Accion::descarga);
+    modelo_.botonDescargar.habilitado = modelo_.botonReintentar.habilitado = puedeEmpezar(Accion::descarga);
     modelo_.botonImprimir.habilitado = puedeEmpezar(Accion::lote);
 }
 
 VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> transporte,
-                                   std::unique_ptr<Escritorio> escritorio)
+                                   std::unique_ptr<Escritorio> escritorio, std::unique_ptr<SistemaImpresion> sistema)
     : transporte_(std::move(transporte)),
       escritorio_(std::move(escritorio)),
       modelo_(ModeloVentana::inicial()),
-      contexto_(std::move(ajustes), *transporte_) {
+      contexto_(std::move(ajustes), *transporte_),
+      colas_(std::make_unique<ColasVentana>(sistema ? std::move(sistema) : crearSistemaCups())) {
     registrarRecursos();
     setObjectName("ventanaPrincipal");
     setWindowTitle("Historicos Orvendal Version 4.0");
@@ -164,6 +194,15 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
         anchoParaTitulo(caja);
         caja.exec();
     };
+    preguntar = [this](const Aviso& aviso) {
+        QMessageBox caja(QMessageBox::Question, kTituloPrograma, qtexto(aviso.texto),
+                         QMessageBox::Yes | QMessageBox::No, this);
+        caja.setTextFormat(Qt::PlainText);
+        caja.setDefaultButton(QMessageBox::Yes);
+        if (!aviso.detalles.empty()) caja.setDetailedText(qtexto(aviso.detalles));
+        anchoParaTitulo(caja);
+        return caja.exec() == QMessageBox::Yes;
+    };
     terminar = [] {
         // Whatever is running is abandoned; a file being written is its temporary one, gone too.
         archivos::descartarTemporalesAbiertos();
@@ -179,17 +218,27 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
     };
     modelo_.fijarArchivo(contexto_.ajustes.archivo);
     modelo_.alTerminarDescarga = [this] { listarHistoricos(); };
+    // A print command replaces the whole print path: there is no printer to choose then.
+    if (!contexto_.ajustes.comandoImprimir.empty())
+        modelo_.etiquetaImpresora.visible = modelo_.impresora.visible = false;
+    colas_->alAvanzar = [this](ModoCola modo, int hechas, int total, bool ultima) {
+        colaAvanzada(modo, hechas, total, ultima);
+    };
+    colas_->alTerminar = [this](const ResumenCola& resumen) { colaTerminada(resumen); };
 
     connect(grupoPaneles_, &QButtonGroup::idClicked, this, [this](int k) { elegirPanel(k); });
     connect(login_->botonConectar, &QPushButton::clicked, this, [this] { conectar(); });
     connect(login_->usuario, &QLineEdit::returnPressed, login_->clave, [this] { login_->clave->setFocus(); });
     connect(login_->clave, &QLineEdit::returnPressed, this, [this] { conectar(); });
     connect(descarga_->botonDescargar, &QPushButton::clicked, this, [this] { descargar(); });
+    connect(descarga_->botonReintentar, &QPushButton::clicked, this, [this] { descargar(true); });
     connect(impresion_->botonImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
 
     // Every choice reaches the model as it is made, so that no refresh can undo it.
     connect(impresion_->grupoImpresion, &QButtonGroup::idClicked, this,
-            [this](int id) { modelo_.soloDescargar = id == 1; });
+            [this](int id) { modelo_.opcionImpresion = static_cast<OpcionImpresion>(id); });
+    connect(impresion_->impresora, &QComboBox::currentIndexChanged, this,
+            [this](int fila) { modelo_.impresoraElegida = fila; });
     connect(impresion_->salones, &QListWidget::itemSelectionChanged, this, [this] {
         // A row cleared with Ctrl+click is no choice, though it keeps the focus.
         const auto elegidos = impresion_->salones->selectedItems();
@@ -201,13 +250,19 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
             [this](const QString& t) { modelo_.periodo.texto = t.toStdString(); });
     // A kind picked from the list (typing does not count).
     connect(impresion_->tipoDocumento, &QComboBox::activated, this, [this] { elegirTipo(); });
-    connect(historicos_->historicos, &QListWidget::currentRowChanged, this, [this](int fila) {
-        modelo_.elegirHistorico(fila);
+    connect(historicos_->historicos, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item) return;
+        modelo_.elegirHistorico(historicos_->historicos->indexOfTopLevelItem(item));
         sincronizar();
     });
     // Enter or a double click on a historic opens it.
-    connect(historicos_->historicos, &QListWidget::itemActivated, this, [this] { verHistorico(); });
+    connect(historicos_->historicos, &QTreeWidget::itemActivated, this, [this] { verHistorico(); });
     connect(historicos_->botonVerHistorico, &QPushButton::clicked, this, [this] { verHistorico(); });
+    connect(historicos_->botonProblemas, &QPushButton::clicked, this, [this] { verProblemas(); });
+    connect(historicos_->botonBuscar, &QPushButton::clicked, this, [this] { buscar(); });
+    connect(historicos_->textoBusqueda, &QLineEdit::returnPressed, this, [this] { buscar(); });
+    connect(historicos_->resultadosBusqueda, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { abrirDocumento(item->data(4, kRolRuta).toString().toStdString()); });
 
     auto* enter = new TeclaEnter(this);
     for (auto* boton : findChildren<QAbstractButton*>()) boton->installEventFilter(enter);
@@ -244,11 +299,50 @@ void VentanaPrincipal::elegirPanel(int k) {
     modelo_.panel = k;
     // The list is read as the panel opens, so that a root that cannot be read is told then.
     if (k == kPanelHistoricos) listarHistoricos();
+    if (k == kPanelDescarga) ajustarReintentar();
+    if (k == kPanelImpresion) listarImpresoras();
     sincronizar();
 }
 
 void VentanaPrincipal::listarHistoricos() {
     modelo_.mostrarHistoricos(orvendal::listarHistoricos(contexto_.ajustes.archivo));
+    // From the record and the files' sizes and times: quick enough for every historic.
+    for (const auto& h : modelo_.historicos) modelo_.estadosHistoricos.push_back(estadoRapido(h).texto());
+    ajustarReintentar();
+}
+
+void VentanaPrincipal::ajustarReintentar() {
+    if (!conectado_ || enDescarga_) return;
+    const auto historico = carpetaHistorico(contexto_.ajustes.archivo, sesion_);
+    std::error_code ec;
+    const bool faltan = std::filesystem::exists(historico, ec) && estadoRapido(historico).faltan > 0;
+    modelo_.botonReintentar.visible = modelo_.descargaConFallos || faltan;
+}
+
+void VentanaPrincipal::listarImpresoras() {
+    if (!modelo_.impresora.visible) return;
+    const std::string elegida =
+        modelo_.impresoraElegida >= 0 && modelo_.impresoraElegida < static_cast<int>(destinos_.size())
+            ? destinos_[static_cast<std::size_t>(modelo_.impresoraElegida)].nombre
+            : std::string();
+    auto destinos = colas_->sistema().destinos();
+    destinos_ = destinos ? std::move(destinos).valor() : std::vector<DestinoImpresion>{};
+    modelo_.impresoras.clear();
+    for (const auto& d : destinos_)
+        modelo_.impresoras.push_back(
+            d.descripcion.empty() || d.descripcion == d.nombre ? d.nombre : d.nombre + " (" + d.descripcion + ")");
+    // The user's choice stays; else the setting's printer, else the default one.
+    std::string nombre = elegida;
+    if (nombre.empty()) {
+        auto destino = elegirDestino(destinos_, contexto_.ajustes.impresora);
+        if (!destino) destino = elegirDestino(destinos_, "");
+        if (destino) nombre = destino.valor();
+    }
+    modelo_.impresoraElegida = -1;
+    for (std::size_t i = 0; i < destinos_.size(); ++i)
+        if (destinos_[i].nombre == nombre) modelo_.impresoraElegida = static_cast<int>(i);
+    // With none, the batch says why when it starts.
+    modelo_.impresora.habilitado = !destinos_.empty();
 }
 
 void VentanaPrincipal::conectar() {
@@ -270,14 +364,19 @@ void VentanaPrincipal::conectar() {
     sincronizar();
 }
 
-void VentanaPrincipal::descargar() {
+void VentanaPrincipal::descargar(bool soloFaltantes) {
     if (!puedeEmpezar(Accion::descarga)) return;
-    EnCurso enCurso(*this, Accion::descarga);
-    Tarea tarea(contexto_, sesion_, modelo_);
-    modelo_.historicoEnCurso = tarea.carpetaHistorico();
-    if (auto descarga = descargarHistorico(tarea, salones_, alumnos_, materias_); !descarga)
-        modelo_.advertir(mensajeNoEmpezada(descarga.error()));
-    modelo_.historicoEnCurso.clear();
+    {
+        EnCurso enCurso(*this, Accion::descarga);
+        Tarea tarea(contexto_, sesion_, modelo_);
+        tarea.repararSoloFaltantes(soloFaltantes);
+        modelo_.historicoEnCurso = tarea.carpetaHistorico();
+        if (auto descarga = descargarHistorico(tarea, salones_, alumnos_, materias_); !descarga)
+            modelo_.advertir(mensajeNoEmpezada(descarga.error()));
+        modelo_.historicoEnCurso.clear();
+    }
+    ajustarReintentar();
+    sincronizar();
 }
 
 void VentanaPrincipal::elegirTipo() {
@@ -292,17 +391,54 @@ void VentanaPrincipal::imprimir() {
     // Any text that is not one of the kinds, typed into the box, does nothing.
     if (auto tipo = tipoPorNombre(modelo_.tipoDocumento.texto)) {
         EnCurso enCurso(*this, Accion::lote);
-        EleccionLote eleccion{.tipo = *tipo,
-                              .periodo = modelo_.periodoElegido(),
-                              .salida = modelo_.soloDescargar ? SalidaLote::soloDescargar : SalidaLote::imprimir};
+        EleccionLote eleccion{
+            .tipo = *tipo, .periodo = modelo_.periodoElegido(), .salida = salidaDe(modelo_.opcionImpresion)};
         const int fila = modelo_.salonElegido;
         if (fila >= 0 && fila < static_cast<int>(modelo_.salones.size()))
             eleccion.salon = leerSalon(modelo_.salones[static_cast<std::size_t>(fila)]);
+        OpcionesCola opciones = OpcionesCola::desde(contexto_.ajustes, eleccion.salida == SalidaLote::guardarPdf);
+        const int impresora = modelo_.impresoraElegida;
+        if (impresora >= 0 && impresora < static_cast<int>(destinos_.size()))
+            opciones.impresora = destinos_[static_cast<std::size_t>(impresora)].nombre;
+        if (!trabajoImpresion.empty()) opciones.programaTrabajo = trabajoImpresion;
+        modelo_.textoCola.texto.clear();
+        // The queue outlives the batch: the panel comes back once the pages are stored, and the
+        // queue goes on handing them on.
+        ColaImpresion& cola = colas_->nueva(std::move(opciones));
         Tarea tarea(contexto_, sesion_, modelo_);
-        if (auto lote = ejecutarLote(tarea, *escritorio_, eleccion); !lote)
-            modelo_.advertir(mensajeRechazo(lote.error()));
+        auto lote = ejecutarLote(tarea, cola, eleccion);
+        colas_->devolver(cola);
+        if (!lote) modelo_.advertir(mensajeRechazo(lote.error()));
     }
     sincronizar();
+}
+
+void VentanaPrincipal::colaAvanzada(ModoCola modo, int hechas, int total, bool ultima) {
+    if (!ultima) return;
+    modelo_.textoCola.texto = textoAvance(modo, hechas, total);
+    sincronizar();
+}
+
+void VentanaPrincipal::colaTerminada(const ResumenCola& resumen) {
+    // A queue refused before its first page has said why at once; one cancelled says nothing more,
+    // and one given nothing (only stored) has nothing to tell.
+    if (resumen.rechazo || resumen.cancelada || (resumen.paginas == 0 && resumen.fallos.empty())) return;
+    Aviso aviso{resumen.fallos.empty() ? TipoAviso::informacion : TipoAviso::advertencia, lineaResumen(resumen),
+                detallesFallos(resumen.fallos)};
+    if (!resumen.fallos.empty())
+        aviso.texto.append("\n").append(std::to_string(resumen.fallos.size())).append(" fallaron; vea los detalles");
+    sincronizar();
+    if (resumen.modo != ModoCola::pdf || resumen.entregadas == 0 || resumen.carpetaPdf.empty()) {
+        mostrarMensaje(aviso);
+        return;
+    }
+    aviso.texto.append("\n\n\u00bfAbrir la carpeta de los PDF?");
+    if (!preguntar(aviso)) return;
+    if (auto abierta = escritorio_->abrir(resumen.carpetaPdf.string()); !abierta)
+        modelo_.advertir(std::string("No se pudo abrir la carpeta ")
+                             .append(resumen.carpetaPdf.string())
+                             .append(": ")
+                             .append(abierta.error().motivo));
 }
 
 void VentanaPrincipal::verHistorico() {
@@ -313,8 +449,71 @@ void VentanaPrincipal::verHistorico() {
     sincronizar();
 }
 
+void VentanaPrincipal::verProblemas() {
+    const auto historico = modelo_.historicoParaVer();
+    if (!historico) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Verificacion v = verificar(*historico);
+    QApplication::restoreOverrideCursor();
+    const auto lineas = informeVerificacion(v);
+    Aviso aviso{v.estado().completo() ? TipoAviso::informacion : TipoAviso::advertencia,
+                lineas.empty() ? std::string() : lineas.front(),
+                {}};
+    for (std::size_t i = 1; i < lineas.size(); ++i) aviso.detalles.append(lineas[i]).append("\n");
+    mostrarMensaje(aviso);
+    // What the check found is the state from now on.
+    const auto fila = static_cast<std::size_t>(modelo_.historicoElegido);
+    if (fila < modelo_.estadosHistoricos.size()) modelo_.estadosHistoricos[fila] = v.estado().texto();
+    sincronizar();
+}
+
+void VentanaPrincipal::buscar() {
+    const std::string texto = historicos_->textoBusqueda->text().trimmed().toStdString();
+    historicos_->vaciarBusqueda();
+    if (texto.empty()) {
+        modelo_.notaBusqueda.texto.clear();
+        sincronizar();
+        return;
+    }
+    std::optional<std::string> anio;
+    if (historicos_->anioBusqueda->currentIndex() > 0) anio = historicos_->anioBusqueda->currentText().toStdString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Brings the index up to date first, and rebuilds it when it is missing or damaged.
+    auto busqueda = buscarAlumnos(contexto_.ajustes.archivo, texto, anio, kHallazgosMaximos);
+    QApplication::restoreOverrideCursor();
+    if (!busqueda) {
+        modelo_.notaBusqueda.texto.clear();
+        modelo_.advertir("No se pudo buscar en el \u00edndice de alumnos " + busqueda.error().que + ": " +
+                         busqueda.error().motivo);
+        sincronizar();
+        return;
+    }
+    historicos_->mostrarBusqueda(busqueda.valor());
+    const std::size_t n = busqueda->hallazgos.size();
+    if (n == 0)
+        modelo_.notaBusqueda.texto = "Ning\u00fan alumno coincide con \"" + texto + "\"";
+    else if (busqueda->recortada)
+        modelo_.notaBusqueda.texto = std::string("Hay m\u00e1s coincidencias de las ")
+                                         .append(std::to_string(n))
+                                         .append(" mostradas; precise la b\u00fasqueda");
+    else
+        modelo_.notaBusqueda.texto =
+            std::to_string(n) + (n == 1 ? " alumno" : " alumnos") + "; abra un archivo con doble clic o Enter";
+    sincronizar();
+}
+
+void VentanaPrincipal::abrirDocumento(const std::string& ruta) {
+    if (ruta.empty()) return;
+    if (auto abierto = escritorio_->abrir(ruta); !abierto)
+        modelo_.advertir("No se pudo abrir " + ruta + ": " + abierto.error().motivo);
+    sincronizar();
+}
+
 void VentanaPrincipal::closeEvent(QCloseEvent* evento) {
     evento->accept();
+    // The queues' jobs end now, their renderers' process groups with them; what was stored or
+    // saved stays.
+    colas_->cancelarTodas();
     terminar();
 }
 

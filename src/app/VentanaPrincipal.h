@@ -7,6 +7,7 @@
 
 #include "platform/Escritorio.h"
 #include "platform/Transporte.h"
+#include "printing/SistemaImpresion.h"
 #include "service/Ajustes.h"
 #include "service/Alumnos.h"
 #include "service/Contexto.h"
@@ -25,6 +26,9 @@ class PanelLogin;
 class PanelDescarga;
 class PanelImpresion;
 class PanelHistoricos;
+class ColasVentana;
+struct ResumenCola;
+enum class ModoCola;
 
 inline constexpr const char* kTituloPrograma = "Historicos Orvendal";
 
@@ -33,12 +37,18 @@ inline constexpr const char* kTituloPrograma = "Historicos Orvendal";
 // it whenever they let events run.
 class VentanaPrincipal : public QWidget {
   public:
-    VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::unique_ptr<Escritorio> escritorio);
+    // Without a print system, the system's CUPS.
+    VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::unique_ptr<Escritorio> escritorio,
+                     std::unique_ptr<SistemaImpresion> sistema = nullptr);
     ~VentanaPrincipal() override;
 
-    // Seams: how a message is shown (a modal OK box) and how closing ends the process (at once).
+    // Seams: how a message is shown (a modal OK box), how a question is asked (Yes and No; true
+    // for Yes) and how closing ends the process (at once).
     std::function<void(const Aviso&)> mostrarMensaje;
+    std::function<bool(const Aviso&)> preguntar;
     std::function<void()> terminar;
+    // The rendering job the print queues start; empty: orvendal-imprimir beside the program.
+    std::string trabajoImpresion;
 
     ModeloVentana& modelo() { return modelo_; }
     Contexto& contexto() { return contexto_; }
@@ -59,10 +69,17 @@ class VentanaPrincipal : public QWidget {
 
     void elegirPanel(int k);
     void conectar();
-    void descargar();
+    void descargar(bool soloFaltantes = false);
+    void ajustarReintentar();
     void imprimir();
     void elegirTipo();
+    void listarImpresoras();
+    void colaAvanzada(ModoCola modo, int hechas, int total, bool ultima);
+    void colaTerminada(const ResumenCola& resumen);
     void verHistorico();
+    void verProblemas();
+    void buscar();
+    void abrirDocumento(const std::string& ruta);
     void listarHistoricos();
 
     bool enLogin_ = false, enDescarga_ = false, enLote_ = false;
@@ -75,6 +92,7 @@ class VentanaPrincipal : public QWidget {
     Salones salones_;
     Alumnos alumnos_;
     Materias materias_;
+    std::vector<DestinoImpresion> destinos_;
 
     QLabel* banner_;
     std::array<QPushButton*, 4> botonesPanel_{};
@@ -83,6 +101,8 @@ class VentanaPrincipal : public QWidget {
     PanelDescarga* descarga_;
     PanelImpresion* impresion_;
     PanelHistoricos* historicos_;
+    // Last: its queues' threads end before anything they report to goes.
+    std::unique_ptr<ColasVentana> colas_;
 };
 
 }  // namespace orvendal

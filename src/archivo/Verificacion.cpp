@@ -269,4 +269,86 @@ EstadoHistorico estadoRapido(const fs::path& historico) {
     return e;
 }
 
+namespace {
+
+// The pages a listed item is in: up to three named, then how many more.
+std::string enPaginas(const std::vector<std::string>& paginas) {
+    std::string texto = " (en ";
+    for (std::size_t i = 0; i < paginas.size() && i < 3; ++i) {
+        if (i > 0) texto += ", ";
+        texto += paginas[i];
+    }
+    if (paginas.size() > 3)
+        texto.append(" y ").append(std::to_string(paginas.size() - 3)).append(" p\u00e1ginas m\u00e1s");
+    return texto + ")";
+}
+
+void titulo(std::vector<std::string>& lineas, const char* nombre, std::size_t n) {
+    lineas.push_back(std::string("  ").append(nombre).append(" (").append(std::to_string(n)).append("):"));
+}
+
+void grupo(std::vector<std::string>& lineas, const char* nombre, const std::vector<ReferenciaRota>& lista) {
+    if (lista.empty()) return;
+    titulo(lineas, nombre, lista.size());
+    for (const auto& r : lista) lineas.push_back("    " + r.destino + enPaginas(r.paginas));
+}
+
+void grupo(std::vector<std::string>& lineas, const char* nombre, const std::vector<std::string>& lista) {
+    if (lista.empty()) return;
+    titulo(lineas, nombre, lista.size());
+    for (const auto& r : lista) lineas.push_back("    " + r);
+}
+
+}  // namespace
+
+std::vector<std::string> informeVerificacion(const Verificacion& v) {
+    std::vector<std::string> lineas{v.historico.string().append(": ").append(v.estado().texto())};
+    if (v.ocupado) {
+        lineas.emplace_back("  otra ejecuci\u00f3n lo est\u00e1 escribiendo; verif\u00edquelo cuando termine");
+        return lineas;
+    }
+    if (v.ilegible) {
+        lineas.push_back("  " + v.ilegible->que + ": " + v.ilegible->motivo);
+        return lineas;
+    }
+    lineas.push_back(std::string("  ")
+                         .append(std::to_string(v.paginas))
+                         .append(" p\u00e1ginas, ")
+                         .append(std::to_string(v.referencias))
+                         .append(" referencias, ")
+                         .append(std::to_string(v.archivos))
+                         .append(" archivos"));
+    if (!v.conRegistro)
+        lineas.emplace_back(
+            "  sin registro de descarga: no se puede comparar con un manifiesto "
+            "(descargar --solo-faltantes lo registra)");
+    grupo(lineas, "faltan", v.faltantes);
+    grupo(lineas, "vac\u00edos", v.vacios);
+    grupo(lineas, "fuera del hist\u00f3rico", v.fuera);
+    if (!v.fallidos.empty()) {
+        titulo(lineas, "fallaron en la \u00faltima descarga", v.fallidos.size());
+        for (const auto& f : v.fallidos)
+            lineas.push_back(std::string("    ")
+                                 .append(f.ruta.empty() ? f.que : f.ruta + ": " + f.que)
+                                 .append(" (")
+                                 .append(f.motivo)
+                                 .append(")"));
+    }
+    grupo(lineas, "desaparecidos desde la descarga", v.desaparecidos);
+    grupo(lineas, "modificados desde la descarga", v.modificados);
+    if (v.sinRegistrar > 0)
+        lineas.push_back(
+            std::string("  ")
+                .append(std::to_string(v.sinRegistrar))
+                .append(" archivos guardados despu\u00e9s de la descarga (no est\u00e1n en el manifiesto)"));
+    if (!v.delServicio.empty()) {
+        std::size_t n = 0;
+        for (const auto& r : v.delServicio) n += r.paginas.size();
+        lineas.push_back(std::string("  ").append(std::to_string(n)) +
+                         " referencias al servicio en las p\u00e1ginas de informaci\u00f3n de alumnos, que las "
+                         "guardan as\u00ed (no son fallos)");
+    }
+    return lineas;
+}
+
 }  // namespace orvendal

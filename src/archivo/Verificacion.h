@@ -61,6 +61,10 @@ Verificacion verificarZip(const std::filesystem::path& zip);
 // By its name: a .zip file is read as one, anything else as a folder.
 Verificacion verificar(const std::filesystem::path& historicoOZip);
 
+// What a check found, a line each, grouped by kind as `verificar` prints it: first "<historic>:
+// <state>", then the counts and each group's title with its items below, indented.
+std::vector<std::string> informeVerificacion(const Verificacion& verificacion);
+
 // The browser's column, quick enough for every historic as the list opens: from the record and
 // the files' sizes and times alone (no page is read, no digest made). A file copied without its
 // time shows as modified here; verificarHistorico() tells.

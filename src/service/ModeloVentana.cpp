@@ -43,12 +43,19 @@ ModeloVentana ModeloVentana::inicial() {
     m.pasoTipo = {"2. Imprimir Boletines del Periodo"};
     m.botonImprimir = {"Imprimir"};
     m.botonDescargar = {"Descargar"};
+    m.botonReintentar = {"Reintentar fallidos", false};
     m.botonVerHistorico = {"Ver Historico A\u00f1o Seleccionado", true, false};
+    m.botonProblemas = {"Ver problemas", true, false};
+    m.tituloBusqueda = {"Buscar un alumno en todos los a\u00f1os (nombre o documento)"};
+    m.botonBuscar = {"Buscar"};
+    m.notaBusqueda = {""};
     m.textoEtapa = {".."};
     m.textoElemento = {".."};
     m.tipoDocumento = {"Seleccione que Imprimir"};
     m.periodo = {"Seleccione..."};
-    m.opcionesImpresion = {Control{"Descargar e Imprimir"}, Control{"Solo Descargar"}};
+    m.opcionesImpresion = {Control{"Descargar e Imprimir"}, Control{"Solo Descargar"}, Control{"Guardar PDF"}};
+    m.etiquetaImpresora = {"Impresora:"};
+    m.textoCola = {""};
     m.barraLote.visible = true;
     return m;
 }
@@ -68,6 +75,7 @@ void ModeloVentana::agregarSalones(const Salones& lista) {
 
 void ModeloVentana::mostrarHistoricos(const std::vector<std::filesystem::path>& carpetas) {
     historicos.clear();
+    estadosHistoricos.clear();
     historicoElegido = -1;
     for (const auto& c : carpetas) historicos.push_back(c.string());
 }
@@ -98,6 +106,7 @@ void ModeloVentana::elegirHistorico(int indice) {
     if (indice < 0 || indice >= static_cast<int>(historicos.size())) return;
     historicoElegido = indice;
     botonVerHistorico.habilitado = true;
+    botonProblemas.habilitado = true;
 }
 
 std::optional<std::filesystem::path> ModeloVentana::historicoParaVer() const {
@@ -123,6 +132,7 @@ void ModeloVentana::comenzar(Rutina rutina, int) {
     barraElementos.visible = true;
     barraEtapas.visible = true;
     botonDescargar.visible = false;
+    botonReintentar.visible = false;
     // A download started while a batch runs leaves the batch's button hidden until it ends.
     if (!hayLote()) botonImprimir.visible = true;
     botonVerHistorico.visible = true;
@@ -167,6 +177,8 @@ void ModeloVentana::terminar(Rutina rutina, const Recuento& recuento) {
     if (!rutinas_.empty()) rutinas_.pop_back();
     terminada_.emplace(rutina, recuento);
     if (rutina == Rutina::descarga) {
+        descargaConFallos = !recuento.fallos.empty();
+        botonReintentar.visible = descargaConFallos;
         if (alTerminarDescarga) alTerminarDescarga();
         return;
     }

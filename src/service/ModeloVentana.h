@@ -49,6 +49,9 @@ struct Aviso {
     std::string detalles;  // shown on request; empty: none
 };
 
+// The print choices, in the order of their buttons.
+enum class OpcionImpresion { imprimir, soloDescargar, guardarPdf };
+
 // The state of the main window's controls, and the window's side of a routine's progress: it
 // turns stages, items and messages into what the window shows. Texts are UTF-8. The window shows
 // it; tests look at it without a display.
@@ -69,23 +72,33 @@ class ModeloVentana final : public Seguimiento {
         itemMatricula;
     Control avisoImportante, notaCarpeta, notaDuracion, notaSobrescribe;
     Control botonDescargar;
+    // "Reintentar fallidos": shown while the historic has items missing or the last run had failures.
+    Control botonReintentar;
+    bool descargaConFallos = false;  // the last run's
     Barra barraEtapas, barraElementos;
     Control textoEtapa, textoElemento;
 
-    // Printing: the classroom list, the kind, the period, the print choice, the button and the bar.
+    // Printing: the classroom list, the kind, the period, the print choice, the printer, the
+    // button, the bar and the print queue's progress.
     Control pasoSalon, pasoTipo, notaBoletines;
     std::vector<std::string> salones;
     int salonElegido = -1;
     Control tipoDocumento, periodo;
-    std::array<Control, 2> opcionesImpresion;  // "Descargar e Imprimir", "Solo Descargar"
-    bool soloDescargar = false;
+    std::array<Control, 3> opcionesImpresion;  // "Descargar e Imprimir", "Solo Descargar", "Guardar PDF"
+    OpcionImpresion opcionImpresion = OpcionImpresion::imprimir;
+    Control etiquetaImpresora, impresora;
+    std::vector<std::string> impresoras;  // the printer box's lines
+    int impresoraElegida = -1;
     Control botonImprimir;
     Barra barraLote;
+    Control textoCola;
 
-    // The historic browser.
+    // The historic browser: each historic with its state, its buttons, and the student search.
     std::vector<std::string> historicos;
+    std::vector<std::string> estadosHistoricos;  // beside each historic; empty when not known
     int historicoElegido = -1;
-    Control botonVerHistorico;
+    Control botonVerHistorico, botonProblemas;
+    Control tituloBusqueda, botonBuscar, notaBusqueda;
 
     // The front end's side: running its pending events (and showing this model), a modal box
     // with an OK button, and what it does once a download has ended.
@@ -106,11 +119,11 @@ class ModeloVentana final : public Seguimiento {
     void aceptarLogin(const Sesion& sesion);
     // The classroom list's lines, after the lines already there.
     void agregarSalones(const Salones& salones);
-    // Refills the list of historics; the choice is cleared.
+    // Refills the list of historics; the choice is cleared, and so are their states.
     void mostrarHistoricos(const std::vector<std::filesystem::path>& carpetas);
     // The same with a listing's outcome: when it failed, an empty list and its message in a box.
     void mostrarHistoricos(const Resultado<std::vector<std::filesystem::path>>& listado);
-    // A choice in the list: it becomes the chosen item and enables its button for good.
+    // A choice in the list: it becomes the chosen item and enables its buttons for good.
     void elegirHistorico(int indice);
     // The chosen historic's folder; nothing with nothing chosen.
     std::optional<std::filesystem::path> historicoParaVer() const;

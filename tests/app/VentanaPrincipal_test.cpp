@@ -14,68 +14,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <functional>
+#include <mutex>
+#include <sstream>
 
-#include "support/Entorno.h"
+#include "VentanaPrueba.h"
 
 namespace orvendal {
 namespace {
 
 using pruebas::Entorno;
-
-// Records what the window asks the desktop to open or print.
-class EscritorioCaptura : public Escritorio {
-  public:
-    explicit EscritorioCaptura(std::vector<std::string>& pedidos) : pedidos_(pedidos) {}
-    Resultado<> abrir(const std::string& ruta) override {
-        pedidos_.push_back("abrir " + ruta);
-        return {};
-    }
-    Resultado<> imprimir(const std::string& ruta) override {
-        pedidos_.push_back("imprimir " + ruta);
-        return {};
-    }
-
-  private:
-    std::vector<std::string>& pedidos_;
-};
-
-// The real window against the substitute service, with its message boxes collected.
-struct Ventana : ::testing::Test {
-    explicit Ventana(prueba::Escuela escuela = prueba::escuelaMuestra()) : e(std::move(escuela)) { crear(); }
-    void crear() {
-        ventana = std::make_unique<VentanaPrincipal>(e.ajustes(), std::make_unique<TransporteCurl>(),
-                                                     std::make_unique<EscritorioCaptura>(pedidos));
-        ventana->mostrarMensaje = [this](const Aviso& a) {
-            mensajes.push_back(a.texto);
-            avisos.push_back(a);
-        };
-        ventana->terminar = [this] { terminado = true; };
-        ventana->show();
-    }
-    template <class W>
-    W* control(const char* nombre) {
-        W* w = ventana->findChild<W*>(nombre);
-        EXPECT_NE(w, nullptr) << nombre;
-        return w;
-    }
-    bool visible(const char* nombre) { return control<QWidget>(nombre)->isVisible(); }
-    void clic(const char* nombre) { QTest::mouseClick(control<QPushButton>(nombre), Qt::LeftButton); }
-    void entrar(const char* usuario, const char* clave) {
-        // QTest types ASCII keys only; the password may hold an "ñ".
-        QTest::keyClicks(control<QLineEdit>("usuario"), QString::fromUtf8(usuario));
-        control<QLineEdit>("clave")->insert(QString::fromUtf8(clave));
-        clic("botonConectar");
-    }
-
-    Entorno e;
-    std::vector<std::string> pedidos;
-    std::vector<std::string> mensajes;
-    std::vector<Aviso> avisos;
-    bool terminado = false;
-    std::unique_ptr<VentanaPrincipal> ventana;
-};
+using pruebas::lineas;
+using pruebas::Ventana;
 
 TEST_F(Ventana, OpensAsDesigned) {
     EXPECT_EQ(ventana->windowTitle(), "Historicos Orvendal Version 4.0");
@@ -113,6 +65,9 @@ TEST_F(Ventana, OpensAsDesigned) {
     EXPECT_EQ(control<QComboBox>("periodo")->currentText(), "Seleccione...");
     EXPECT_TRUE(control<QPushButton>("opcionesImpresion_0")->isChecked());
     EXPECT_EQ(control<QPushButton>("opcionesImpresion_1")->text(), "Solo Descargar");
+    EXPECT_EQ(control<QPushButton>("opcionesImpresion_2")->text(), "Guardar PDF");
+    EXPECT_FALSE(control<QPushButton>("botonReintentar")->isVisibleTo(ventana.get()));
+    EXPECT_FALSE(control<QPushButton>("botonProblemas")->isEnabled());
     EXPECT_EQ(ventana->findChild<QWidget*>("Dir1"), nullptr);  // the hidden folder list is gone
     EXPECT_EQ(ventana->sesion().idColegio, "ERROR");
 }
@@ -156,10 +111,22 @@ TEST_F(Ventana, EachModelFieldHasOneWidgetOfItsName) {
         {"periodo", nullptr},
         {"opcionesImpresion_0", &m.opcionesImpresion[0]},
         {"opcionesImpresion_1", &m.opcionesImpresion[1]},
+        {"opcionesImpresion_2", &m.opcionesImpresion[2]},
+        {"etiquetaImpresora", &m.etiquetaImpresora},
+        {"impresora", nullptr},
         {"botonImprimir", &m.botonImprimir},
         {"barraLote", nullptr},
+        {"textoCola", &m.textoCola},
+        {"botonReintentar", &m.botonReintentar},
         {"historicos", nullptr},
         {"botonVerHistorico", &m.botonVerHistorico},
+        {"botonProblemas", &m.botonProblemas},
+        {"tituloBusqueda", &m.tituloBusqueda},
+        {"textoBusqueda", nullptr},
+        {"anioBusqueda", nullptr},
+        {"botonBuscar", &m.botonBuscar},
+        {"resultadosBusqueda", nullptr},
+        {"notaBusqueda", &m.notaBusqueda},
     };
     for (const Campo& c : campos) {
         const auto widgets = ventana->findChildren<QWidget*>(c.nombre);
@@ -238,18 +205,21 @@ TEST_F(Ventana, HistoricListShowsFoldersAndOpensTheChosenOne) {
     pruebas::escribir(raiz / "57-2025" / "index.html", "<p>");
     crear();
     clic("botonesPanel_3");
-    auto* lista = control<QListWidget>("historicos");
-    ASSERT_EQ(lista->count(), 2);
-    EXPECT_EQ(lista->item(0)->text().toStdString(), (raiz / "123-2023").string());
+    auto* lista = control<QTreeWidget>("historicos");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    // The path in the first column (and its tooltip), the state beside it.
+    EXPECT_EQ(lista->topLevelItem(0)->text(0).toStdString(), (raiz / "123-2023").string());
+    EXPECT_EQ(lista->topLevelItem(0)->toolTip(0).toStdString(), (raiz / "123-2023").string());
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), "sin registro");
     clic("botonVerHistorico");
     EXPECT_TRUE(pedidos.empty());  // nothing chosen, nothing opened
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(1)).center());
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->topLevelItem(1)).center());
     EXPECT_TRUE(control<QPushButton>("botonVerHistorico")->isEnabled());
     clic("botonVerHistorico");
     EXPECT_EQ(pedidos, std::vector<std::string>{"abrir " + (raiz / "57-2025").string() + "/index.html"});
 
     // A historic without its start page says so, in Spanish, and opens nothing.
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->topLevelItem(0)).center());
     clic("botonVerHistorico");
     EXPECT_EQ(pedidos.size(), 1u);
     ASSERT_EQ(avisos.size(), 1u);
@@ -260,7 +230,7 @@ TEST_F(Ventana, HistoricListShowsFoldersAndOpensTheChosenOne) {
 
 TEST_F(Ventana, MissingArchiveRootGivesAnEmptyList) {
     clic("botonesPanel_3");
-    EXPECT_EQ(control<QListWidget>("historicos")->count(), 0);
+    EXPECT_EQ(control<QTreeWidget>("historicos")->topLevelItemCount(), 0);
     EXPECT_FALSE(control<QPushButton>("botonVerHistorico")->isEnabled());
     EXPECT_TRUE(mensajes.empty());
 }
@@ -269,7 +239,7 @@ TEST_F(Ventana, AnArchiveRootThatCannotBeReadIsToldAsTheListOpens) {
     const fs::path raiz = e.ajustes().archivo;
     fs::create_directories(raiz / "57-2025");
     clic("botonesPanel_3");
-    ASSERT_EQ(control<QListWidget>("historicos")->count(), 1);
+    ASSERT_EQ(control<QTreeWidget>("historicos")->topLevelItemCount(), 1);
     // The root becomes a file: it cannot be listed, and the list it showed is gone.
     fs::remove_all(raiz);
     pruebas::escribir(raiz, "x");
@@ -279,7 +249,7 @@ TEST_F(Ventana, AnArchiveRootThatCannotBeReadIsToldAsTheListOpens) {
     EXPECT_EQ(mensajes, std::vector<std::string>{"No se pudo leer la carpeta de los historicos " + raiz.string() +
                                                  ": Not a directory"});
     EXPECT_TRUE(visible("panelHistoricos"));
-    EXPECT_EQ(control<QListWidget>("historicos")->count(), 0);
+    EXPECT_EQ(control<QTreeWidget>("historicos")->topLevelItemCount(), 0);
 }
 
 TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {
@@ -297,11 +267,14 @@ TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {
     EXPECT_FALSE(visible("notaCarpeta"));
     EXPECT_EQ(control<QLabel>("textoEtapa")->text(), "Descargando Labels de Materias");
     clic("botonesPanel_3");
-    EXPECT_EQ(control<QListWidget>("historicos")->count(), 1);
+    auto* historicos = control<QTreeWidget>("historicos");
+    ASSERT_EQ(historicos->topLevelItemCount(), 1);
+    EXPECT_EQ(historicos->topLevelItem(0)->text(1), "completo");
     EXPECT_TRUE(fs::exists(e.historico() / "index.html"));
 }
 
 TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {
+    imprimirConComando();
     entrar("admin", "admin-2026");
     clic("botonesPanel_2");
     auto* tipo = control<QComboBox>("tipoDocumento");
@@ -322,23 +295,28 @@ TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {
     control<QComboBox>("periodo")->setCurrentIndex(2);
     mensajes.clear();
     clic("botonImprimir");
-    EXPECT_TRUE(mensajes.empty());
-    ASSERT_EQ(pedidos.size(), 7u);  // the seven students of 102
-    EXPECT_EQ(pedidos[0], "imprimir " + (e.historico() / "archivos" / "boletines" / "P3" / "1009.html").string());
     EXPECT_TRUE(visible("botonImprimir"));
     EXPECT_FALSE(visible("barraLote"));
+    ASSERT_TRUE(esperarResumenes(1));
+    const auto paginas = lineas(impresas());
+    ASSERT_EQ(paginas.size(), 7u);  // the seven students of 102
+    EXPECT_EQ(paginas[0], (e.historico() / "archivos" / "boletines" / "P3" / "1009.html").string());
+    EXPECT_EQ(mensajes,
+              std::vector<std::string>{"Entregadas 7 de 7 paginas a " + (e.temporal.ruta() / "imprimir").string()});
 
     // A typed text that matches no kind does nothing.
-    pedidos.clear();
+    mensajes.clear();
     tipo->setEditText("boletines");
     clic("botonImprimir");
-    EXPECT_TRUE(pedidos.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lineas(impresas()).size(), 7u);
     EXPECT_TRUE(mensajes.empty());
 }
 
 // The user's actions as the keyboard and mouse make them, with a reply slow enough for a second
 // one to arrive while the first still waits.
 struct VentanaComoUsuario : Ventana {
+    VentanaComoUsuario() { imprimirConComando(); }
     // Runs `accion` once the window lets events run again after `ms`.
     void luego(int ms, std::function<void()> accion) { QTimer::singleShot(ms, ventana.get(), std::move(accion)); }
     void elegirItem(const char* combo, int i) {
@@ -350,10 +328,7 @@ struct VentanaComoUsuario : Ventana {
         auto* lista = control<QListWidget>("salones");
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(fila)).center());
     }
-    int impresos() const {
-        return static_cast<int>(std::count_if(pedidos.begin(), pedidos.end(),
-                                              [](const std::string& p) { return p.starts_with("imprimir "); }));
-    }
+    int impresos() const { return static_cast<int>(lineas(impresas()).size()); }
     int peticiones(const std::string& pieza) const {
         int n = 0;
         for (const auto& p : e.peticiones()) n += p.find(pieza) != std::string::npos;
@@ -407,6 +382,8 @@ TEST_F(VentanaComoUsuario, ADoubleClickOrADoubleEnterStartsOneRun) {
     luego(50, [this] { clic("botonImprimir"); });
     clic("botonImprimir");
     EXPECT_EQ(peticiones("alumnos.php"), 1);
+    ASSERT_TRUE(esperarResumenes(1));
+    EXPECT_EQ(resumenes(), 1);
     const auto alumnos = prueba::escuelaMuestra().alumnos;
     EXPECT_EQ(impresos(),
               std::count_if(alumnos.begin(), alumnos.end(), [](const auto& a) { return a.salon == "101"; }));
@@ -497,7 +474,7 @@ TEST_F(VentanaComoUsuario, TheKeyboardWorks) {
     fs::create_directories(e.ajustes().archivo / "57-2025");
     for (const char* h : {"57-2024", "57-2025"}) pruebas::escribir(e.ajustes().archivo / h / "index.html", "<p>");
     clic("botonesPanel_3");
-    auto* historicos = control<QListWidget>("historicos");
+    auto* historicos = control<QTreeWidget>("historicos");
     historicos->setFocus();
     QTest::keyClick(historicos, Qt::Key_Down);
     QTest::keyClick(historicos, Qt::Key_Down);
@@ -554,7 +531,7 @@ TEST_F(VentanaMarcada, ServiceTextIsShownAsWrittenNeverAsMarkup) {
 TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
     // The window's own box, not the test's seam: looked at once it shows, then closed.
     VentanaPrincipal propia(e.ajustes(), std::make_unique<TransporteCurl>(),
-                            std::make_unique<EscritorioCaptura>(pedidos));
+                            std::make_unique<pruebas::EscritorioCaptura>(pedidos));
     std::vector<std::pair<Qt::TextFormat, std::string>> cajas;
     QTimer mirar;
     QObject::connect(&mirar, &QTimer::timeout, [&] {

@@ -56,7 +56,9 @@ struct Lote : ::testing::Test {
         EXPECT_TRUE(t) << tipo;
         EleccionLote eleccion{.tipo = t.value_or(TipoLote::boletines),
                               .periodo = periodo,
-                              .salida = e.ventana.soloDescargar ? SalidaLote::soloDescargar : SalidaLote::imprimir};
+                              .salida = e.ventana.opcionImpresion == OpcionImpresion::soloDescargar
+                                            ? SalidaLote::soloDescargar
+                                            : SalidaLote::imprimir};
         if (linea >= 0) eleccion.salon = leerSalon(e.ventana.salones.at(static_cast<std::size_t>(linea)));
         return eleccion;
     }
@@ -188,7 +190,7 @@ TEST_F(Lote, ReportCardPageIsLocalisedForThePeriodFolder) {
 }
 
 TEST_F(Lote, OnlyDownloadStoresAndPrintsNothing) {
-    e.ventana.soloDescargar = true;
+    e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;
     pulsar("Paz Y Salvos", 1);
     EXPECT_TRUE(fs::exists(archivo({"pazysalvos", "1001.html"})));
     EXPECT_TRUE(escritorio.pedidos.empty());
@@ -311,7 +313,7 @@ TEST_F(Lote, EnrolmentSheetsPrintWhatTheDownloadStored) {
     pruebas::escribir(archivo({"matriculas", "1011.html"}), "hoja");
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "1011,Ana\xAE"
                                                                  "1012,Luis\xAE"});
-    e.ventana.soloDescargar = true;  // printed whatever the choice
+    e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;  // printed whatever the choice
     Recuento c = pulsar("Hoja Matricula", 2);
     EXPECT_EQ(escritorio.pedidos, std::vector<std::string>{archivo({"matriculas", "1011.html"}).string()});
     ASSERT_EQ(e.mensajes.size(), 2u);
@@ -457,7 +459,7 @@ TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
 }
 
 TEST_F(Lote, EnrolmentSheetsBeforeAnyDownloadAskForTheDownloadFirst) {
-    e.ventana.soloDescargar = true;
+    e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;
     auto lote = lanzar(elegir("Hoja Matricula", 1));
     ASSERT_FALSE(lote);
     EXPECT_EQ(lote.error(), RechazoLote::hojasSinDescargar);

@@ -21,9 +21,9 @@ struct ColasVentana::Entrada final : AvisosCola {
 
     ColasVentana& dueno;
     const int id;
-    bool enLote = true;     // its batch has not returned yet
-    bool acabada = false;   // its end has reached the window's thread
-    ColaImpresion cola;     // last: its thread ends before the rest goes
+    bool enLote = true;    // its batch has not returned yet
+    bool acabada = false;  // its end has reached the window's thread
+    ColaImpresion cola;    // last: its thread ends before the rest goes
 };
 
 ColasVentana::ColasVentana(std::unique_ptr<SistemaImpresion> sistema) : sistema_(std::move(sistema)) {}

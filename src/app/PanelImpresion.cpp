@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -129,6 +130,8 @@ void PanelImpresion::mostrar(const ModeloVentana& v) {
     for (const auto& l : v.impresoras) lineas << qtexto(l);
     QStringList actuales;
     for (int i = 0; i < impresora->count(); ++i) actuales << impresora->itemText(i);
+    // Only the user's choices reach the model: refilling the box is none.
+    const QSignalBlocker sinSenales(impresora);
     if (lineas != actuales) {
         impresora->clear();
         impresora->addItems(lineas);

@@ -235,8 +235,11 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
     connect(impresion_->botonImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
 
     // Every choice reaches the model as it is made, so that no refresh can undo it.
-    connect(impresion_->grupoImpresion, &QButtonGroup::idClicked, this,
-            [this](int id) { modelo_.opcionImpresion = static_cast<OpcionImpresion>(id); });
+    connect(impresion_->grupoImpresion, &QButtonGroup::idClicked, this, [this](int id) {
+        modelo_.opcionImpresion = static_cast<OpcionImpresion>(id);
+        ajustarImpresora();
+        sincronizar();
+    });
     connect(impresion_->impresora, &QComboBox::currentIndexChanged, this,
             [this](int fila) { modelo_.impresoraElegida = fila; });
     connect(impresion_->salones, &QListWidget::itemSelectionChanged, this, [this] {
@@ -341,8 +344,12 @@ void VentanaPrincipal::listarImpresoras() {
     modelo_.impresoraElegida = -1;
     for (std::size_t i = 0; i < destinos_.size(); ++i)
         if (destinos_[i].nombre == nombre) modelo_.impresoraElegida = static_cast<int>(i);
-    // With none, the batch says why when it starts.
-    modelo_.impresora.habilitado = !destinos_.empty();
+    ajustarImpresora();
+}
+
+void VentanaPrincipal::ajustarImpresora() {
+    // With none, the batch says why when it starts; only "Descargar e Imprimir" prints on one.
+    modelo_.impresora.habilitado = !destinos_.empty() && modelo_.opcionImpresion == OpcionImpresion::imprimir;
 }
 
 void VentanaPrincipal::conectar() {

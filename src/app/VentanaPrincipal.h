@@ -74,6 +74,7 @@ class VentanaPrincipal : public QWidget {
     void imprimir();
     void elegirTipo();
     void listarImpresoras();
+    void ajustarImpresora();
     void colaAvanzada(ModoCola modo, int hechas, int total, bool ultima);
     void colaTerminada(const ResumenCola& resumen);
     void verHistorico();

@@ -20,7 +20,6 @@
 
 namespace orvendal::pruebas {
 
-
 // Records what the window asks the desktop to open or print.
 class EscritorioCaptura : public Escritorio {
   public:

@@ -162,5 +162,40 @@ TEST(Verificacion, AHistoricWithoutRecordOrBeingWrittenOrUnreadableIsNeverComple
     EXPECT_EQ(verificar(e.temporal.ruta() / "roto.zip").estado().texto(), "ilegible");
 }
 
+// The report both front ends show: the state first, then each group under its title, the pages
+// an item is in named up to three.
+TEST(Verificacion, TheReportGroupsWhatWasFoundByKind) {
+    Verificacion v;
+    v.historico = "/archivo/57-2026";
+    v.conRegistro = true;
+    v.paginas = 12;
+    v.referencias = 40;
+    v.archivos = 30;
+    v.faltantes = {{"archivos/fotos/1001-alumno.jpg", {"a.html", "b.html", "c.html", "d.html", "e.html"}}};
+    v.vacios = {{"archivos/salones/101.html", {"index.html"}}};
+    v.fallidos = {{"archivos/infoFinal/1003.html", "https://s/x", "estado 500"}, {"", "https://s/lista", "corte"}};
+    v.modificados = {"archivos/images/logo.png"};
+    v.sinRegistrar = 2;
+    v.delServicio = {{"https://s/y", {"p.html", "q.html"}}};
+    EXPECT_EQ(
+        informeVerificacion(v),
+        (Lista{
+            "/archivo/57-2026: faltan 4, modificado", "  12 p\u00e1ginas, 40 referencias, 30 archivos",
+            "  faltan (1):", "    archivos/fotos/1001-alumno.jpg (en a.html, b.html, c.html y 2 p\u00e1ginas m\u00e1s)",
+            "  vac\u00edos (1):", "    archivos/salones/101.html (en index.html)",
+            "  fallaron en la \u00faltima descarga (2):", "    archivos/infoFinal/1003.html: https://s/x (estado 500)",
+            "    https://s/lista (corte)", "  modificados desde la descarga (1):", "    archivos/images/logo.png",
+            "  2 archivos guardados despu\u00e9s de la descarga (no est\u00e1n en el manifiesto)",
+            "  2 referencias al servicio en las p\u00e1ginas de informaci\u00f3n de alumnos, que las "
+            "guardan as\u00ed (no son fallos)"}));
+
+    Verificacion ocupado;
+    ocupado.historico = "/archivo/57-2026";
+    ocupado.ocupado = true;
+    EXPECT_EQ(informeVerificacion(ocupado),
+              (Lista{"/archivo/57-2026: en uso",
+                     "  otra ejecuci\u00f3n lo est\u00e1 escribiendo; verif\u00edquelo cuando termine"}));
+}
+
 }  // namespace
 }  // namespace orvendal

@@ -1,0 +1,152 @@
+// The historic browser's states, problems and student search, and "Reintentar fallidos" on the
+// download panel.
+#include "app/PanelHistoricos.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "VentanaPrueba.h"
+#include "archivo/IndiceAlumnos.h"
+
+namespace orvendal {
+namespace {
+
+// A window logged in as the administrator; `descargar` runs the whole download from its panel.
+struct Historicos : pruebas::Ventana {
+    void descargar() {
+        entrar("admin", "admin-2026");
+        clic("botonesPanel_1");
+        clic("botonDescargar");
+        mensajes.clear();
+        avisos.clear();
+    }
+    QTreeWidget* lista() { return control<QTreeWidget>("historicos"); }
+    void elegir(QTreeWidget* arbol, int fila) {
+        QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {},
+                          arbol->visualItemRect(arbol->topLevelItem(fila)).center());
+    }
+    void buscar(const char* texto) {
+        auto* caja = control<QLineEdit>("textoBusqueda");
+        caja->clear();
+        QTest::keyClicks(caja, texto);
+        QTest::keyClick(caja, Qt::Key_Return);
+    }
+    // The results' lines: year, classroom, name, id and stored file, " | " between.
+    std::vector<std::string> resultados() {
+        std::vector<std::string> r;
+        auto* arbol = control<QTreeWidget>("resultadosBusqueda");
+        for (int i = 0; i < arbol->topLevelItemCount(); ++i) {
+            QStringList columnas;
+            for (int c = 0; c < arbol->columnCount(); ++c) columnas << arbol->topLevelItem(i)->text(c);
+            r.push_back(columnas.join(" | ").toStdString());
+        }
+        return r;
+    }
+};
+
+TEST_F(Historicos, EachHistoricShowsItsStateAndItsProblemsOnRequest) {
+    descargar();
+    clic("botonesPanel_3");
+    ASSERT_EQ(lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(lista()->topLevelItem(0)->text(1), "completo");
+    EXPECT_FALSE(control<QPushButton>("botonProblemas")->isEnabled());
+
+    const fs::path logo = e.historico() / "archivos" / "images" / "logo.png";
+    ASSERT_TRUE(fs::remove(logo));
+    clic("botonesPanel_0");
+    clic("botonesPanel_3");
+    EXPECT_EQ(lista()->topLevelItem(0)->text(1), "faltan 1");
+    elegir(lista(), 0);
+    clic("botonProblemas");
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
+    EXPECT_TRUE(avisos[0].texto.starts_with(e.historico().string() + ": faltan ")) << avisos[0].texto;
+    EXPECT_NE(avisos[0].detalles.find("  desaparecidos desde la descarga (1):\n    archivos/images/logo.png\n"),
+              std::string::npos)
+        << avisos[0].detalles;
+    EXPECT_NE(avisos[0].detalles.find("  faltan ("), std::string::npos) << avisos[0].detalles;
+    // The full check's count is the state from now on.
+    EXPECT_EQ(lista()->topLevelItem(0)->text(1).toStdString(), avisos[0].texto.substr(avisos[0].texto.find(": ") + 2));
+}
+
+TEST_F(Historicos, ACompleteHistoricsProblemsBoxSaysSo) {
+    descargar();
+    clic("botonesPanel_3");
+    elegir(lista(), 0);
+    clic("botonProblemas");
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::informacion);
+    EXPECT_EQ(avisos[0].texto, e.historico().string() + ": completo");
+    EXPECT_TRUE(avisos[0].detalles.starts_with("  ")) << avisos[0].detalles;
+}
+
+TEST_F(Historicos, TheSearchFindsStudentsAcrossTheYearsAndOpensADocument) {
+    descargar();
+    clic("botonesPanel_3");
+    const std::string anio = e.historico().filename().string().substr(e.historico().filename().string().rfind('-') + 1);
+    auto* anios = control<QComboBox>("anioBusqueda");
+    ASSERT_EQ(anios->count(), 2);
+    EXPECT_EQ(anios->itemText(1).toStdString(), anio);
+
+    buscar("ana pena");  // "Ana María Peña", capitals and accents aside
+    const auto lineas = resultados();
+    ASSERT_FALSE(lineas.empty());
+    for (const auto& l : lineas)
+        EXPECT_TRUE(l.starts_with(anio + " | Primero A | Ana Mar\u00eda Pe\u00f1a | 1001 | ")) << l;
+    EXPECT_EQ(control<QLabel>("notaBusqueda")->text().toStdString(),
+              "1 alumno; abra un archivo con doble clic o Enter");
+    auto* arbol = control<QTreeWidget>("resultadosBusqueda");
+    const std::string ruta = arbol->topLevelItem(0)->data(4, kRolRuta).toString().toStdString();
+    EXPECT_TRUE(ruta.starts_with(e.historico().string() + "/")) << ruta;
+    EXPECT_TRUE(fs::exists(ruta)) << ruta;
+    arbol->setFocus();
+    arbol->setCurrentItem(arbol->topLevelItem(0));
+    QTest::keyClick(arbol, Qt::Key_Return);
+    EXPECT_EQ(pedidos, std::vector<std::string>{"abrir " + ruta});
+
+    // A deleted index is rebuilt from the historics; a year with no historic finds nothing.
+    ASSERT_TRUE(fs::remove(rutaIndice(e.ajustes().archivo)));
+    buscar("1001");
+    EXPECT_EQ(resultados(), lineas);
+    buscar("zzzz");
+    EXPECT_TRUE(resultados().empty());
+    EXPECT_EQ(control<QLabel>("notaBusqueda")->text().toStdString(), "Ning\u00fan alumno coincide con \"zzzz\"");
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(Historicos, RetryingFetchesOnlyWhatFailedAndEndsWithTheClosingBox) {
+    e.servicio.fallar("/salones/57/2010/infoFinal/1003/quorvexo/", {.estado = 500});
+    entrar("admin", "admin-2026");
+    clic("botonesPanel_1");
+    EXPECT_FALSE(visible("botonReintentar"));
+    clic("botonDescargar");
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_NE(mensajes[0].find("Fallaron"), std::string::npos) << mensajes[0];
+    EXPECT_TRUE(visible("botonReintentar"));
+
+    // The historic's state shows it too, in a window opened later.
+    crear();
+    mensajes.clear();
+    avisos.clear();
+    entrar("admin", "admin-2026");
+    clic("botonesPanel_1");
+    EXPECT_TRUE(visible("botonReintentar"));
+    EXPECT_TRUE(visible("botonDescargar"));
+
+    e.servicio.limpiarFallas();
+    e.servicio.limpiarRegistro();
+    clic("botonReintentar");
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0], "Listo Historico\n\nCarpeta del hist\u00f3rico: " + e.historico().string());
+    int informes = 0;
+    for (const auto& p : e.servicio.registro()) informes += p.objetivo.starts_with("/salones/57/2010/infoFinal/");
+    EXPECT_EQ(informes, 1);
+    EXPECT_FALSE(visible("botonReintentar"));
+    clic("botonesPanel_3");
+    EXPECT_EQ(lista()->topLevelItem(0)->text(1), "completo");
+}
+
+}  // namespace
+}  // namespace orvendal

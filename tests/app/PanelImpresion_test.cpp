@@ -1,0 +1,201 @@
+// The print panel's batches through their print queue: order, progress, the summary box, the
+// printer box, "Guardar PDF" and closing while a queue runs.
+#include "app/PanelImpresion.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+#include "VentanaPrueba.h"
+#include "platform/Escritorio.h"
+#include "platform/Procesos.h"
+#include "printing/Lotes.h"
+#include "support/Huerfanos.h"
+#include "support/Variable.h"
+
+namespace orvendal {
+namespace {
+
+using pruebas::lineas;
+
+// The print panel after a login as the administrator, a kind and a classroom chosen.
+struct Impresion : pruebas::Ventana {
+    void preparar(int tipo, int salon) {
+        entrar("admin", "admin-2026");
+        clic("botonesPanel_2");
+        auto* c = control<QComboBox>("tipoDocumento");
+        c->setCurrentIndex(tipo);
+        emit c->activated(tipo);
+        control<QListWidget>("salones")->setCurrentRow(salon);
+    }
+    // The stored pages of Paz Y Salvos of classroom 101, in class order.
+    std::vector<std::string> pazYSalvos101() const {
+        std::vector<std::string> p;
+        for (int id = 1001; id <= 1008; ++id)
+            p.push_back((e.historico() / "archivos" / "pazysalvos" / (std::to_string(id) + ".html")).string());
+        return p;
+    }
+    QString textoCola() { return control<QLabel>("textoCola")->text(); }
+    // The rendering job replaced by a script that writes a stand-in PDF; the browser check passes.
+    void renderizarConGuion() {
+        const fs::path trabajo = e.temporal.ruta() / "trabajo";
+        pruebas::guion(trabajo, "printf '%%PDF' > \"$2\"\n");
+        ventana->trabajoImpresion = trabajo.string();
+    }
+    pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "/bin/true"};
+};
+
+constexpr int kPazYSalvos = 3;
+
+TEST_F(Impresion, TheQueueHandsThePagesOnInClassOrderAfterThePanelIsBackAndTellsItsEnd) {
+    // The command waits for the gate, so the batch is seen to return before the queue ends; the
+    // page of 1004 fails with a reason.
+    const fs::path puerta = e.temporal.ruta() / "puerta";
+    imprimirConComando("1004");
+    const fs::path comando = e.temporal.ruta() / "imprimir";
+    const std::string cuerpo = pruebas::leer(comando);
+    pruebas::escribir(comando, "#!/bin/sh\nwhile [ ! -e '" + puerta.string() + "' ]; do sleep 0.02; done\n" +
+                                   cuerpo.substr(cuerpo.find('\n') + 1));
+    std::vector<QString> colaAlTerminar;
+    ventana->mostrarMensaje = [&](const Aviso& a) {
+        mensajes.push_back(a.texto);
+        avisos.push_back(a);
+        colaAlTerminar.push_back(textoCola());
+    };
+    preparar(kPazYSalvos, 0);
+    clic("botonImprimir");
+    EXPECT_TRUE(visible("botonImprimir"));
+    EXPECT_TRUE(control<QPushButton>("botonImprimir")->isEnabled());
+    EXPECT_EQ(resumenes(), 0);
+    EXPECT_TRUE(mensajes.empty());
+    pruebas::escribir(puerta, "");
+    ASSERT_TRUE(esperarResumenes(1));
+
+    // Two commands run at once, so their log is in the order they ended; the order of hand-over
+    // is the printer test's.
+    std::vector<std::string> esperadas = pazYSalvos101();
+    const std::string fallida = esperadas[3];
+    esperadas.erase(esperadas.begin() + 3);
+    auto entregadas = lineas(impresas());
+    std::sort(entregadas.begin(), entregadas.end());
+    EXPECT_EQ(entregadas, esperadas);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
+    EXPECT_EQ(avisos[0].texto,
+              "Entregadas 7 de 8 paginas a " + comando.string() + "\n1 fallaron; vea los detalles");
+    EXPECT_EQ(avisos[0].detalles, fallida + ": la bandeja esta vacia\n");
+    EXPECT_EQ(colaAlTerminar, std::vector<QString>{"Imprimiendo 8 de 8"});
+}
+
+TEST_F(Impresion, NoPrinterIsSaidAtOnceTheBatchStoresItsPagesAndNoJobStarts) {
+    sistema->lista.clear();
+    renderizarConGuion();
+    preparar(kPazYSalvos, 0);
+    EXPECT_EQ(control<QComboBox>("impresora")->count(), 0);
+    EXPECT_FALSE(control<QComboBox>("impresora")->isEnabled());
+    clic("botonImprimir");
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
+    EXPECT_TRUE(avisos[0].texto.starts_with("No hay ninguna impresora configurada; las paginas quedan guardadas"))
+        << avisos[0].texto;
+    for (const auto& p : pazYSalvos101()) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(sistema->trabajos().empty());
+    EXPECT_EQ(textoCola(), "");
+}
+
+TEST_F(Impresion, ThePrinterBoxListsTheDestinationsAndTheChosenOneGetsTheJobs) {
+    preparar(kPazYSalvos, 0);
+    auto* impresora = control<QComboBox>("impresora");
+    ASSERT_EQ(impresora->count(), 2);
+    EXPECT_EQ(impresora->itemText(0), "oficina (Impresora de la oficina)");
+    EXPECT_EQ(impresora->itemText(1), "sala");
+    EXPECT_EQ(impresora->currentIndex(), 1);  // the default one
+    EXPECT_TRUE(impresora->isEnabled());
+
+    // The setting chooses first; the user's choice then stands, panel after panel.
+    e.contexto.ajustes.impresora = "oficina";
+    crear();
+    renderizarConGuion();
+    preparar(kPazYSalvos, 0);
+    impresora = control<QComboBox>("impresora");
+    EXPECT_EQ(impresora->currentIndex(), 0);
+    impresora->setCurrentIndex(1);
+    clic("botonesPanel_1");
+    clic("botonesPanel_2");
+    EXPECT_EQ(impresora->currentIndex(), 1);
+    clic("botonImprimir");
+    ASSERT_TRUE(esperarResumenes(1));
+    std::vector<std::string> esperados;
+    for (int id = 1001; id <= 1008; ++id) esperados.push_back("sala " + std::to_string(id) + ".html");
+    EXPECT_EQ(sistema->trabajos(), esperados);
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Enviadas 8 de 8 paginas a la impresora sala"});
+    EXPECT_EQ(textoCola(), "Imprimiendo 8 de 8");
+}
+
+TEST_F(Impresion, APrintCommandReplacesThePrinterBox) {
+    imprimirConComando();
+    preparar(kPazYSalvos, 0);
+    EXPECT_FALSE(control<QComboBox>("impresora")->isVisible());
+    EXPECT_FALSE(control<QLabel>("etiquetaImpresora")->isVisible());
+    clic("botonImprimir");
+    ASSERT_TRUE(esperarResumenes(1));
+    auto entregadas = lineas(impresas());
+    std::sort(entregadas.begin(), entregadas.end());
+    EXPECT_EQ(entregadas, pazYSalvos101());
+    EXPECT_TRUE(sistema->trabajos().empty());
+}
+
+TEST_F(Impresion, SavingPdfOffersToOpenTheFolder) {
+    pruebas::Variable sinSustituto("ORVENDAL_NAVEGADOR", "");  // the real browser and the real job
+    ASSERT_TRUE(buscarNavegador()) << "no chromium-headless-shell or chromium on PATH";
+    ASSERT_TRUE(buscarPrograma("pdfunite")) << "pdfunite is missing (scripts/pruebas.sh installs poppler-utils)";
+    preparar(kPazYSalvos, 0);
+    clic("opcionesImpresion_2");
+    EXPECT_FALSE(control<QComboBox>("impresora")->isEnabled());
+    clic("botonImprimir");
+    ASSERT_TRUE(esperarResumenes(1));
+    const fs::path carpeta = e.historico() / "archivos" / "pazysalvos" / "pdf";
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0].texto, "Guardados 8 de 8 PDF en " + carpeta.string() + "; el lote completo en " +
+                                      (carpeta / "Paz Y Salvos 101.pdf").string() +
+                                      "\n\n\u00bfAbrir la carpeta de los PDF?");
+    EXPECT_TRUE(preguntas[0].detalles.empty()) << preguntas[0].detalles;
+    EXPECT_TRUE(mensajes.empty());
+    EXPECT_EQ(pedidos, std::vector<std::string>{"abrir " + carpeta.string()});
+    EXPECT_TRUE(fs::exists(carpeta / "1001 Ana Mar\u00eda Pe\u00f1a.pdf"));
+    EXPECT_EQ(textoCola(), "Guardando PDF 8 de 8");
+    EXPECT_TRUE(control<QPushButton>("opcionesImpresion_2")->isChecked());
+}
+
+TEST_F(Impresion, EnrolmentSheetsBeforeAnyDownloadAskForTheDownloadFirst) {
+    imprimirConComando();
+    preparar(5, 0);  // Hoja Matricula
+    clic("botonImprimir");
+    EXPECT_EQ(mensajes, std::vector<std::string>{kHojasSinDescargar});
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resumenes(), 0);
+    EXPECT_TRUE(lineas(impresas()).empty());
+}
+
+TEST_F(Impresion, ClosingCancelsTheQueueAndItsJobsEndKeepingTheStoredPages) {
+    // A command that never ends by itself, with a child of its own.
+    pruebas::adoptarHuerfanos();
+    const fs::path pids = e.temporal.ruta() / "pids";
+    imprimirConComando();
+    pruebas::guion(e.temporal.ruta() / "imprimir", "echo $$ >> '" + pids.string() + "'\nsleep 600 & wait\n");
+    preparar(kPazYSalvos, 0);
+    clic("botonImprimir");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lineas(pids).size() == 2; }, 60000));
+    ventana->close();
+    EXPECT_TRUE(terminado);
+    EXPECT_EQ(pruebas::procesosQueQuedan(), std::vector<std::string>{});
+    for (const auto& p : pazYSalvos101()) EXPECT_TRUE(fs::exists(p)) << p;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resumenes(), 0);  // a cancelled queue tells nothing
+}
+
+}  // namespace
+}  // namespace orvendal

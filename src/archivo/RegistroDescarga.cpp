@@ -199,12 +199,48 @@ Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historic
     return std::optional<RegistroDescarga>(std::move(registro).valor());
 }
 
-Resultado<> guardarRegistro(const fs::path& historico, const RegistroDescarga& r) {
+namespace {
+
+Resultado<> reemplazarRegistro(const fs::path& historico, const RegistroDescarga& r) {
     const fs::path propia = historico / archivos::kCarpetaPropia;
     if (auto hecha = archivos::crearCarpeta(propia); !hecha) return hecha;
     archivos::ArchivoTemporal registro(propia / kArchivoRegistro);
     if (auto escrito = registro.escribir(serializarRegistro(r)); !escrito) return escrito;
-    if (auto confirmado = registro.confirmar(); !confirmado) return confirmado;
+    return registro.confirmar();
+}
+
+std::optional<Huella> huellaDe(const fs::path& ruta) {
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) != 0) return std::nullopt;
+    auto resumen = resumen::sha256Archivo(ruta);
+    if (!resumen) return std::nullopt;
+    return Huella{resumen->sha256, resumen->tamano,
+                  static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+Resultado<> registrarGuardados(const fs::path& historico, const std::vector<std::string>& relativas) {
+    auto leido = leerRegistro(historico);
+    if (!leido) return leido.error();
+    if (!leido.valor() || relativas.empty()) return {};
+    RegistroDescarga r = std::move(*leido.valor());
+    std::unordered_set<std::string> guardados;
+    for (const auto& relativa : relativas) {
+        if (esPropio(relativa)) continue;
+        auto huella = huellaDe(historico / relativa);
+        if (!huella) continue;
+        r.manifiesto[relativa] = std::move(*huella);
+        guardados.insert(relativa);
+    }
+    std::erase_if(r.fallidos, [&](const FalloRegistrado& f) { return guardados.contains(f.ruta); });
+    std::erase_if(r.ausentes, [&](const std::string& a) { return guardados.contains(a); });
+    return reemplazarRegistro(historico, r);
+}
+
+Resultado<> guardarRegistro(const fs::path& historico, const RegistroDescarga& r) {
+    if (auto reemplazado = reemplazarRegistro(historico, r); !reemplazado) return reemplazado;
+    const fs::path propia = historico / archivos::kCarpetaPropia;
     std::string corrida = escapar(r.cuando);
     corrida.append("\t").append(escapar(r.usuario)).append("\t").append(escapar(r.version)).append("\t");
     corrida.append(r.soloFaltantes ? "solo-faltantes" : "completo").append("\t");
@@ -251,13 +287,8 @@ Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& hist
             manifiesto.insert(*previa);
             return;
         }
-        struct stat st {};
-        if (::stat(ruta.c_str(), &st) != 0) return;
-        auto resumen = resumen::sha256Archivo(ruta);
         // One it cannot read stays out, to be told as not in the record.
-        if (!resumen) return;
-        manifiesto[relativa] = {resumen->sha256, resumen->tamano,
-                                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+        if (auto huella = huellaDe(ruta)) manifiesto[relativa] = std::move(*huella);
     });
     if (!recorrido) return recorrido.error();
     if (base.conservarDesaparecidos)

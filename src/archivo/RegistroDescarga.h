@@ -68,6 +68,13 @@ Resultado<std::optional<RegistroDescarga>> leerRegistro(const std::filesystem::p
 // Replaces the record atomically and adds the run's line to the list of runs.
 Resultado<> guardarRegistro(const std::filesystem::path& historico, const RegistroDescarga& registro);
 
+// Files the program stored in the historic after its record (a batch re-storing pages, with its
+// images): the manifest takes their digests as they are now, so that they are not taken for files
+// changed by someone else, and an item the last run failed that is now stored is no longer
+// failed. Only the record is replaced (atomically); no run is added to the list of runs. A
+// historic without a record is left without one; a path that cannot be read stays as it was.
+Resultado<> registrarGuardados(const std::filesystem::path& historico, const std::vector<std::string>& relativas);
+
 // What the manifest starts from: the last one, the files this run wrote, and whether the files
 // of the last one that are gone stay in it (a repair, which restores only what failed) or not
 // (a whole run, which makes the historic anew).

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "archivo/RegistroDescarga.h"
 #include "platform/Archivos.h"
 #include "platform/Azar.h"
 #include "platform/Cerrojo.h"
@@ -305,6 +306,13 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
     (void)crearCarpetas(t.ajustes().archivo, imagenes);
     t.guardarArchivo(t.imagenesColegio() + "logo.png", imagenes / "logo.png");
     for (const auto& url : lote.imagenes) t.guardarArchivo(url, imagenes / url.substr(url.rfind('/') + 1));
+    // What the batch stored anew is the program's own writing: the historic's manifest follows it.
+    std::vector<std::string> guardadas;
+    for (const Anotacion& a : t.anotaciones())
+        if (!a.fallo && !a.ruta.empty()) guardadas.push_back(a.ruta);
+    if (auto registrado = registrarGuardados(t.carpetaHistorico(), guardadas); !registrado)
+        t.anotar(Fallo{rutaRegistro(t.carpetaHistorico()).string(),
+                       "no se pudo actualizar el registro: " + registrado.error().motivo});
 
     s.terminar(Rutina::lote, t.recuento());
     const Recuento& c = t.recuento();

@@ -2,11 +2,10 @@
 // printer box, "Guardar PDF" and closing while a queue runs.
 #include "app/PanelImpresion.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <algorithm>
 
 #include "VentanaPrueba.h"
 #include "platform/Escritorio.h"
@@ -83,8 +82,7 @@ TEST_F(Impresion, TheQueueHandsThePagesOnInClassOrderAfterThePanelIsBackAndTells
     EXPECT_EQ(entregadas, esperadas);
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
-    EXPECT_EQ(avisos[0].texto,
-              "Entregadas 7 de 8 paginas a " + comando.string() + "\n1 fallaron; vea los detalles");
+    EXPECT_EQ(avisos[0].texto, "Entregadas 7 de 8 paginas a " + comando.string() + "\n1 fallaron; vea los detalles");
     EXPECT_EQ(avisos[0].detalles, fallida + ": la bandeja esta vacia\n");
     EXPECT_EQ(colaAlTerminar, std::vector<QString>{"Imprimiendo 8 de 8"});
 }

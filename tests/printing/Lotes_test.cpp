@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 
+#include "archivo/RegistroDescarga.h"
+#include "archivo/Verificacion.h"
 #include "download/Etiquetas.h"
 #include "platform/Escritorio.h"
 #include "platform/Texto.h"
@@ -15,6 +17,7 @@
 #include "service/Localizacion.h"
 #include "service/Materias.h"
 #include "service/Salones.h"
+#include "support/Corrida.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
@@ -468,6 +471,29 @@ TEST_F(Lote, EnrolmentSheetsBeforeAnyDownloadAskForTheDownloadFirst) {
     EXPECT_TRUE(e.mensajes.empty());
     EXPECT_TRUE(e.servicio.registro().empty());
     EXPECT_TRUE(escritorio.pedidos.empty());
+}
+
+// A batch re-stores pages the download stored, and the images: its own writing, which the
+// historic's record follows, so that the historic does not read as changed; an item the download
+// failed and the batch stored is no longer missing. No run is added to the list of runs.
+TEST_F(Lote, TheHistoricsRecordFollowsWhatTheBatchStored) {
+    e.servicio.fallar("/salones/57/2010/infoFinal/1003/quorvexo/", {.estado = 500});
+    pruebas::descargarTodo(e);
+    const fs::path propia = e.historico() / ".orvendal";
+    const std::string corridas = pruebas::leer(propia / kArchivoEjecuciones);
+    EXPECT_EQ(estadoRapido(e.historico()).texto(), "faltan 1");
+    e.servicio.limpiarFallas();
+    e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;
+    Recuento c = pulsar("Informe Final", 1);
+    EXPECT_TRUE(c.fallos.empty());
+    EXPECT_EQ(estadoRapido(e.historico()).texto(), "completo");
+    EXPECT_TRUE(verificarHistorico(e.historico()).estado().completo());
+    EXPECT_EQ(pruebas::leer(propia / kArchivoEjecuciones), corridas);
+
+    // A historic without a record stays without one.
+    fs::remove_all(propia);
+    pulsar("Paz Y Salvos", 1);
+    EXPECT_FALSE(fs::exists(rutaRegistro(e.historico())));
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ class ColasVentana final : public QObject {
     void devolver(ColaImpresion& cola);
     // Ends every queue's jobs now and waits until each has ended (the window closing).
     void cancelarTodas();
-    bool hayEnCurso() const { return !colas_.empty(); }
 
     // On the window's thread. `ultima`: the queue of the batch started last.
     std::function<void(ModoCola modo, int hechas, int total, bool ultima)> alAvanzar;

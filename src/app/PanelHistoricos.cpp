@@ -12,6 +12,7 @@
 
 #include "app/Controles.h"
 #include "archivo/IndiceAlumnos.h"
+#include "service/CarpetaHistorico.h"
 
 namespace orvendal {
 namespace {
@@ -142,7 +143,11 @@ void PanelHistoricos::mostrarBusqueda(const Busqueda& busqueda) {
             continue;
         }
         for (const auto& d : h.documentos) {
-            auto* item = new QTreeWidgetItem(resultadosBusqueda, alumno + QStringList{qtexto(d.filename().string())});
+            // By its folder too: a student's pages of every kind share one name.
+            const auto relativa = d.lexically_relative(h.historico / carpeta::kArchivos);
+            const std::string nombre =
+                relativa.empty() || *relativa.begin() == ".." ? d.filename().string() : relativa.generic_string();
+            auto* item = new QTreeWidgetItem(resultadosBusqueda, alumno + QStringList{qtexto(nombre)});
             item->setData(4, kRolRuta, qtexto(d.string()));
             item->setToolTip(4, qtexto(d.string()));
         }

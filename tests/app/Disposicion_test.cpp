@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/VentanaPrincipal.h"
+#include "printing/SistemaImpresion.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
@@ -19,6 +20,16 @@ class EscritorioMudo : public Escritorio {
   public:
     Resultado<> abrir(const std::string&) override { return {}; }
     Resultado<> imprimir(const std::string&) override { return {}; }
+};
+
+// Two printers, the second one's name long, as an office's can be.
+class SistemaDosImpresoras : public SistemaImpresion {
+  public:
+    Resultado<std::vector<DestinoImpresion>> destinos() override {
+        return std::vector<DestinoImpresion>{{"oficina", "", true}, {"sala-profesores", "Impresora de la sala", false}};
+    }
+    std::optional<Papel> papelPredeterminado(const std::string&) override { return std::nullopt; }
+    Resultado<int> enviar(const std::string&, const fs::path&, const std::string&, const Papel&) override { return 1; }
 };
 
 template <class W>
@@ -84,7 +95,8 @@ TEST(Disposicion, EveryTextShowsWholeOnEveryPanelAtTheDefaultAndALargerFont) {
         SCOPED_TRACE("font points " + std::to_string(puntos));
         LetraAplicacion letra(puntos);
         pruebas::Entorno e;
-        VentanaPrincipal ventana(e.ajustes(), std::make_unique<TransporteCurl>(), std::make_unique<EscritorioMudo>());
+        VentanaPrincipal ventana(e.ajustes(), std::make_unique<TransporteCurl>(), std::make_unique<EscritorioMudo>(),
+                                 std::make_unique<SistemaDosImpresoras>());
         std::vector<std::string> mensajes;
         ventana.mostrarMensaje = [&](const Aviso& a) { mensajes.push_back(a.texto); };
         ventana.terminar = [] {};
@@ -125,12 +137,28 @@ TEST(Disposicion, EveryTextShowsWholeOnEveryPanelAtTheDefaultAndALargerFont) {
             mirar(tipo->itemText(i).toStdString());
         }
 
-        // A run shows its bars and texts where the notes were.
+        for (const char* opcion : {"opcionesImpresion_2", "opcionesImpresion_1", "opcionesImpresion_0"}) {
+            clic(opcion);
+            mirar(opcion);
+        }
+
+        // A run shows its bars and texts where the notes were; one with a failure, "Reintentar
+        // fallidos" too.
+        e.servicio.fallar("/salones/57/2010/infoFinal/1003/quorvexo/", {.estado = 500});
         clic("botonesPanel_1");
         clic("botonDescargar");
         ASSERT_EQ(mensajes.size(), 1u);
         EXPECT_TRUE(mensajes[0].starts_with("Listo Historico\n")) << mensajes[0];
+        EXPECT_TRUE(hijo<QPushButton>(ventana, "botonReintentar")->isVisible());
         mirar("after a download");
+
+        // The historic browser with a state beside the historic and a search's results.
+        clic("botonesPanel_3");
+        QTest::keyClicks(hijo<QLineEdit>(ventana, "textoBusqueda"), "ana");
+        clic("botonBuscar");
+        mirar("after a search");
+        EXPECT_TRUE(hijo<QLabel>(ventana, "notaBusqueda")->text().startsWith("1 alumno"));
+        EXPECT_EQ(ventana.size(), tamano);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "VentanaPrueba.h"
 #include "archivo/IndiceAlumnos.h"
@@ -95,6 +96,9 @@ TEST_F(Historicos, TheSearchFindsStudentsAcrossTheYearsAndOpensADocument) {
     ASSERT_FALSE(lineas.empty());
     for (const auto& l : lineas)
         EXPECT_TRUE(l.starts_with(anio + " | Primero A | Ana Mar\u00eda Pe\u00f1a | 1001 | ")) << l;
+    EXPECT_NE(std::find(lineas.begin(), lineas.end(),
+                        anio + " | Primero A | Ana Mar\u00eda Pe\u00f1a | 1001 | certificados/1001.html"),
+              lineas.end());  // each file by its folder: every kind names its pages alike
     EXPECT_EQ(control<QLabel>("notaBusqueda")->text().toStdString(),
               "1 alumno; abra un archivo con doble clic o Enter");
     auto* arbol = control<QTreeWidget>("resultadosBusqueda");

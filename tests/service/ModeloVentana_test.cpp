@@ -286,10 +286,32 @@ TEST(ModeloVentana, AChosenHistoricIsTheOneToView) {
     v.elegirHistorico(1);
     EXPECT_EQ(v.historicoParaVer(), std::filesystem::path("/a/57-2026"));
     EXPECT_TRUE(v.botonVerHistorico.habilitado);
+    EXPECT_TRUE(v.botonProblemas.habilitado);
     // A refill clears the choice; the button stays enabled.
     v.mostrarHistoricos({"/a/57-2026"});
     EXPECT_EQ(v.historicoParaVer(), std::nullopt);
     EXPECT_TRUE(v.botonVerHistorico.habilitado);
+}
+
+TEST(ModeloVentana, RetryingIsOfferedAfterADownloadWithFailuresAndHiddenWhileOneRuns) {
+    auto v = ModeloVentana::inicial();
+    EXPECT_FALSE(v.botonReintentar.visible);
+    struct Caso {
+        std::vector<Fallo> fallos;
+        bool ofrecido;
+    };
+    for (const Caso& c : {Caso{{{"http://s/a", "estado HTTP 500"}}, true}, Caso{{}, false}}) {
+        v.botonReintentar.visible = true;
+        v.comenzar(Rutina::descarga, 10);
+        EXPECT_FALSE(v.botonReintentar.visible);
+        v.terminar(Rutina::descarga, Recuento{.elementos = 3, .fallos = c.fallos});
+        EXPECT_EQ(v.botonReintentar.visible, c.ofrecido);
+        EXPECT_EQ(v.descargaConFallos, c.ofrecido);
+    }
+    // A batch's failures are not the download's.
+    v.comenzar(Rutina::lote, 1);
+    v.terminar(Rutina::lote, Recuento{.elementos = 1, .fallos = {{"x", "y"}}});
+    EXPECT_FALSE(v.botonReintentar.visible);
 }
 
 }  // namespace

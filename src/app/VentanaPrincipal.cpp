@@ -199,6 +199,8 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
                          QMessageBox::Yes | QMessageBox::No, this);
         caja.setTextFormat(Qt::PlainText);
         caja.setDefaultButton(QMessageBox::Yes);
+        caja.button(QMessageBox::Yes)->setText(QString::fromUtf8("S\u00ed"));
+        caja.button(QMessageBox::No)->setText("No");
         if (!aviso.detalles.empty()) caja.setDetailedText(qtexto(aviso.detalles));
         anchoParaTitulo(caja);
         return caja.exec() == QMessageBox::Yes;

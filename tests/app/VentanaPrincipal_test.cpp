@@ -550,6 +550,30 @@ TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
     EXPECT_EQ(cajas[0].second, kMarcado);
 }
 
+TEST_F(Ventana, TheQuestionBoxAsksInSpanishAndTellsTheAnswer) {
+    VentanaPrincipal propia(e.ajustes(), std::make_unique<TransporteCurl>(),
+                            std::make_unique<pruebas::EscritorioCaptura>(pedidos));
+    for (const auto boton : {QMessageBox::Yes, QMessageBox::No}) {
+        std::vector<std::string> vistos;
+        QTimer mirar;
+        QObject::connect(&mirar, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* caja = qobject_cast<QMessageBox*>(w);
+                if (!caja || !caja->isVisible()) continue;
+                vistos.push_back(caja->text().toStdString() + " [" +
+                                 caja->button(QMessageBox::Yes)->text().toStdString() + "/" +
+                                 caja->button(QMessageBox::No)->text().toStdString() + "]");
+                caja->button(boton)->click();
+            }
+        });
+        mirar.start(10);
+        const bool si = propia.preguntar({TipoAviso::informacion, kMarcado, {}});
+        mirar.stop();
+        EXPECT_EQ(si, boton == QMessageBox::Yes);
+        EXPECT_EQ(vistos, std::vector<std::string>{std::string(kMarcado) + " [S\u00ed/No]"});
+    }
+}
+
 TEST_F(Ventana, ClosingEndsTheProgram) {
     ventana->close();
     EXPECT_TRUE(terminado);

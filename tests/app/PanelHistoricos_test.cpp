@@ -30,8 +30,8 @@ struct Historicos : pruebas::Ventana {
     }
     void buscar(const char* texto) {
         auto* caja = control<QLineEdit>("textoBusqueda");
-        caja->clear();
-        QTest::keyClicks(caja, texto);
+        // QTest types ASCII keys only; the text may hold an "ñ".
+        caja->setText(QString::fromUtf8(texto));
         QTest::keyClick(caja, Qt::Key_Return);
     }
     // The results' lines: year, classroom, name, id and stored file, " | " between.
@@ -110,9 +110,12 @@ TEST_F(Historicos, TheSearchFindsStudentsAcrossTheYearsAndOpensADocument) {
     QTest::keyClick(arbol, Qt::Key_Return);
     EXPECT_EQ(pedidos, std::vector<std::string>{"abrir " + ruta});
 
-    // A deleted index is rebuilt from the historics; a year with no historic finds nothing.
+    // A deleted or damaged index is rebuilt from the historics, never trusted.
     ASSERT_TRUE(fs::remove(rutaIndice(e.ajustes().archivo)));
     buscar("1001");
+    EXPECT_EQ(resultados(), lineas);
+    pruebas::escribir(rutaIndice(e.ajustes().archivo), "no es una base de datos");
+    buscar("PE\u00d1A ana");
     EXPECT_EQ(resultados(), lineas);
     buscar("zzzz");
     EXPECT_TRUE(resultados().empty());

@@ -12,6 +12,7 @@
 
 #include "app/Controles.h"
 #include "archivo/IndiceAlumnos.h"
+#include "archivo/Verificacion.h"
 #include "service/CarpetaHistorico.h"
 
 namespace orvendal {
@@ -42,6 +43,13 @@ void mostrarBoton(QPushButton* b, const Control& c) {
 }
 
 }  // namespace
+
+Aviso avisoProblemas(const Verificacion& v) {
+    const auto lineas = informeVerificacion(v);
+    Aviso aviso{v.estado().completo() ? TipoAviso::informacion : TipoAviso::advertencia, lineas.front(), {}};
+    for (std::size_t i = 1; i < lineas.size(); ++i) aviso.detalles.append(lineas[i]).append("\n");
+    return aviso;
+}
 
 PanelHistoricos::PanelHistoricos(QWidget* padre) : QFrame(padre) {
     static_assert(kRolRuta == Qt::UserRole);

@@ -11,7 +11,9 @@ class QTreeWidget;
 namespace orvendal {
 
 class ModeloVentana;
+struct Aviso;
 struct Busqueda;
+struct Verificacion;
 
 // The historics on disk with their state, "Ver problemas", "Ver Historico Año Seleccionado", and
 // the search for a student across the years, whose documents open from the results.
@@ -37,6 +39,10 @@ class PanelHistoricos : public QFrame {
     QTreeWidget* resultadosBusqueda;  // year, classroom, name, id document, stored file
     QLabel* notaBusqueda;
 };
+
+// The box of a historic's problems: its state, and what the check found as the details; a
+// warning unless it is complete.
+Aviso avisoProblemas(const Verificacion& verificacion);
 
 // The data role holding a result line's document path.
 inline constexpr int kRolRuta = 0x0100;  // Qt::UserRole

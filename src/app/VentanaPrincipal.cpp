@@ -464,12 +464,7 @@ void VentanaPrincipal::verProblemas() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Verificacion v = verificar(*historico);
     QApplication::restoreOverrideCursor();
-    const auto lineas = informeVerificacion(v);
-    Aviso aviso{v.estado().completo() ? TipoAviso::informacion : TipoAviso::advertencia,
-                lineas.empty() ? std::string() : lineas.front(),
-                {}};
-    for (std::size_t i = 1; i < lineas.size(); ++i) aviso.detalles.append(lineas[i]).append("\n");
-    mostrarMensaje(aviso);
+    mostrarMensaje(avisoProblemas(v));
     // What the check found is the state from now on.
     const auto fila = static_cast<std::size_t>(modelo_.historicoElegido);
     if (fila < modelo_.estadosHistoricos.size()) modelo_.estadosHistoricos[fila] = v.estado().texto();
@@ -498,16 +493,7 @@ void VentanaPrincipal::buscar() {
         return;
     }
     historicos_->mostrarBusqueda(busqueda.valor());
-    const std::size_t n = busqueda->hallazgos.size();
-    if (n == 0)
-        modelo_.notaBusqueda.texto = "Ning\u00fan alumno coincide con \"" + texto + "\"";
-    else if (busqueda->recortada)
-        modelo_.notaBusqueda.texto = std::string("Hay m\u00e1s coincidencias de las ")
-                                         .append(std::to_string(n))
-                                         .append(" mostradas; precise la b\u00fasqueda");
-    else
-        modelo_.notaBusqueda.texto =
-            std::to_string(n) + (n == 1 ? " alumno" : " alumnos") + "; abra un archivo con doble clic o Enter";
+    modelo_.anotarBusqueda(texto, busqueda->hallazgos.size(), busqueda->recortada);
     sincronizar();
 }
 

@@ -114,6 +114,20 @@ std::optional<std::filesystem::path> ModeloVentana::historicoParaVer() const {
     return historicos[static_cast<std::size_t>(historicoElegido)];
 }
 
+void ModeloVentana::anotarBusqueda(std::string_view texto, std::size_t hallados, bool recortada) {
+    std::string& nota = notaBusqueda.texto;
+    if (hallados == 0)
+        nota = std::string("Ning\u00fan alumno coincide con \"").append(texto).append("\"");
+    else if (recortada)
+        nota = std::string("Hay m\u00e1s coincidencias de las ")
+                   .append(std::to_string(hallados))
+                   .append(" mostradas; precise la b\u00fasqueda");
+    else
+        nota = std::to_string(hallados)
+                   .append(hallados == 1 ? " alumno" : " alumnos")
+                   .append("; abra un archivo con doble clic o Enter");
+}
+
 bool ModeloVentana::hayLote() const {
     for (Rutina r : rutinas_)
         if (r == Rutina::lote) return true;

@@ -127,6 +127,8 @@ class ModeloVentana final : public Seguimiento {
     void elegirHistorico(int indice);
     // The chosen historic's folder; nothing with nothing chosen.
     std::optional<std::filesystem::path> historicoParaVer() const;
+    // The note under a search's results: how many students `texto` found, whether there were more.
+    void anotarBusqueda(std::string_view texto, std::size_t hallados, bool recortada);
 
     void comenzar(Rutina rutina, int etapas) override;
     void etapa(int numero, std::string_view titulo, int elementos) override;

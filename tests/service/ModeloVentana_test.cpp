@@ -293,6 +293,26 @@ TEST(ModeloVentana, AChosenHistoricIsTheOneToView) {
     EXPECT_TRUE(v.botonVerHistorico.habilitado);
 }
 
+TEST(ModeloVentana, ASearchsNoteSaysHowManyItFound) {
+    struct Caso {
+        std::size_t hallados;
+        bool recortada;
+        const char* nota;
+    };
+    const Caso casos[] = {
+        {0, false, "Ning\u00fan alumno coincide con \"jos\u00e9 pe\u00f1a\""},
+        {1, false, "1 alumno; abra un archivo con doble clic o Enter"},
+        {7, false, "7 alumnos; abra un archivo con doble clic o Enter"},
+        {100, true, "Hay m\u00e1s coincidencias de las 100 mostradas; precise la b\u00fasqueda"},
+    };
+    auto v = ModeloVentana::inicial();
+    EXPECT_EQ(v.notaBusqueda.texto, "");
+    for (const Caso& c : casos) {
+        v.anotarBusqueda("jos\u00e9 pe\u00f1a", c.hallados, c.recortada);
+        EXPECT_EQ(v.notaBusqueda.texto, c.nota) << c.hallados;
+    }
+}
+
 TEST(ModeloVentana, RetryingIsOfferedAfterADownloadWithFailuresAndHiddenWhileOneRuns) {
     auto v = ModeloVentana::inicial();
     EXPECT_FALSE(v.botonReintentar.visible);

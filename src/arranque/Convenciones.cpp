@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 namespace orvendal::arranque {
 namespace {
@@ -13,10 +14,18 @@ class FormatoEspanol final : public CLI::Formatter {
   public:
     FormatoEspanol() {
         const std::pair<const char*, const char*> etiquetas[] = {
-            {"Usage", "Uso"},           {"OPTIONS", "OPCIONES"},     {"SUBCOMMAND", "ORDEN"},
-            {"SUBCOMMANDS", "ÓRDENES"}, {"Positionals", "Argumentos"}, {"REQUIRED", "OBLIGATORIO"},
-            {"Env", "variable"},        {"Needs", "necesita"},       {"Excludes", "excluye"},
-            {"TEXT", "TEXTO"},          {"INT", "ENTERO"},           {"UINT", "ENTERO"},
+            {"Usage", "Uso"},
+            {"OPTIONS", "OPCIONES"},
+            {"SUBCOMMAND", "ORDEN"},
+            {"SUBCOMMANDS", "ÓRDENES"},
+            {"Positionals", "Argumentos"},
+            {"REQUIRED", "OBLIGATORIO"},
+            {"Env", "variable"},
+            {"Needs", "necesita"},
+            {"Excludes", "excluye"},
+            {"TEXT", "TEXTO"},
+            {"INT", "ENTERO"},
+            {"UINT", "ENTERO"},
             {"FLOAT", "NÚMERO"},
         };
         for (const auto& [clave, texto] : etiquetas) label(clave, texto);
@@ -102,7 +111,16 @@ void enEspanol(CLI::App& app) {
 }
 
 std::string traducir(const CLI::Error& error) {
-    const std::string texto = error.what();
+    std::string texto = error.what();
+    // CLI11 lists the unexpected arguments last first.
+    static const std::regex extras("^(The following arguments? (?:was|were) not expected: )(.*)$");
+    if (std::smatch m; std::regex_match(texto, m, extras)) {
+        std::vector<std::string> palabras;
+        std::istringstream lista(m[2].str());
+        for (std::string p; lista >> p;) palabras.insert(palabras.begin(), p);
+        texto = m[1].str();
+        for (std::size_t i = 0; i < palabras.size(); ++i) texto += (i ? " " : "") + palabras[i];
+    }
     for (const auto& t : traducciones())
         if (std::regex_match(texto, t.ingles)) return std::regex_replace(texto, t.ingles, t.espanol);
     return texto;

@@ -12,8 +12,8 @@ namespace orvendal {
 struct PeticionHecha {
     std::string_view metodo;
     std::string direccion;
-    long estado = 0;              // the reply's status; 0 for a file download (judged whole) or none
-    std::string_view fallo;       // why it failed; empty when it did not
+    long estado = 0;         // the reply's status; 0 for a file download (judged whole) or none
+    std::string_view fallo;  // why it failed; empty when it did not
     std::chrono::milliseconds duracion{};
 };
 

@@ -20,7 +20,10 @@ Resultado<std::string> preguntarServicio(const std::filesystem::path& archivo, c
             continue;
         }
         if (auto guardado = arranque::guardarAjuste(archivo, "servicio", origen.valor()); !guardado)
-            return Fallo{origen.valor(), "no se pudo guardar en " + archivo.string() + ": " + guardado.error().motivo};
+            return Fallo{origen.valor(), std::string("no se pudo guardar en ")
+                                             .append(archivo.string())
+                                             .append(": ")
+                                             .append(guardado.error().motivo)};
         return origen.valor();
     }
 }

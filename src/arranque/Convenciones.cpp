@@ -127,8 +127,8 @@ std::string traducir(const CLI::Error& error) {
 }
 
 CLI::Validator enteroEntre(long minimo, long maximo) {
-    const std::string motivo =
-        "debe ser un n\u00famero entero entre " + std::to_string(minimo) + " y " + std::to_string(maximo);
+    std::string motivo = "debe ser un n\u00famero entero entre ";
+    motivo.append(std::to_string(minimo)).append(" y ").append(std::to_string(maximo));
     return CLI::Validator(
         [=](std::string& valor) -> std::string {
             long n = 0;
@@ -197,7 +197,7 @@ std::optional<std::string> ordenParecida(const CLI::App& app, std::string_view e
 std::string textoSalidas(const std::vector<std::pair<int, std::string>>& salidas) {
     std::string texto = "Estados de salida:\n";
     for (const auto& [codigo, significado] : salidas)
-        texto += "  " + std::to_string(codigo) + "  " + significado + "\n";
+        texto.append("  ").append(std::to_string(codigo)).append("  ").append(significado).append("\n");
     return texto;
 }
 
@@ -220,9 +220,9 @@ std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv, st
                 if (auto parecida = ordenParecida(app, *escrita))
                     motivo += "\u00bfquiso decir \u00ab" + *parecida + "\u00bb?";
                 else
-                    motivo += "las \u00f3rdenes son: " + listaOrdenes(app);
+                    motivo.append("las \u00f3rdenes son: ").append(listaOrdenes(app));
             }
-        if (motivo == "falta la orden") motivo += " (una de: " + listaOrdenes(app) + ")";
+        if (motivo == "falta la orden") motivo.append(" (una de: ").append(listaOrdenes(app)).append(")");
         err << motivo << "\nUse --help para m\u00e1s informaci\u00f3n.\n";
         return kUsoIncorrecto;
     }

@@ -77,10 +77,12 @@ std::string textoAjustes() {
 }
 
 std::string mensajeSinServicio() {
-    return "No hay ning\u00fan servicio configurado.\n"
-           "Ind\u00edquelo con --servicio https://..., con la variable ORVENDAL_SERVICIO o con la l\u00ednea\n"
-           "\u00abservicio = https://...\u00bb en " +
-           archivoUsuario().string() + " (para todos los usuarios, en " + archivosSistema().front().string() + ").";
+    std::string texto =
+        "No hay ning\u00fan servicio configurado.\n"
+        "Ind\u00edquelo con --servicio https://..., con la variable ORVENDAL_SERVICIO o con la l\u00ednea\n"
+        "\u00abservicio = https://...\u00bb en ";
+    texto.append(archivoUsuario().string()).append(" (para todos los usuarios, en ");
+    return texto.append(archivosSistema().front().string()).append(").");
 }
 
 }  // namespace orvendal::arranque

@@ -41,7 +41,7 @@ std::string decimal(double valor) {
     return r;
 }
 
-std::string dosCifras(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string dosCifras(long n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void Ritmo::empezar() { inicio_ = reloj_(); }
 std::string Ritmo::texto(int hechos, int total, bool aproximado) const {
     total = std::max(total, hechos);
     const int porcentaje = total > 0 ? static_cast<int>(100LL * hechos / total) : 0;
-    std::string linea = (aproximado ? "\u2248" : "") + std::to_string(porcentaje) + "%";
+    std::string linea = std::string(aproximado ? "\u2248" : "").append(std::to_string(porcentaje)).append("%");
     const double segundos = std::chrono::duration<double>(reloj_() - inicio_).count();
     if (hechos == 0 || segundos <= 0) return linea + " quedan --:--";
     const double porSegundo = hechos / segundos;
@@ -164,7 +164,8 @@ void ProgresoCli::dibujar() {
     if (silencioso_) return;
     bool aproximado = false;
     const int todos = total(aproximado);
-    std::string linea = "[" + std::to_string(etapa_) + "/" + std::to_string(etapas_) + " ";
+    std::string linea = "[";
+    linea.append(std::to_string(etapa_)).append("/").append(std::to_string(etapas_)).append(" ");
     linea += ritmo_.texto(hechos(), todos, aproximado) + "]";
     std::string resto = titulo_;
     if (!elemento_.empty()) resto += " | " + elemento_;

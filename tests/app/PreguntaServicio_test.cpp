@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "support/Entorno.h"
+#include "support/Proceso.h"
 
 namespace orvendal {
 namespace {
@@ -69,6 +70,24 @@ TEST(PreguntaServicio, TheDialogGivesWhatWasTypedOrNothingWhenCancelled) {
         else
             EXPECT_EQ(respuesta, std::nullopt);
     }
+}
+
+TEST(PreguntaServicio, WithNoOneToAskTheWindowSaysNoServiceIsConfiguredAndExitsTwo) {
+    pruebas::DirectorioTemporal t;
+    // The offscreen platform has no one to answer the dialog: the window must not wait for one.
+    auto r = pruebas::ejecutar({"timeout", "30", ORVENDAL_BIN "/orvendal"},
+                               {"QT_QPA_PLATFORM=offscreen", std::string("XDG_CONFIG_HOME=").append(t.ruta().string()),
+                                std::string("XDG_CONFIG_DIRS=").append((t.ruta() / "sistema").string())});
+    EXPECT_EQ(r.estado, 2) << r.errores;
+    EXPECT_TRUE(r.errores.starts_with("No hay ning\u00fan servicio configurado.\n")) << r.errores;
+    EXPECT_FALSE(fs::exists(t.ruta() / "orvendal"));
+    // Bad usage exits 2 in the window too.
+    auto mal = pruebas::ejecutar({"timeout", "30", ORVENDAL_BIN "/orvendal", "--pausa-ms", "-1"},
+                                 {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(mal.estado, 2);
+    EXPECT_EQ(mal.errores,
+              "--pausa-ms debe ser un n\u00famero entero entre 0 y 60000\nUse --help para m\u00e1s "
+              "informaci\u00f3n.\n");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(Ajustes, OptionOverVariableOverUserFileOverSystemFileOverDefault) {
     for (const Caso& c : casos) {
         Carpetas carpetas;
         auto linea = [](const std::string& n) { return "pausa-ms = " + n + "\nservicio=http://127.0.0.1:" + n + "\n"; };
-        if (c.usuario) carpetas.escribir(carpetas.archivoUsuario(), "# mío\n\n" + linea(*c.usuario));
+        if (c.usuario) carpetas.escribir(carpetas.archivoUsuario(), std::string("# mío\n\n").append(linea(*c.usuario)));
         if (c.sistema) carpetas.escribir(carpetas.archivoSistema(), linea(*c.sistema));
         std::optional<Variable> pausa, servicio;
         if (c.variable) {
@@ -149,8 +149,8 @@ TEST(Ajustes, TheFilesAreWhereXdgSaysAndTheirDefaults) {
         Variable usuario("XDG_CONFIG_HOME", "");
         Variable sistema("XDG_CONFIG_DIRS", "");
         EXPECT_EQ(arranque::archivoUsuario(), "/casa/ana/.config/orvendal/orvendal.conf");
-        EXPECT_EQ(arranque::archivosAjustes(),
-                  (std::vector<fs::path>{"/etc/xdg/orvendal/orvendal.conf", "/casa/ana/.config/orvendal/orvendal.conf"}));
+        EXPECT_EQ(arranque::archivosAjustes(), (std::vector<fs::path>{"/etc/xdg/orvendal/orvendal.conf",
+                                                                      "/casa/ana/.config/orvendal/orvendal.conf"}));
     }
     Variable usuario("XDG_CONFIG_HOME", "/conf");
     Variable sistema("XDG_CONFIG_DIRS", "/a:relativa:/b");
@@ -168,8 +168,8 @@ TEST(Convenciones, TheNearestSubcommandIsNamedOnlyWhenItIsATypo) {
         std::optional<std::string> parecida;
     };
     const Caso casos[] = {
-        {"desacrgar", "descargar"}, {"descarga", "descargar"}, {"logn", "login"},   {"imprmir", "imprimir"},
-        {"historico", "historicos"}, {"xyz", std::nullopt},    {"lo", std::nullopt}, {"indexa", "indexar"},
+        {"desacrgar", "descargar"},  {"descarga", "descargar"}, {"logn", "login"},    {"imprmir", "imprimir"},
+        {"historico", "historicos"}, {"xyz", std::nullopt},     {"lo", std::nullopt}, {"indexa", "indexar"},
     };
     for (const Caso& c : casos) EXPECT_EQ(arranque::ordenParecida(app, c.escrito), c.parecida) << c.escrito;
     EXPECT_EQ(arranque::distanciaEdicion("desacrgar", "descargar"), 1u);

@@ -32,36 +32,58 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
     };
     const std::vector<Caso> casos = {
         {{"--version"}, usuario, 0, true, "orvendal-cli 4.0.0"},
-        {{"desacrgar"}, usuario, 2, false, "orden desconocida \u00abdesacrgar\u00bb; \u00bfquiso decir \u00abdescargar\u00bb?"},
+        {{"desacrgar"},
+         usuario,
+         2,
+         false,
+         "orden desconocida \u00abdesacrgar\u00bb; \u00bfquiso decir \u00abdescargar\u00bb?"},
         {{"--archivo", archivo, "zzz", "--usuario", "x"},
          usuario,
          2,
          false,
          "orden desconocida \u00abzzz\u00bb; las \u00f3rdenes son: login, descargar, historicos, verificar, indexar, "
          "buscar, exportar, imprimir"},
-        {{}, usuario, 2, false, "falta la orden (una de: login, descargar, historicos, verificar, indexar, buscar, "
-                                "exportar, imprimir)"},
-        {{"--pausa-ms", "-1", "historicos"}, usuario, 2, false,
+        {{},
+         usuario,
+         2,
+         false,
+         "falta la orden (una de: login, descargar, historicos, verificar, indexar, buscar, "
+         "exportar, imprimir)"},
+        {{"--pausa-ms", "-1", "historicos"},
+         usuario,
+         2,
+         false,
          "--pausa-ms debe ser un n\u00famero entero entre 0 y 60000"},
-        {{"--pausa-ms", "1e999", "historicos"}, usuario, 2, false,
+        {{"--pausa-ms", "1e999", "historicos"},
+         usuario,
+         2,
+         false,
          "--pausa-ms debe ser un n\u00famero entero entre 0 y 60000"},
         {{"login"}, usuario, 2, false, "--usuario es obligatorio"},
         {{"--servcio", "x", "historicos"}, usuario, 2, false, "no se esperaba: --servcio x"},
         {{"login", "--usuario", "admin"}, usuario, 2, false, "No hay ning\u00fan servicio configurado."},
-        {{"login", "--usuario", "admin"}, malo, 2, false,
+        {{"login", "--usuario", "admin"},
+         malo,
+         2,
+         false,
          (malo / "orvendal/orvendal.conf").string() + ":1: falta el signo \u00ab=\u00bb (cada l\u00ednea es "
                                                       "\u00abclave = valor\u00bb)"},
         {{"login", "--usuario", "admin"}, conServicio, 0, true, "idcolegio=57"},
         {{"-q", "--archivo", archivo, "--pausa-ms", "0", "descargar", "--usuario", "admin"}, conServicio, 0, false, ""},
-        {{"-v", "login", "--usuario", "admin"}, conServicio, 0, false, "GET " + origen + "/querys/quorvexo/login.php?azar="},
+        {{"-v", "login", "--usuario", "admin"},
+         conServicio,
+         0,
+         false,
+         "GET " + origen + "/querys/quorvexo/login.php?azar="},
     };
     for (const Caso& c : casos) {
         auto args = c.args;
         args.insert(args.begin(), pruebas::binario("orvendal-cli"));
-        auto r = pruebas::ejecutar({.argv = args,
-                                    .entorno = {pruebas::claveEnEntorno(), "XDG_CONFIG_HOME=" + c.configuracion.string(),
-                                                "XDG_CONFIG_DIRS=" + (e.temporal.ruta() / "sistema").string()},
-                                    .directorio = e.temporal.ruta()});
+        auto r = pruebas::ejecutar(
+            {.argv = args,
+             .entorno = {pruebas::claveEnEntorno(), std::string("XDG_CONFIG_HOME=").append(c.configuracion.string()),
+                         std::string("XDG_CONFIG_DIRS=").append((e.temporal.ruta() / "sistema").string())},
+             .directorio = e.temporal.ruta()});
         std::string linea;
         for (const auto& a : c.args) linea += " " + a;
         EXPECT_EQ(r.estado, c.estado) << linea << "\n" << r.errores;
@@ -112,7 +134,8 @@ TEST(CliConvenciones, HelpShowsTheExitStatusesTheVariablesAndTheFiles) {
         if (std::string(programa) == "orvendal-imprimir") mala.push_back("pagina.html");
         auto mal = pruebas::ejecutar(mala);
         EXPECT_EQ(mal.estado, 2) << programa;
-        EXPECT_EQ(mal.errores, "no se esperaba: --no-existe --y-otra\nUse --help para m\u00e1s informaci\u00f3n.\n") << programa;
+        EXPECT_EQ(mal.errores, "no se esperaba: --no-existe --y-otra\nUse --help para m\u00e1s informaci\u00f3n.\n")
+            << programa;
     }
 }
 

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     // Qt's own options go to Qt; everything else is ours, and an unknown option is refused.
     OpcionesQt argumentos(argc, argv);
     Pantalla pantalla(argumentos);
-    CLI::App app{"Hist\u00f3ricos Orvendal"};
+    CLI::App app{"Historicos Orvendal"};
     arranque::enEspanol(app);
     app.set_version_flag("--version", std::string("orvendal ").append(kVersion), "Muestra la versi\u00f3n y termina");
     app.footer(arranque::textoAjustes() +

@@ -36,7 +36,7 @@ const std::vector<std::pair<int, std::string>> kSalidas = {
 }  // namespace
 
 int ejecutarCli(int argc, char** argv) {
-    CLI::App app{"Hist\u00f3ricos Orvendal en l\u00ednea de comandos"};
+    CLI::App app{"Historicos Orvendal en l\u00ednea de comandos"};
     enEspanol(app);
     app.set_version_flag("--version", std::string("orvendal-cli ").append(kVersion),
                          "Muestra la versi\u00f3n y termina");

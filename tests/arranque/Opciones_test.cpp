@@ -177,5 +177,26 @@ TEST(Convenciones, TheNearestSubcommandIsNamedOnlyWhenItIsATypo) {
     EXPECT_EQ(arranque::distanciaEdicion("gato", "pato"), 1u);
 }
 
+TEST(Convenciones, CliElevensRefusalsReadInSpanish) {
+    struct Caso {
+        CLI::Error error;
+        std::string espanol;
+    };
+    const Caso casos[] = {
+        {CLI::RequiredError("--usuario"), "--usuario es obligatorio"},
+        {CLI::RequiredError::Subcommand(1), "falta la orden"},
+        {CLI::ExtrasError(std::vector<std::string>{"a", "b"}), "no se esperaba: a b"},  // in command-line order
+        {CLI::ExtrasError(std::vector<std::string>{"--x"}), "no se esperaba: --x"},
+        {CLI::ExcludesError("--guardar-pdf", "--solo-descargar"),
+         "--guardar-pdf no se puede usar con --solo-descargar"},
+        {CLI::RequiresError("--clave", "--certificado"), "--clave necesita --certificado"},
+        {CLI::ArgumentMismatch::TypedAtLeast("--tipo", 1, "TEXT"), "--tipo necesita un valor"},
+        {CLI::ConversionError("x", "--anio"), "--anio no admite el valor \u00abx\u00bb"},
+        {CLI::ValidationError("--pausa-ms", "debe ser un n\u00famero entero entre 0 y 60000"),
+         "--pausa-ms debe ser un n\u00famero entero entre 0 y 60000"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(arranque::traducir(c.error), c.espanol) << c.error.what();
+}
+
 }  // namespace
 }  // namespace orvendal

@@ -23,7 +23,7 @@ bool direccionAdmitida(const std::string& direccion) {
 
 int main(int argc, char** argv) {
     namespace arranque = orvendal::arranque;
-    CLI::App app{"Servicio de prueba de Hist\u00f3ricos Orvendal (solo en este equipo o en una red de prueba)"};
+    CLI::App app{"Servicio de prueba de Historicos Orvendal (solo en este equipo o en una red de prueba)"};
     arranque::enEspanol(app);
     app.set_version_flag("--version", std::string("orvendal-servicio-prueba ").append(orvendal::kVersion),
                          "Muestra la versi\u00f3n y termina");

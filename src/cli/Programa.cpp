@@ -80,7 +80,9 @@ int ejecutarCli(int argc, char** argv) {
                                     "Inicia sesi\u00f3n y descarga (e imprime) un tipo de documento de un sal\u00f3n");
     PedidoLote pedido;
     std::string salon;
-    lote->add_option("--tipo", pedido.tipo, "Qu\u00e9 imprimir, como lo lista la ventana")
+    std::string tipos;
+    for (const char* t : kTipos) tipos.append(tipos.empty() ? "" : ", ").append(t);
+    lote->add_option("--tipo", pedido.tipo, "Qu\u00e9 imprimir, como lo lista la ventana: " + tipos)
         ->required()
         ->check(unoDe(std::vector<std::string>(std::begin(kTipos), std::end(kTipos))));
     lote->add_option("--salon", salon, "Id del sal\u00f3n, como lo muestra la lista de salones");

@@ -146,6 +146,8 @@ void ProgresoCli::cambiarTitulo(std::string_view titulo) {
 
 void ProgresoCli::elemento(int n, int total, std::string_view nombre) {
     std::lock_guard cerrojo(mutex_);
+    // A batch's list ends with the empty piece after its last separator: no item to show.
+    if (n > total && nombre.empty()) return;
     // A stage may go over its items twice (the subjects' labels, then their areas).
     if (n == 1 && enPasada_) pasadas_ += pasada_;
     enPasada_ = true;

@@ -14,7 +14,8 @@ file(MAKE_DIRECTORY "${destino}")
 set(entorno
   --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=ORVENDAL_SERVICIO --unset=ORVENDAL_ARCHIVO
   --unset=ORVENDAL_PAUSA_MS --unset=ORVENDAL_COMANDO_IMPRIMIR --unset=ORVENDAL_COMANDO_ABRIR
-  --unset=ORVENDAL_IMPRESORA --unset=ORVENDAL_PAPEL --unset=ORVENDAL_CARPETA_PDF
+  --unset=ORVENDAL_IMPRESORA --unset=ORVENDAL_PAPEL --unset=ORVENDAL_CARPETA_PDF --unset=ORVENDAL_CERTIFICADOS
+  --unset=XDG_CONFIG_HOME --unset=XDG_CONFIG_DIRS
   "PATH=${carpeta}:$ENV{PATH}" LC_ALL=C.UTF-8)
 
 # roff: a backslash is \e, a hyphen \-, and a line may not start with a control character.

@@ -2,60 +2,104 @@
 #include <QMessageBox>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/Icono.h"
 #include "app/OpcionesQt.h"
+#include "app/PreguntaServicio.h"
 #include "app/VentanaPrincipal.h"
+#include "arranque/ArchivoAjustes.h"
 #include "arranque/Opciones.h"
 #include "orvendal/Version.h"
 #include "platform/TransporteCurl.h"
 
 namespace {
 
-// Started from a menu there is no terminal to read stderr in: a refusal before the window
-// exists is shown in a box too, where there is a display to show it on.
-int rechazar(orvendal::OpcionesQt& argumentos, const std::string& texto, int salida) {
-    std::cerr << texto;
-    if (!texto.empty() && texto.back() != '\n') std::cerr << "\n";
+using namespace orvendal;
+
+// Whether a box can be shown: started from a menu there is no terminal to read stderr in.
+bool hayPantalla() {
 #if !defined(_WIN32)
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return salida;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return false;
 #endif
-    int argcQt = argumentos.deQtArgc();
-    QApplication aplicacion(argcQt, argumentos.deQtArgv());
-    QApplication::setWindowIcon(orvendal::iconoPrograma());
-    if (QGuiApplication::platformName() == "offscreen") return salida;  // no one to see a box there
-    QMessageBox caja(QMessageBox::Warning, orvendal::kTituloPrograma, QString::fromStdString(texto), QMessageBox::Ok);
-    caja.setTextFormat(Qt::PlainText);
-    caja.exec();
-    return salida;
+    return true;
 }
+
+// The application, made when a box, the question or the window needs it.
+class Pantalla {
+  public:
+    explicit Pantalla(OpcionesQt& argumentos) : argumentos_(argumentos), argc_(argumentos.deQtArgc()) {}
+
+    QApplication& aplicacion() {
+        if (!app_) {
+            app_.emplace(argc_, argumentos_.deQtArgv());
+            QApplication::setWindowIcon(iconoPrograma());
+        }
+        return *app_;
+    }
+    // Where someone can answer a box: a display that is not Qt's offscreen one.
+    bool alguienVe() {
+        if (!hayPantalla()) return false;
+        aplicacion();
+        return QGuiApplication::platformName() != "offscreen";
+    }
+    // A refusal before the window exists goes to stderr, and into a box where someone sees it.
+    int rechazar(const std::string& texto, int salida) {
+        std::cerr << texto;
+        if (!texto.empty() && texto.back() != '\n') std::cerr << "\n";
+        if (!alguienVe()) return salida;
+        QMessageBox caja(QMessageBox::Warning, kTituloPrograma, QString::fromStdString(texto), QMessageBox::Ok);
+        caja.setTextFormat(Qt::PlainText);
+        caja.exec();
+        return salida;
+    }
+
+  private:
+    OpcionesQt& argumentos_;
+    int argc_;  // Qt keeps a reference to it
+    std::optional<QApplication> app_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace orvendal;
     // Qt's own options go to Qt; everything else is ours, and an unknown option is refused.
     OpcionesQt argumentos(argc, argv);
+    Pantalla pantalla(argumentos);
     CLI::App app{"Historicos Orvendal"};
-    app.set_version_flag("--version", std::string("orvendal ").append(kVersion), "Muestra la versión y termina");
+    arranque::enEspanol(app);
+    app.set_version_flag("--version", std::string("orvendal ").append(kVersion), "Muestra la versi\u00f3n y termina");
+    app.footer(arranque::textoAjustes() +
+               "  Sin servicio configurado, la ventana pide su direcci\u00f3n y la guarda.\n\n" +
+               arranque::textoSalidas({{arranque::kListo, "la ventana se cerr\u00f3"},
+                                       {arranque::kUsoIncorrecto, "uso incorrecto o un ajuste rechazado"}}));
     arranque::OpcionesAjustes opciones;
     opciones.agregar(app);
     std::ostringstream rechazo;
     if (auto salida = arranque::analizar(app, argumentos.propiosArgc(), argumentos.propiosArgv(), std::cout, rechazo)) {
         if (*salida == arranque::kListo) return *salida;  // the help, on stdout
-        return rechazar(argumentos, rechazo.str(), *salida);
+        return pantalla.rechazar(rechazo.str(), *salida);
+    }
+    if (auto leidos = opciones.leerArchivos(app); !leidos)
+        return pantalla.rechazar(leidos.error().que + ": " + leidos.error().motivo, arranque::kUsoIncorrecto);
+    if (!opciones.servicioDado()) {
+        if (!pantalla.alguienVe()) return pantalla.rechazar(arranque::mensajeSinServicio(), arranque::kUsoIncorrecto);
+        auto origen = preguntarServicio(arranque::archivoUsuario(), dialogoServicio);
+        if (!origen && origen.error().que.empty())
+            return pantalla.rechazar(arranque::mensajeSinServicio(), arranque::kUsoIncorrecto);
+        // Not kept: it serves this time, and the question comes again the next.
+        if (!origen) std::cerr << origen.error().motivo << "\n";
+        opciones.fijarServicio(origen ? origen.valor() : origen.error().que);
     }
     auto ajustes = opciones.resolver();
-    if (!ajustes) return rechazar(argumentos, ajustes.error().motivo, arranque::kUsoIncorrecto);
-    int argcQt = argumentos.deQtArgc();
-    QApplication aplicacion(argcQt, argumentos.deQtArgv());
-    QApplication::setWindowIcon(iconoPrograma());
+    if (!ajustes) return pantalla.rechazar(ajustes.error().motivo, arranque::kUsoIncorrecto);
+    QApplication& qt = pantalla.aplicacion();
     QGuiApplication::setDesktopFileName(kEntradaMenu);
     VentanaPrincipal ventana(
         ajustes.valor(),
         std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),
         std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir, ajustes->comandoImprimir));
     ventana.show();
-    return aplicacion.exec();
+    return qt.exec();
 }

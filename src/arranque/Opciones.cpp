@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "arranque/ArchivoAjustes.h"
 #include "platform/TransporteCurl.h"
 #include "platform/Url.h"
 
@@ -13,29 +14,41 @@ std::filesystem::path archivoPorDefecto() {
 }
 
 void OpcionesAjustes::agregar(CLI::App& app) {
-    app.add_option("--servicio", dados_.origenServicio, "Origen del servicio (https://..., o http:// en este equipo)")
-        ->envname("ORVENDAL_SERVICIO");
-    app.add_option("--archivo", archivo_, "Carpeta raiz de los historicos (por defecto $HOME/Orvendal)")
+    servicio_ = app.add_option("--servicio", dados_.origenServicio,
+                               "Origen del servicio (https://..., o http:// en este equipo)")
+                    ->envname("ORVENDAL_SERVICIO");
+    app.add_option("--archivo", archivo_, "Carpeta ra\u00edz de los hist\u00f3ricos (por defecto $HOME/Orvendal)")
         ->envname("ORVENDAL_ARCHIVO");
-    app.add_option("--pausa-ms", dados_.pausaMs, "Pausa tras cada archivo descargado, en ms")
+    app.add_option("--pausa-ms", dados_.pausaMs, "Pausa tras cada archivo descargado, en ms (de 0 a 60000)")
         ->envname("ORVENDAL_PAUSA_MS")
-        ->check(CLI::NonNegativeNumber);
+        ->check(enteroEntre(0, 60000));
     app.add_option("--comando-imprimir", dados_.comandoImprimir,
-                   "Programa que imprime una pagina guardada (recibe su ruta al final)")
+                   "Programa que imprime una p\u00e1gina guardada (recibe su ruta al final)")
         ->envname("ORVENDAL_COMANDO_IMPRIMIR");
     app.add_option("--comando-abrir", dados_.comandoAbrir,
-                   "Programa que abre una pagina guardada (recibe su ruta al final)")
+                   "Programa que abre una p\u00e1gina guardada (recibe su ruta al final)")
         ->envname("ORVENDAL_COMANDO_ABRIR");
     app.add_option("--impresora", dados_.impresora, "Impresora (destino de CUPS); por defecto, la predeterminada")
         ->envname("ORVENDAL_IMPRESORA");
     app.add_option("--papel", dados_.papel, "Papel: carta, oficio (8.5 x 13 in) o a4; por defecto, el de la impresora")
         ->envname("ORVENDAL_PAPEL")
-        ->check(CLI::IsMember({"carta", "oficio", "a4"}));
+        ->check(unoDe({"carta", "oficio", "a4"}));
     app.add_option("--carpeta-pdf", carpetaPdf_, "Carpeta donde Guardar PDF deja los archivos")
         ->envname("ORVENDAL_CARPETA_PDF");
     app.add_option("--certificados", dados_.certificados,
-                   "Certificados PEM en los que se confia ademas de los del sistema")
+                   "Certificados PEM en los que se conf\u00eda adem\u00e1s de los del sistema")
         ->envname("ORVENDAL_CERTIFICADOS");
+}
+
+Resultado<> OpcionesAjustes::leerArchivos(CLI::App& app, const std::set<std::string>& ajenos) {
+    return aplicarAjustes(app, archivosAjustes(), ajenos);
+}
+
+bool OpcionesAjustes::servicioDado() const { return servicioFijado_ || (servicio_ && servicio_->count() > 0); }
+
+void OpcionesAjustes::fijarServicio(std::string origen) {
+    dados_.origenServicio = std::move(origen);
+    servicioFijado_ = true;
 }
 
 Resultado<Ajustes> OpcionesAjustes::resolver() const {
@@ -52,17 +65,24 @@ Resultado<Ajustes> OpcionesAjustes::resolver() const {
     return ajustes;
 }
 
-std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv) {
-    return analizar(app, argc, argv, std::cout, std::cerr);
+std::string textoAjustes() {
+    return "Ajustes:\n"
+           "  Cada ajuste se da con su opci\u00f3n, con su variable (la que se indica junto a ella) o\n"
+           "  en un archivo de ajustes: /etc/xdg/orvendal/orvendal.conf (para todos los usuarios; o\n"
+           "  en cada carpeta de $XDG_CONFIG_DIRS) y $XDG_CONFIG_HOME/orvendal/orvendal.conf (por\n"
+           "  defecto ~/.config/orvendal/orvendal.conf). Cada l\u00ednea es \u00abclave = valor\u00bb con el\n"
+           "  nombre largo de la opci\u00f3n como clave (servicio = https://...); las l\u00edneas vac\u00edas y\n"
+           "  las que empiezan con # no cuentan. Gana la opci\u00f3n, luego la variable, el archivo\n"
+           "  del usuario y el del sistema. La contrase\u00f1a nunca va en un archivo.\n";
 }
 
-std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err);
-    }
-    return std::nullopt;
+std::string mensajeSinServicio() {
+    std::string texto =
+        "No hay ning\u00fan servicio configurado.\n"
+        "Ind\u00edquelo con --servicio https://..., con la variable ORVENDAL_SERVICIO o con la l\u00ednea\n"
+        "\u00abservicio = https://...\u00bb en ";
+    texto.append(archivoUsuario().string()).append(" (para todos los usuarios, en ");
+    return texto.append(archivosSistema().front().string()).append(").");
 }
 
 }  // namespace orvendal::arranque

@@ -16,7 +16,7 @@ void escribirFallos(const Recuento& recuento, const Flujo& err) {
 }
 
 int descargar(SesionCli& s, Flujo out, Flujo err, bool soloFaltantes) {
-    ProgresoCli progreso(out, err);
+    ProgresoCli progreso(out, err, s.silencioso);
     Tarea tarea(s.contexto, s.sesion, progreso);
     tarea.repararSoloFaltantes(soloFaltantes);
     Alumnos alumnos;

@@ -4,6 +4,7 @@
 
 #include "arranque/Opciones.h"
 #include "cli/ComandoDescargar.h"
+#include "cli/Progreso.h"
 #include "cli/SesionCli.h"
 #include "printing/ColaImpresion.h"
 #include "printing/LineaSalon.h"
@@ -14,45 +15,38 @@
 namespace orvendal {
 namespace {
 
-// A batch's messages, each a line, and its queue's progress: one line redrawn on a terminal,
-// plain lines otherwise. The queue speaks from its own thread, so every write takes the lock.
-class MensajesLote final : public Seguimiento, public AvisosCola {
+// A batch's messages, each a line, and its progress: the pages fetched and what the queue has
+// handed on, on one line redrawn on a terminal, plain lines otherwise. The queue speaks from its
+// own thread; ProgresoCli takes the lock for either.
+class MensajesLote final : public ProgresoCli, public AvisosCola {
   public:
-    MensajesLote(Flujo salida, Flujo progreso) : salida_(salida), progreso_(progreso) {}
-    void mensaje(std::string_view texto) override { escribir(salida_, texto); }
-    void advertencia(std::string_view texto) override { escribir(progreso_, texto); }
+    MensajesLote(Flujo salida, Flujo progreso, bool silencioso) : ProgresoCli(salida, progreso, silencioso) {}
+    void advertencia(std::string_view texto) override {
+        std::lock_guard cerrojo(mutex_);
+        escribir(progreso_, texto);
+    }
     void avance(int hechas, int total) override {
         std::lock_guard cerrojo(mutex_);
+        if (!empezada_) ritmo_.empezar();
+        empezada_ = true;
         const std::string linea = textoAvance(modo_, hechas, total);
-        if (progreso_.terminal) {
-            progreso_.flujo << "\r\033[K" << linea << std::flush;
-            dibujado_ = true;
-        } else {
-            progreso_.flujo << linea << "\n";
-        }
+        cola_ = linea + " (" + ritmo_.texto(hechas, total) + ")";
+        if (progreso_.escapes)
+            dibujar();
+        else
+            mostrar({}, linea);
     }
     void terminada(const ResumenCola&) override {
         std::lock_guard cerrojo(mutex_);
+        cola_.clear();
         borrar();
     }
     void modo(ModoCola modo) { modo_ = modo; }
 
   private:
-    void escribir(const Flujo& destino, std::string_view texto) {
-        std::lock_guard cerrojo(mutex_);
-        borrar();
-        destino.flujo << paraMostrar(destino, texto) << "\n";
-    }
-    void borrar() {
-        if (dibujado_) progreso_.flujo << "\r\033[K" << std::flush;
-        dibujado_ = false;
-    }
-
-    Flujo salida_;
-    Flujo progreso_;
-    std::mutex mutex_;
     ModoCola modo_ = ModoCola::impresora;
-    bool dibujado_ = false;
+    Ritmo ritmo_;
+    bool empezada_ = false;
 };
 
 }  // namespace
@@ -79,7 +73,7 @@ int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opcion
     if (int linea = pedido.salon ? lineaDeSalon(lineas, *pedido.salon) : -1; linea >= 0)
         eleccion.salon = leerSalon(lineas[static_cast<std::size_t>(linea)]);
 
-    MensajesLote salida(out, err);
+    MensajesLote salida(out, err, s.silencioso);
     salida.modo(opciones.modo);
     Tarea tarea(s.contexto, s.sesion, salida);
     ColaImpresion cola(opciones, sistema, salida);

@@ -16,7 +16,7 @@ SesionCli::SesionCli(Ajustes ajustes, std::unique_ptr<Transporte> t, std::ostrea
 int SesionCli::iniciar(const std::string& usuario) {
     auto clave = leerClave();
     if (!clave) {
-        err << "No se recibio la contrase\u00f1a\n";
+        err << "No se recibi\u00f3 la contrase\u00f1a\n";
         return kUsoIncorrecto;
     }
     Seguimiento sinProgreso;

@@ -29,6 +29,7 @@ class SesionCli {
     Sesion sesion;
     Salones salones;
     std::ostream& err;
+    bool silencioso = false;  // no progress (-q)
 };
 
 }  // namespace orvendal

@@ -6,13 +6,15 @@
 
 namespace orvendal {
 
-// One of the CLI's output streams, and whether a terminal shows it.
+// One of the CLI's output streams, whether a terminal shows it, and whether that terminal takes
+// the escape sequences that redraw a line (not when TERM=dumb).
 struct Flujo {
     std::ostream& flujo;
     bool terminal = false;
+    bool escapes = false;
 };
 
-// Standard output and standard error as the process has them.
+// Standard output and standard error as the process has them and TERM says.
 Flujo salidaEstandar();
 Flujo errorEstandar();
 

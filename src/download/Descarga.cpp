@@ -43,6 +43,9 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
 
     Seguimiento& s = t.seguimiento();
     s.comenzar(Rutina::descarga, etapas::kTotal);
+    s.previsto(etapas::kComunes, 3);
+    for (int e : {etapas::kSalones, etapas::kConsolidadoNotas, etapas::kConsolidadoFallas})
+        s.previsto(e, static_cast<int>(salones.size()));
     const std::filesystem::path archivos = historico / carpeta::kArchivos;
     prepararCarpeta(t, archivos);
     // Whatever an interrupted earlier run left half-written goes first.
@@ -65,6 +68,7 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
     descargarConsolidadoFallas(t, salones);
 
     alumnos.cargar(lista(t, "alumnos.php"));
+    for (int e = etapas::kInformesFinales; e <= etapas::kFotos; ++e) s.previsto(e, static_cast<int>(alumnos.size()));
     descargarInformesFinales(t, alumnos);
     descargarCertificados(t, alumnos);
     descargarMatriculas(t, alumnos);
@@ -72,6 +76,7 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
     descargarFotos(t, alumnos);
 
     materias.cargar(lista(t, "materias.php"), [&s] { s.eventos(); });
+    s.previsto(etapas::kEtiquetas, static_cast<int>(materias.size()));
     descargarEtiquetas(t, materias);
     cerrarDescarga(t, anterior, alumnos);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "arranque/ArchivoAjustes.h"
 #include "arranque/Opciones.h"
 #include "orvendal/Version.h"
 #include "printing/SistemaImpresion.h"
@@ -49,26 +50,40 @@ int imprimirSolo(const std::string& pagina, const std::string& impresora, std::o
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Imprime una pagina guardada: la lleva a PDF con el navegador y la entrega a CUPS"};
+    CLI::App app{"Imprime una p\u00e1gina guardada: la lleva a PDF con el navegador y la entrega a CUPS"};
+    arranque::enEspanol(app);
     app.set_version_flag("--version", std::string("orvendal-imprimir ").append(kVersion),
-                         "Muestra la versión y termina");
+                         "Muestra la versi\u00f3n y termina");
+    app.footer(
+        arranque::textoAjustes() + "\n" +
+        arranque::textoSalidas({{arranque::kListo, "impresa (o llevada a PDF)"},
+                                {arranque::kConFallos, "no se pudo imprimir; el motivo, en la salida de errores"},
+                                {arranque::kUsoIncorrecto, "uso incorrecto o un ajuste rechazado"}}));
     std::string pagina, pdf, impresora, papel, raiz;
     int limite = 120;
     bool vigilar = false;
-    app.add_option("pagina", pagina, "La pagina .html guardada")->required();
+    app.add_option("pagina", pagina, "La p\u00e1gina .html guardada")->required();
     app.add_option("--pdf", pdf, "Solo la lleva a este PDF, sin imprimirla");
     app.add_option("--impresora", impresora, "Destino de CUPS (por defecto, el predeterminado)")
         ->envname("ORVENDAL_IMPRESORA");
     app.add_option("--papel", papel, "carta, oficio o a4 (por defecto, el del destino)")
         ->envname("ORVENDAL_PAPEL")
-        ->check(CLI::IsMember({"carta", "oficio", "a4"}));
+        ->check(arranque::unoDe({"carta", "oficio", "a4"}));
     std::string medidas;
-    app.add_option("--medidas-mm", medidas, "Tamano del papel en mm, ANCHOxALTO (en lugar de --papel)");
-    app.add_option("--raiz", raiz, "Carpeta bajo la que estan la pagina y lo que carga");
-    app.add_option("--limite-s", limite, "Segundos que puede tardar el trabajo")->check(CLI::PositiveNumber);
-    app.add_flag("--vigilar-entrada", vigilar, "Termina en cuanto se cierre la entrada estandar");
-    if (auto salida = arranque::analizar(app, argc, argv))
-        return *salida == 0 ? arranque::kListo : arranque::kUsoIncorrecto;
+    app.add_option("--medidas-mm", medidas, "Tama\u00f1o del papel en mm, ANCHOxALTO (en lugar de --papel)");
+    app.add_option("--raiz", raiz, "Carpeta bajo la que est\u00e1n la p\u00e1gina y lo que carga");
+    app.add_option("--limite-s", limite, "Segundos que puede tardar el trabajo (de 1 a 3600)")
+        ->check(arranque::enteroEntre(1, 3600));
+    app.add_flag("--vigilar-entrada", vigilar, "Termina en cuanto se cierre la entrada est\u00e1ndar");
+    if (auto salida = arranque::analizar(app, argc, argv)) return *salida;
+    // The printer and the paper of the settings files; the rest of the keys are the other programs'.
+    CLI::App todos;
+    arranque::OpcionesAjustes().agregar(todos);
+    if (auto leidos = arranque::aplicarAjustes(app, arranque::archivosAjustes(), arranque::clavesAjustes(todos));
+        !leidos) {
+        std::cerr << leidos.error().que << ": " << leidos.error().motivo << "\n";
+        return arranque::kUsoIncorrecto;
+    }
     ::signal(SIGPIPE, SIG_IGN);
 
     OpcionesRender opciones{.raiz = raiz, .limite = std::chrono::seconds(limite), .vigilado = vigilar ? 0 : -1};
@@ -76,7 +91,7 @@ int main(int argc, char** argv) {
     double ancho = 0, alto = 0;
     if (!medidas.empty()) {
         if (std::sscanf(medidas.c_str(), "%lfx%lf", &ancho, &alto) != 2 || ancho <= 0 || alto <= 0)
-            return fallar("medidas de papel no validas: " + medidas);
+            return fallar("medidas de papel no v\u00e1lidas: " + medidas);
         elegido = Papel{"", ancho, alto, ""};
     }
     if (pdf.empty()) return imprimirSolo(pagina, impresora, elegido, opciones);

@@ -7,6 +7,7 @@
 #include "platform/Texto.h"
 #include "platform/Transporte.h"
 #include "service/Contexto.h"
+#include "service/ObservadorPeticiones.h"
 #include "service/Seguimiento.h"
 
 namespace orvendal {
@@ -67,8 +68,11 @@ Respuesta ClienteServicio::pedir(const std::string& url, const std::string& para
         long azar = azar::numeroAzar(contexto_.azar());
         seguimiento_.eventos();
         r.direccion = direccion(url, parametros, conAzar, azar);
+        const auto inicio = contexto_.reloj.ahora();
         auto http = contexto_.transporte.pedir(
             r.direccion, kCabeceras, [this] { esperar(); }, exigencias);
+        avisarPeticion(contexto_.peticiones, contexto_.reloj, inicio, r.direccion, http ? http->estado : 0,
+                       http ? std::string_view() : std::string_view(http.error().motivo));
         ++r.intentos;
         seguimiento_.eventos();
         r.fallo.reset();
@@ -91,8 +95,11 @@ Respuesta ClienteServicio::pedir(const std::string& url, const std::string& para
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
+    const auto inicio = contexto_.reloj.ahora();
     // Events run during the file's transfer too, as they do while the service is asked.
     auto resultado = contexto_.transporte.descargar(url, ruta, [this] { seguimiento_.eventos(); }, {});
+    avisarPeticion(contexto_.peticiones, contexto_.reloj, inicio, url, 0,
+                   resultado ? std::string_view() : std::string_view(resultado.error().motivo));
     // The pause is slept in short steps with the events run between them.
     for (int resta = contexto_.ajustes.pausaMs; resta > 0; resta -= kPasoPausaMs) {
         contexto_.reloj.dormir(std::chrono::milliseconds(std::min(resta, kPasoPausaMs)));

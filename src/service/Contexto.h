@@ -8,6 +8,8 @@
 
 namespace orvendal {
 
+class ObservadorPeticiones;
+
 // What every routine works with for the whole life of a front end: the settings, the transport,
 // the clock and the random numbers of the cache-buster. Tests replace the last three.
 struct Contexto {
@@ -15,6 +17,7 @@ struct Contexto {
     Transporte& transporte;
     Reloj& reloj;
     std::function<double()> azar;
+    ObservadorPeticiones* peticiones = nullptr;  // told of each request; none by default
 
     Contexto(Ajustes a, Transporte& t, Reloj& r = relojSistema());
 };

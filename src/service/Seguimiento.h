@@ -19,6 +19,9 @@ class Seguimiento {
 
     // A routine begins, with this many stages.
     virtual void comenzar(Rutina, int /*etapas*/) {}
+    // Stage `numero` will count this many items (elemento() and parte() calls), said as soon as
+    // the run knows it: for a line that shows the whole run's share done and the time left.
+    virtual void previsto(int /*numero*/, int /*elementos*/) {}
     // Stage `numero` (from 1) begins: its caption and how many items its bar counts.
     virtual void etapa(int /*numero*/, std::string_view /*titulo*/, int /*elementos*/) {}
     // Part `numero` (from 1) of a stage whose parts have captions of their own.

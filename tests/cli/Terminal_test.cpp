@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -129,6 +130,37 @@ TEST(Terminal, TheProgressLineEscapesOnATerminalAndPipesByteForByte) {
     visto = texto::reemplazarTodo(visto, "\r\x1b[K", "");
     EXPECT_EQ(visto.find('\x1b'), std::string::npos) << visto;
     EXPECT_EQ(visto.find("\u009d"), std::string::npos) << visto;
+}
+
+TEST(Terminal, TheProgressLineHoldsTheShareDoneAndTheTimeLeftAndNoEscapeWhenTermIsDumb) {
+    Entorno e;
+    const std::vector<std::string> argv =
+        pruebas::comandoCli(e, e.ajustes().archivo, {"descargar", "--usuario", "admin"});
+    const std::regex linea("\\[(\\d+)/10 (?:\u2248)?(\\d+)% (?:[0-9,]+/s )?quedan (?:--:--|\\d+:\\d\\d)\\] ");
+    for (const char* tipo : {"xterm", "dumb"}) {
+        TerminalDePrueba terminal;
+        ASSERT_TRUE(terminal.abierta());
+        auto r = pruebas::ejecutar({.argv = argv,
+                                    .entorno = {pruebas::claveEnEntorno(), std::string("TERM=") + tipo},
+                                    .errores = terminal.ruta()});
+        const std::string visto = terminal.cerrar();
+        ASSERT_EQ(r.estado, 0) << visto;
+        if (std::string(tipo) == "dumb") {
+            EXPECT_EQ(visto.find('\x1b'), std::string::npos) << visto;
+            EXPECT_NE(visto.find("Descargando Labels de Materias\n"), std::string::npos) << visto;
+            continue;
+        }
+        // Every redraw holds the stage, the share of the whole run and the time left; the last
+        // stage's share is exact (every total known by then) and near its end.
+        int redibujados = 0, ultimo = -1;
+        for (std::sregex_iterator i(visto.begin(), visto.end(), linea), fin; i != fin; ++i) {
+            ++redibujados;
+            if ((*i)[1] == "10") ultimo = std::stoi((*i)[2]);
+        }
+        EXPECT_GT(redibujados, 100) << visto.substr(0, 2000);
+        EXPECT_GE(ultimo, 90) << visto.substr(visto.size() > 2000 ? visto.size() - 2000 : 0);
+        EXPECT_NE(visto.find("/s quedan 0:"), std::string::npos);
+    }
 }
 
 }  // namespace

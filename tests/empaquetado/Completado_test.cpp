@@ -72,7 +72,7 @@ TEST(Completado, OffersWhatEachPlaceOfTheLineTakes) {
         {{"orvendal-cli", "descargar", "--solo"}, {"--solo-faltantes"}},
         // The value of an option is no subcommand: here the subcommand is login.
         {{"orvendal-cli", "--servicio", "imprimir", "login", "--u"}, {"--usuario"}},
-        {{"orvendal-cli", "imprimir", "--s"}, {"--salon", "--servicio", "--solo-descargar"}},
+        {{"orvendal-cli", "imprimir", "--s"}, {"--salon", "--servicio", "--silencioso", "--solo-descargar"}},
         {{"orvendal-cli", "imprimir", "--tipo", ""}, kTipos},
         {{"orvendal-cli", "imprimir", "--tipo", "P"}, {"Paz Y Salvos", "Planilla Trabajo"}},
         // After an opening quote, after an escaped blank, and after "=" (which bash splits off).

@@ -1,0 +1,44 @@
+// The settings files: where XDG puts them, and a setting kept beside the lines already there.
+#include "arranque/ArchivoAjustes.h"
+
+#include <gtest/gtest.h>
+
+#include "support/Entorno.h"
+#include "support/Variable.h"
+
+namespace orvendal {
+namespace {
+
+using pruebas::DirectorioTemporal;
+using pruebas::Variable;
+
+TEST(ArchivoAjustes, SavingASettingKeepsTheOtherLinesAndMakesTheFolders) {
+    DirectorioTemporal t;
+    const fs::path archivo = t.ruta() / "a/b/orvendal.conf";
+    ASSERT_TRUE(arranque::guardarAjuste(archivo, "servicio", "https://uno.example.org"));
+    EXPECT_EQ(pruebas::leer(archivo), "servicio = https://uno.example.org\n");
+    pruebas::escribir(archivo, "# mío\npausa-ms = 5\nservicio = https://uno.example.org\nservicio=x\n");
+    ASSERT_TRUE(arranque::guardarAjuste(archivo, "servicio", "https://dos.example.org"));
+    EXPECT_EQ(pruebas::leer(archivo), "# mío\npausa-ms = 5\nservicio = https://dos.example.org\n");
+    ASSERT_TRUE(arranque::guardarAjuste(archivo, "papel", "a4"));
+    EXPECT_EQ(pruebas::leer(archivo), "# mío\npausa-ms = 5\nservicio = https://dos.example.org\npapel = a4\n");
+}
+
+TEST(ArchivoAjustes, TheFilesAreWhereXdgSaysAndTheirDefaults) {
+    {
+        Variable casa("HOME", "/casa/ana");
+        Variable usuario("XDG_CONFIG_HOME", "");
+        Variable sistema("XDG_CONFIG_DIRS", "");
+        EXPECT_EQ(arranque::archivoUsuario(), "/casa/ana/.config/orvendal/orvendal.conf");
+        EXPECT_EQ(arranque::archivosAjustes(), (std::vector<fs::path>{"/etc/xdg/orvendal/orvendal.conf",
+                                                                      "/casa/ana/.config/orvendal/orvendal.conf"}));
+    }
+    Variable usuario("XDG_CONFIG_HOME", "/conf");
+    Variable sistema("XDG_CONFIG_DIRS", "/a:relativa:/b");
+    EXPECT_EQ(arranque::archivosAjustes(),
+              (std::vector<fs::path>{"/b/orvendal/orvendal.conf", "/a/orvendal/orvendal.conf",
+                                     "/conf/orvendal/orvendal.conf"}));
+}
+
+}  // namespace
+}  // namespace orvendal

@@ -105,7 +105,7 @@ ResultadoBD<BaseDatos> abrirIndice(const fs::path& ruta, bool revisar) {
         }
         return base;
     }
-    if (formato != kFormatoIndice) return danada(ruta, "indice de otro formato");
+    if (formato != kFormatoIndice) return danada(ruta, "índice de otro formato");
     if (!revisar || ruta == ":memory:") return base;
     // The check reads the whole file: it runs only when the file changed since it last passed.
     const std::string estado = estadoArchivo(ruta);
@@ -115,7 +115,7 @@ ResultadoBD<BaseDatos> abrirIndice(const fs::path& ruta, bool revisar) {
     if (!revision) return revision.error();
     auto fila = revision->paso();
     if (!fila) return fila.error();
-    if (!fila.valor() || revision->texto(0) != "ok") return danada(ruta, "indice danado: " + revision->texto(0));
+    if (!fila.valor() || revision->texto(0) != "ok") return danada(ruta, "índice dañado: " + revision->texto(0));
     (void)archivos::escribirTexto(estado, rutaRevisado(ruta), archivos::Escritura::reemplazar);
     return base;
 }

@@ -87,7 +87,7 @@ std::string ahoraUtc() {
 }
 
 std::string serializarRegistro(const RegistroDescarga& r) {
-    std::string s = "# Registro de la ultima descarga de este historico; lo escribe el programa\n";
+    std::string s = "# Registro de la última descarga de este histórico; lo escribe el programa\n";
     linea(s, "formato", std::to_string(kFormatoRegistro));
     linea(s, "cuando", r.cuando);
     linea(s, "usuario", r.usuario);

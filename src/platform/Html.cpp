@@ -87,7 +87,7 @@ Resultado<Documento> Documento::leer(std::string_view bytes, const char* codific
         bytes = utf8;
         codificacion = "UTF-8";
     }
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fallo{"", "pagina demasiado grande"};
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fallo{"", "página demasiado grande"};
     xmlDoc* doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, codificacion, opciones);
     if (!doc) return Fallo{"", "no se pudo leer como HTML"};
     return Documento(doc);

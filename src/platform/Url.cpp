@@ -72,7 +72,7 @@ Resultado<std::string> validarOrigen(std::string_view origen) {
     } else if (origen.starts_with("http://")) {
         resto = origen.substr(7);
     } else {
-        return rechazo("el servicio debe ser una direccion https:// (o http:// en este equipo): " +
+        return rechazo("el servicio debe ser una dirección https:// (o http:// en este equipo): " +
                        std::string(origen));
     }
     auto fin = resto.find_first_of("/?#");
@@ -80,14 +80,14 @@ Resultado<std::string> validarOrigen(std::string_view origen) {
     if (fin != std::string_view::npos && resto.substr(fin).find_first_not_of('/') != std::string_view::npos)
         return rechazo("el servicio es solo un origen, sin ruta: " + std::string(origen));
     if (autoridad.find('@') != std::string_view::npos)
-        return rechazo("el servicio no lleva usuario ni clave en la direccion: " + std::string(origen));
+        return rechazo("el servicio no lleva usuario ni clave en la dirección: " + std::string(origen));
     std::string_view anfitrion = autoridad;
     if (anfitrion.starts_with('[')) {
         anfitrion = anfitrion.substr(0, anfitrion.find(']') + 1);
     } else if (auto dos = anfitrion.find(':'); dos != std::string_view::npos) {
         anfitrion = anfitrion.substr(0, dos);
     }
-    if (anfitrion.empty()) return rechazo("el servicio no tiene anfitrion: " + std::string(origen));
+    if (anfitrion.empty()) return rechazo("el servicio no tiene anfitrión: " + std::string(origen));
     if (!seguro && !esAnfitrionLocal(anfitrion))
         return rechazo("http sin cifrar solo se admite en este equipo (127.0.0.1, localhost); use https: " +
                        std::string(origen));

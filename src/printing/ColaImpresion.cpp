@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using Reloj = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr const char* kGuardadas = "; las paginas quedan guardadas";
+constexpr const char* kGuardadas = "; las páginas quedan guardadas";
 // A rendering job is given this long past its own limit to end by itself.
 constexpr auto kMargen = 10s;
 // What a job says on stderr is kept up to this much: its last line is the reason.
@@ -131,7 +131,7 @@ Resultado<> ejecutarHasta(const std::vector<std::string>& argv, std::chrono::sec
         std::this_thread::sleep_for(10ms);
     }
     ::close(errores[0]);
-    if (vencido) return Fallo{argv[0], argv[0] + " no termino a tiempo"};
+    if (vencido) return Fallo{argv[0], argv[0] + " no terminó a tiempo"};
     if (WIFEXITED(estado) && WEXITSTATUS(estado) == 0) return {};
     std::string motivo = ultimaLinea(texto);
     return Fallo{argv[0], motivo.empty() ? argv[0] + " fallo" : motivo};
@@ -208,7 +208,7 @@ Resultado<> ColaImpresion::revisar() {
     if (opciones_.modo == ModoCola::comando) {
         const std::string programa = opciones_.comando.empty() ? "" : opciones_.comando[0];
         if (programa.empty() || !buscarPrograma(programa))
-            return falta(programa, "No se encontro el programa de impresion " + programa);
+            return falta(programa, "No se encontró el programa de impresión " + programa);
         destino_ = programa;
         return {};
     }
@@ -412,14 +412,14 @@ void ColaImpresion::atender() {
             t.motivo = ultimaLinea(t.texto);
             if (t.motivo.empty() || t.cortado) {
                 if (t.cortado)
-                    t.motivo = std::string("no termino a tiempo (")
+                    t.motivo = std::string("no terminó a tiempo (")
                                    .append(std::to_string(opciones_.limite.count()))
                                    .append(" s)");
                 else if (WIFEXITED(estado))
-                    t.motivo = std::string("el programa de impresion salio con estado ")
+                    t.motivo = std::string("el programa de impresión salió con estado ")
                                    .append(std::to_string(WEXITSTATUS(estado)));
                 else
-                    t.motivo = std::string("el programa de impresion termino por la senal ")
+                    t.motivo = std::string("el programa de impresión terminó por la señal ")
                                    .append(std::to_string(WTERMSIG(estado)));
             }
             continue;

@@ -77,7 +77,7 @@ class EntregaEscritorio final : public Entrega {
         if (!destinos)
             return Fallo{"CUPS", std::string("No se pudo consultar las impresoras (CUPS): ")
                                      .append(destinos.error().motivo)
-                                     .append("; las paginas quedan guardadas")};
+                                     .append("; las páginas quedan guardadas")};
         if (auto destino = elegirDestino(destinos.valor(), impresora_); !destino) return destino.error();
         return {};
     }

@@ -55,7 +55,7 @@ class SistemaCups final : public SistemaImpresion {
         const int trabajo =
             cupsPrintFile2(CUPS_HTTP_DEFAULT, destino.c_str(), pdf.c_str(), titulo.c_str(), n, opciones);
         cupsFreeOptions(n, opciones);
-        if (trabajo <= 0) return Fallo{titulo, std::string("CUPS no acepto el trabajo: ") + cupsLastErrorString()};
+        if (trabajo <= 0) return Fallo{titulo, std::string("CUPS no aceptó el trabajo: ") + cupsLastErrorString()};
         return trabajo;
     }
 };
@@ -71,11 +71,11 @@ std::string nombres(const std::vector<DestinoImpresion>& destinos) {
 std::unique_ptr<SistemaImpresion> crearSistemaCups() { return std::make_unique<SistemaCups>(); }
 
 Resultado<std::string> elegirDestino(const std::vector<DestinoImpresion>& destinos, const std::string& pedido) {
-    constexpr const char* kGuardadas = "; las paginas quedan guardadas";
+    constexpr const char* kGuardadas = "; las páginas quedan guardadas";
     if (destinos.empty())
         return Fallo{"impresora", std::string("No hay ninguna impresora configurada")
                                       .append(kGuardadas)
-                                      .append(". Agregue una en la configuracion de impresoras del sistema, o con "
+                                      .append(". Agregue una en la configuración de impresoras del sistema, o con "
                                               "\"lpadmin -p NOMBRE -E -v DIRECCION -m everywhere\" y "
                                               "\"lpadmin -d NOMBRE\" para hacerla la predeterminada")};
     if (!pedido.empty()) {

@@ -298,7 +298,7 @@ class Navegador {
     Resultado<void, Corte> aguardar(short evento) {
         pollfd fds[2] = {{socket_, static_cast<short>(evento | POLLIN), 0}, {vigilado_, POLLIN, 0}};
         const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fin_ - Reloj::now()).count();
-        if (resta <= 0) return Corte{"la pagina no termino a tiempo"};
+        if (resta <= 0) return Corte{"la página no terminó a tiempo"};
         int n = ::poll(fds, vigilado_ >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(resta, 1000)));
         if (n < 0 && errno != EINTR) return Corte{std::string("poll: ") + std::strerror(errno)};
         if (vigilado_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -439,7 +439,7 @@ Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const Opc
     const auto fin = Reloj::now() + opciones.limite;
     auto existe = archivos::existe(pagina);
     if (!existe) return sinPdf(pagina, existe.error().motivo);
-    if (!existe.valor()) return sinPdf(pagina, "no existe la pagina");
+    if (!existe.valor()) return sinPdf(pagina, "no existe la página");
     auto programa = buscarNavegador();
     if (!programa) return sinPdf(pagina, "no se encontro el navegador (chromium-headless-shell o chromium)");
     fs::path raiz = opciones.raiz;
@@ -449,7 +449,7 @@ Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const Opc
         for (int i = 0; i < 3 && raiz.has_relative_path(); ++i) raiz = raiz.parent_path();
     }
     auto direccion = direccionPagina(raiz, pagina);
-    if (!direccion) return sinPdf(pagina, std::string("la pagina no esta dentro de ").append(raiz.string()));
+    if (!direccion) return sinPdf(pagina, std::string("la página no está dentro de ").append(raiz.string()));
 
     CarpetaTemporal perfil("orvendal-perfil-");
     PuertoCerrado cerrado;

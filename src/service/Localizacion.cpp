@@ -76,7 +76,7 @@ std::string localizar(std::string_view pagina, const std::vector<Reemplazo>& ree
 Resultado<> guardarPagina(Tarea& t, const Respuesta& r, const std::vector<Reemplazo>& reemplazos, BloqueScripts bloque,
                           const std::filesystem::path& rutaPagina) {
     if (r.fallo || soloBlancos(r.texto)) {
-        Resultado<> fallida = Fallo{r.direccion, r.fallo ? r.fallo->motivo : "respuesta vacia"};
+        Resultado<> fallida = Fallo{r.direccion, r.fallo ? r.fallo->motivo : "respuesta vacía"};
         t.anotar(fallida, rutaPagina);
         return fallida;
     }

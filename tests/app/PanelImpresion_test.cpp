@@ -96,7 +96,7 @@ TEST_F(Impresion, NoPrinterIsSaidAtOnceTheBatchStoresItsPagesAndNoJobStarts) {
     clic("botonImprimir");
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
-    EXPECT_TRUE(avisos[0].texto.starts_with("No hay ninguna impresora configurada; las paginas quedan guardadas"))
+    EXPECT_TRUE(avisos[0].texto.starts_with("No hay ninguna impresora configurada; las páginas quedan guardadas"))
         << avisos[0].texto;
     for (const auto& p : pazYSalvos101()) EXPECT_TRUE(fs::exists(p)) << p;
     EXPECT_TRUE(sistema->trabajos().empty());

@@ -170,7 +170,7 @@ TEST_F(Cola, WithoutADestinationNothingIsRenderedOrSent) {
         std::string comienzo;  // of the reason
     };
     const Caso casos[] = {
-        {{}, std::nullopt, "", "No hay ninguna impresora configurada; las paginas quedan guardadas. Agregue una"},
+        {{}, std::nullopt, "", "No hay ninguna impresora configurada; las páginas quedan guardadas. Agregue una"},
         {{}, "Bad file descriptor", "", "No se pudo consultar las impresoras (CUPS): Bad file descriptor"},
         {{{"captura", "", true}}, std::nullopt, "falta", "No existe la impresora falta (hay: captura)"},
         {{{"a", "", false}, {"b", "", false}}, std::nullopt, "", "No hay impresora predeterminada; elija una"},
@@ -183,7 +183,7 @@ TEST_F(Cola, WithoutADestinationNothingIsRenderedOrSent) {
         const ResumenCola r = correr({"0", "0"}, &rechazo);
         ASSERT_TRUE(rechazo) << c.comienzo;
         EXPECT_TRUE(rechazo->motivo.starts_with(c.comienzo)) << rechazo->motivo;
-        EXPECT_NE(rechazo->motivo.find("las paginas quedan guardadas"), std::string::npos) << rechazo->motivo;
+        EXPECT_NE(rechazo->motivo.find("las páginas quedan guardadas"), std::string::npos) << rechazo->motivo;
         ASSERT_TRUE(r.rechazo);
         EXPECT_EQ(r.rechazo->motivo, rechazo->motivo);
         EXPECT_EQ(r.entregadas, 0);
@@ -237,13 +237,13 @@ TEST_F(Cola, ThePrintCommandGetsEachPageLastInClassOrderTwoAtATimeAndIsWaitedFor
     fs::remove(registro());
     const ResumenCola fallida = correr({"falla"});
     ASSERT_EQ(fallida.fallos.size(), 1u);
-    EXPECT_EQ(fallida.fallos[0].motivo, "el programa de impresion salio con estado 3");
+    EXPECT_EQ(fallida.fallos[0].motivo, "el programa de impresión salió con estado 3");
     opciones.comando = {"/no/existe/imprimir"};
     std::optional<Fallo> rechazo;
     (void)correr({"0"}, &rechazo);
     ASSERT_TRUE(rechazo);
     EXPECT_EQ(rechazo->motivo,
-              "No se encontro el programa de impresion /no/existe/imprimir; las paginas quedan guardadas");
+              "No se encontró el programa de impresión /no/existe/imprimir; las páginas quedan guardadas");
 }
 
 TEST_F(Cola, AJobPastItsTimeOrACancelledQueueLeavesNoProcess) {
@@ -254,7 +254,7 @@ TEST_F(Cola, AJobPastItsTimeOrACancelledQueueLeavesNoProcess) {
     opciones.limite = 1s;
     const ResumenCola vencida = correr({"x"});
     ASSERT_EQ(vencida.fallos.size(), 1u);
-    EXPECT_EQ(vencida.fallos[0].motivo, "no termino a tiempo (1 s)");
+    EXPECT_EQ(vencida.fallos[0].motivo, "no terminó a tiempo (1 s)");
     EXPECT_EQ(pruebas::procesosQueQuedan(), std::vector<std::string>{});
 
     for (ModoCola modo : {ModoCola::comando, ModoCola::impresora}) {

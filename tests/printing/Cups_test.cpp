@@ -262,7 +262,7 @@ TEST_F(CupsLote, TheCliTellsWhatCupsTookAndWhatItRefused) {
     EXPECT_EQ(rechazado.estado, 1) << rechazado.errores;
     EXPECT_EQ(rechazado.salida, "Enviadas 0 de 6 paginas a la impresora captura\n");
     const std::string linea =
-        "fallo: " + (historico / "archivos" / "pazysalvos" / "5001.html").string() + " (CUPS no acepto el trabajo: ";
+        "fallo: " + (historico / "archivos" / "pazysalvos" / "5001.html").string() + " (CUPS no aceptó el trabajo: ";
     EXPECT_NE(rechazado.errores.find(linea), std::string::npos) << rechazado.errores;
 
     ASSERT_EQ(cups.cups({"lpadmin", "-x", "captura"}).estado, 0);

@@ -388,7 +388,7 @@ TEST_F(Lote, ABatchDuringADownloadKeepsTheDownloadsTally) {
 }
 
 TEST_F(Lote, AMissingPrinterIsReportedOncePerBatch) {
-    escritorio.falta = "No se encontro lp (CUPS) para imprimir; las paginas quedan guardadas";
+    escritorio.falta = "No se encontro lp (CUPS) para imprimir; las páginas quedan guardadas";
     pulsar("Paz Y Salvos", 1);
     EXPECT_EQ(escritorio.revisiones, 1);
     EXPECT_EQ(e.mensajes, std::vector<std::string>{*escritorio.falta});
@@ -449,7 +449,7 @@ TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
     ASSERT_TRUE(lote);
     EXPECT_TRUE(lote->fallos.empty());
     ASSERT_EQ(e.mensajes.size(), 1u);
-    EXPECT_TRUE(e.mensajes[0].starts_with("No hay ninguna impresora configurada; las paginas quedan guardadas"))
+    EXPECT_TRUE(e.mensajes[0].starts_with("No hay ninguna impresora configurada; las páginas quedan guardadas"))
         << e.mensajes[0];
     EXPECT_EQ(pedidasAlAvisar, 0u);  // before the list was asked for
     for (int id = 1001; id <= 1008; ++id)

@@ -186,7 +186,7 @@ TEST_F(PaginaHostil, AnEndlessPageEndsAtItsTimeWithNothingLeft) {
         auto hecho = renderizarPdf(carpeta / "1002.html", t.ruta() / "bucle.pdf",
                                    {.raiz = raiz, .limite = std::chrono::seconds(3)});
         ASSERT_FALSE(hecho.ok()) << c.pagina;
-        EXPECT_NE(hecho.error().motivo.find("la pagina no termino a tiempo"), std::string::npos)
+        EXPECT_NE(hecho.error().motivo.find("la página no terminó a tiempo"), std::string::npos)
             << hecho.error().motivo;
         EXPECT_FALSE(fs::exists(t.ruta() / "bucle.pdf"));
         EXPECT_EQ(pruebas::procesosQueQuedan(), std::vector<std::string>{}) << c.pagina;

@@ -97,7 +97,7 @@ TEST(GuardarPagina, FailedOrEmptyFetchKeepsTheEarlierFile) {
     EXPECT_EQ(c.fallos[0].que, "http://s/x");
     EXPECT_EQ(c.fallos[0].motivo, "estado HTTP 500");
     EXPECT_EQ(c.fallos[1].que, "http://s/y");
-    EXPECT_EQ(c.fallos[1].motivo, "respuesta vacia");
+    EXPECT_EQ(c.fallos[1].motivo, "respuesta vacía");
     EXPECT_EQ(c.fallos[2].que, "http://s/z");
     Respuesta buena = respuesta("nueva");
     EXPECT_TRUE(guardarPagina(e.tarea, buena, {}, BloqueScripts::ninguno, ruta).ok());

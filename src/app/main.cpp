@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -35,6 +37,10 @@ class Pantalla {
         if (!app_) {
             app_.emplace(argc_, argumentos_.deQtArgv());
             QApplication::setWindowIcon(iconoPrograma());
+            // Qt's own buttons ("Mostrar detalles...", "Cancelar") in the window's language; without
+            // the translations installed they stay in English.
+            if (traduccionQt_.load("qtbase_es", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                QApplication::installTranslator(&traduccionQt_);
         }
         return *app_;
     }
@@ -57,7 +63,8 @@ class Pantalla {
 
   private:
     OpcionesQt& argumentos_;
-    int argc_;  // Qt keeps a reference to it
+    int argc_;                  // Qt keeps a reference to it
+    QTranslator traduccionQt_;  // declared first, so it outlives the application
     std::optional<QApplication> app_;
 };
 

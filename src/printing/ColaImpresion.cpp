@@ -213,7 +213,7 @@ Resultado<> ColaImpresion::revisar() {
         return {};
     }
     if (!buscarNavegador())
-        return falta("chromium", "No se encontro el navegador para imprimir (chromium-headless-shell o chromium)");
+        return falta("chromium", "No se encontró el navegador para imprimir (chromium-headless-shell o chromium)");
     if (!buscarPrograma(opciones_.programaTrabajo))
         return falta(opciones_.programaTrabajo, "No se encontro " + opciones_.programaTrabajo);
     papelElegido_ = opciones_.papel.has_value();

@@ -4,6 +4,7 @@
 
 #include "platform/TransporteCurl.h"
 #include "platform/Url.h"
+#include "service/ClienteServicio.h"
 
 namespace orvendal::arranque {
 
@@ -36,6 +37,16 @@ void OpcionesAjustes::agregar(CLI::App& app) {
     app.add_option("--certificados", dados_.certificados,
                    "Certificados PEM en los que se confia ademas de los del sistema")
         ->envname("ORVENDAL_CERTIFICADOS");
+    app.add_option("--conexiones", dados_.conexiones,
+                   "Conexiones a la vez con el servicio, de 1 (una por peticion, por defecto) a 8")
+        ->envname("ORVENDAL_CONEXIONES")
+        ->check(
+            [](const std::string& n) {
+                return n.size() == 1 && n[0] >= '1' && n[0] <= '0' + kMaximoConexiones
+                           ? std::string()
+                           : "las conexiones van de 1 a " + std::to_string(kMaximoConexiones) + ", no " + n;
+            },
+            "1-8");
 }
 
 Resultado<Ajustes> OpcionesAjustes::resolver() const {

@@ -18,7 +18,7 @@ enum Salida : int { kListo = 0, kConFallos = 1, kUsoIncorrecto = 2, kLoginRechaz
 class OpcionesAjustes {
   public:
     // --servicio, --archivo, --pausa-ms, --comando-imprimir, --comando-abrir, --impresora, --papel,
-    // --carpeta-pdf, --certificados and their variables.
+    // --carpeta-pdf, --certificados, --conexiones and their variables.
     void agregar(CLI::App& app);
     // The settings, or why they are refused (an origin that is not https or loopback http, a
     // certificate bundle that cannot be read).

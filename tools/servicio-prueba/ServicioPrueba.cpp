@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -104,12 +105,39 @@ void aplicar(const Falla& falla, const httplib::Request& req, httplib::Response&
 
 }  // namespace
 
+int conexionesALaVez(const std::vector<Peticion>& registro) {
+    using Instante = std::chrono::steady_clock::time_point;
+    std::map<std::string, std::pair<Instante, Instante>> abiertas;
+    for (const auto& p : registro) {
+        const Instante fin = p.respondida.value_or(p.recibida);
+        auto [it, nueva] = abiertas.try_emplace(p.cliente, p.recibida, fin);
+        if (!nueva) {
+            it->second.first = std::min(it->second.first, p.recibida);
+            it->second.second = std::max(it->second.second, fin);
+        }
+    }
+    // Openings before closings at the same instant: touching counts as at once.
+    std::vector<std::pair<Instante, int>> sucesos;
+    for (const auto& [cliente, desde] : abiertas) {
+        sucesos.emplace_back(desde.first, -1);
+        sucesos.emplace_back(desde.second, 1);
+    }
+    std::sort(sucesos.begin(), sucesos.end());
+    int abiertasAhora = 0, maximo = 0;
+    for (const auto& [cuando, cambio] : sucesos) {
+        abiertasAhora -= cambio;
+        maximo = std::max(maximo, abiertasAhora);
+    }
+    return maximo;
+}
+
 struct ServicioPrueba::Estado {
     Escuela escuela;
     mutable std::mutex mutex;
     std::map<std::string, Falla> fallas;
     std::map<std::string, int> atendidas;  // requests per path, for Falla::cortas
     std::vector<Peticion> registro;
+    std::map<const httplib::Request*, std::size_t> enCurso;  // requests being answered, by their place in the log
     std::atomic<int> puerto{-1};
 
     std::optional<Falla> fallaPara(const std::string& ruta) {
@@ -269,6 +297,15 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     s.set_tcp_nodelay(true);
     s.set_payload_max_length(1 << 16);
 
+    // Called once a reply has been written.
+    s.set_logger([estado](const httplib::Request& req, const httplib::Response&) {
+        std::lock_guard bloqueo(estado->mutex);
+        auto it = estado->enCurso.find(&req);
+        if (it == estado->enCurso.end()) return;
+        if (it->second < estado->registro.size())
+            estado->registro[it->second].respondida = std::chrono::steady_clock::now();
+        estado->enCurso.erase(it);
+    });
     s.Get("/__prueba/registro", [estado](const httplib::Request&, httplib::Response& res) {
         std::lock_guard bloqueo(estado->mutex);
         std::string texto;
@@ -278,6 +315,7 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     s.Get("/__prueba/limpiar", [estado](const httplib::Request&, httplib::Response& res) {
         std::lock_guard bloqueo(estado->mutex);
         estado->registro.clear();
+        estado->enCurso.clear();
         estado->fallas.clear();
         estado->atendidas.clear();
         res.set_content("ok", "text/plain");
@@ -311,9 +349,11 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     s.Get(".*", [estado, esquema = esquema_](const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard bloqueo(estado->mutex);
+            estado->enCurso[&req] = estado->registro.size();
             estado->registro.push_back({req.target,
                                         {req.headers.begin(), req.headers.end()},
-                                        req.remote_addr + ":" + std::to_string(req.remote_port)});
+                                        req.remote_addr + ":" + std::to_string(req.remote_port),
+                                        std::chrono::steady_clock::now()});
         }
         std::string origen = esquema + "://" + req.get_header_value("Host");
         auto falla = estado->fallaPara(req.path);
@@ -421,6 +461,7 @@ std::vector<Peticion> ServicioPrueba::registro() const {
 void ServicioPrueba::limpiarRegistro() {
     std::lock_guard bloqueo(estado_->mutex);
     estado_->registro.clear();
+    estado_->enCurso.clear();
 }
 
 }  // namespace orvendal::prueba

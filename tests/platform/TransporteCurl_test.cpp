@@ -764,11 +764,11 @@ TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
             ASSERT_TRUE(anidado);
             for (const auto& d : anidado->desenlaces) EXPECT_TRUE(d && d->ok());
         }
-        std::map<std::string, int> porCliente;
+        std::set<long> conexiones;
         for (const auto& p : servicio.registro())
-            if (p.objetivo == "/lenta") ++porCliente[p.cliente];
+            if (p.objetivo == "/lenta") conexiones.insert(p.conexion);
         // Both lotes over the same three connections, and they were used side by side.
-        EXPECT_EQ(porCliente.size(), 3u);
+        EXPECT_EQ(conexiones.size(), 3u);
         std::vector<prueba::Peticion> lentas;
         for (const auto& p : servicio.registro())
             if (p.objetivo == "/lenta") lentas.push_back(p);

@@ -362,7 +362,9 @@ TEST(Encargar, ManyConnectionsKeepEachItemsRulesAndTheOrder) {
         for (const auto& peticion : registro) {
             const bool cierra = std::count(peticion.cabeceras.begin(), peticion.cabeceras.end(),
                                            std::pair<std::string, std::string>{"Connection", "close"}) > 0;
-            if (!peticion.objetivo.starts_with("/images/")) EXPECT_EQ(cierra, conexiones == 1) << peticion.objetivo;
+            if (!peticion.objetivo.starts_with("/images/")) {
+                EXPECT_EQ(cierra, conexiones == 1) << peticion.objetivo;
+            }
         }
         EXPECT_LE(prueba::conexionesALaVez(registro), conexiones);
     }
@@ -454,8 +456,9 @@ TEST(Encargar, EachConnectionPausesAfterEachFile) {
         std::set<int> carriles;
         for (const auto& v : transporte.vistas) {
             carriles.insert(v.carril);
-            if (auto it = anterior.find(v.carril); it != anterior.end() && it->second->archivo)
+            if (auto it = anterior.find(v.carril); it != anterior.end() && it->second->archivo) {
                 EXPECT_GE(v.cuando - it->second->cuando, 500ms);
+            }
             anterior[v.carril] = &v;
         }
         EXPECT_EQ(static_cast<int>(carriles.size()), conexiones);

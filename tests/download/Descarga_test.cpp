@@ -227,7 +227,10 @@ TEST(Descarga, ManyConnectionsBuildTheHistoricOneConnectionBuilds) {
             e.contexto.ajustes.archivo = raices[conexiones];
             e.contexto.ajustes.conexiones = conexiones;
             e.servicio.limpiarRegistro();
+            const int eventos = e.eventos;
             cuentas[conexiones] = pruebas::descargarTodo(e);
+            // The window's events ran all along, at least once an item.
+            EXPECT_GE(e.eventos - eventos, cuentas[conexiones].elementos);
             const auto registro = e.servicio.registro();
             EXPECT_LE(prueba::conexionesALaVez(registro), conexiones);
             const auto cierran = std::count_if(registro.begin(), registro.end(), [](const prueba::Peticion& p) {

@@ -686,10 +686,10 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
         }
     } liberar{recursos, guardadas};
 
-    Carriles lanes{multi, {}};
-    for (int i = 0; i < carriles; ++i) lanes.todos.push_back(std::make_unique<Carril>());
+    Carriles enLote{multi, {}};
+    for (int i = 0; i < carriles; ++i) enLote.todos.push_back(std::make_unique<Carril>());
     auto terminar = [&](int i, Resultado<RespuestaHttp> fin) {
-        Carril& c = *lanes.todos[static_cast<std::size_t>(i)];
+        Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
         c.pedido.reset();
         c.temporal.reset();
         lote.terminado(i, std::move(fin));
@@ -698,7 +698,7 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
     while (!lote.acabado()) {
         bool ocupado = false;
         for (int i = 0; i < carriles; ++i) {
-            Carril& c = *lanes.todos[static_cast<std::size_t>(i)];
+            Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
             if (!c.ocupado())
                 if (auto p = lote.siguiente(i))
                     if (auto empezado = empezar(c, std::move(*p), multi, recursos, tiempos_); !empezado)
@@ -712,7 +712,7 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
         int activos = 0;
         if (curl_multi_perform(multi, &activos) != CURLM_OK) {
             for (int i = 0; i < carriles; ++i) {
-                Carril& c = *lanes.todos[static_cast<std::size_t>(i)];
+                Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
                 if (!c.ocupado()) continue;
                 curl_multi_remove_handle(multi, c.easy.get());
                 c.enMulti = false;
@@ -728,7 +728,7 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
             CURL* easy = msg->easy_handle;
             const CURLcode codigo = msg->data.result;
             for (int i = 0; i < carriles; ++i) {
-                Carril& c = *lanes.todos[static_cast<std::size_t>(i)];
+                Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
                 if (c.easy.get() != easy || !c.ocupado()) continue;
                 curl_multi_remove_handle(multi, easy);
                 c.enMulti = false;

@@ -3,11 +3,14 @@
 # private authority's certificate, in a network namespace of its own; the program and curl in
 # another; between them a link delayed in both directions (a vde hub and wirefilter, since this
 # kernel has no netem). At each round trip it runs the program (faithful mode: one connection a
-# request, no pause) and curl replaying the very requests the program made: one connection a
-# request, kept alive, and kept alive four at a time. Then it prints the times and the ratios.
+# request, no pause; and fast mode, --conexiones 4) and curl replaying the very requests the
+# program made: one connection a request, kept alive, and kept alive four at a time. Then it
+# prints the times and the ratios.
 #
 #   ALUMNOS=100 (500 for the full school; SALONES and MATERIAS follow) RETARDOS="20 50 150" (ms)
 #   TLS12=1: the service speaks TLS 1.2 only, as an older one
+#   MODOS="fiel rapido": MODOS=rapido runs only fast mode and curl's four kept-alive connections
+#   on its requests (the faithful mode takes 25 minutes for 500 students at 150 ms)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ]; then
@@ -21,6 +24,7 @@ alumnos=${ALUMNOS:-100}
 salones=${SALONES:-$(((alumnos * 2 + 24) / 25))}
 materias=${MATERIAS:-30}
 retardos=${RETARDOS:-"20 50 150"}
+modos=" ${MODOS:-fiel rapido} "
 tls=("TLS 1.3")
 [ "${TLS12:-0}" = 1 ] && tls=("TLS 1.2" --solo-tls12)
 # Addresses of the benchmarking range, inside the namespaces only.
@@ -111,10 +115,11 @@ ida_y_vuelta() {
     en_cliente curl -s -o /dev/null --cacert "$trabajo/autoridad.pem" -w '%{time_connect}\n' "$origen/__prueba/tls"
   done | sort -n | sed -n 3p
 }
+# The program with this many connections (1: the faithful mode).
 programa() {
   rm -rf "$trabajo/Orvendal"
   en_cliente env ORVENDAL_CLAVE=admin-2026 build/bin/orvendal-cli --servicio "$origen" \
-    --certificados "$trabajo/autoridad.pem" --archivo "$trabajo/Orvendal" --pausa-ms 0 \
+    --certificados "$trabajo/autoridad.pem" --archivo "$trabajo/Orvendal" --pausa-ms 0 --conexiones "$1" \
     descargar --usuario admin >/dev/null 2>"$trabajo/errores" || { cat "$trabajo/errores" >&2; exit 1; }
 }
 # curl asking for the requests the program made, as the program asks them, with or without
@@ -143,32 +148,53 @@ tabla="$trabajo/tabla"
 for ms in $retardos; do
   retrasar "$(echo "$ms / 2" | bc -l | sed 's/\.0*$//')"
   rtt=$(echo "$(ida_y_vuelta) * 1000" | bc -l)
-  control limpiar >/dev/null
-  t_programa=$(cronometrar programa)
-  control registro >"$trabajo/registro"
+  t_programa=- t_una=- t_persistente=- t_rapido=-
+  if [[ $modos == *" fiel "* ]]; then
+    control limpiar >/dev/null
+    t_programa=$(cronometrar programa 1)
+    control registro >"$trabajo/registro"
+    t_una=$(cronometrar replay 1)
+    t_persistente=$(cronometrar replay 0)
+  fi
+  if [[ $modos == *" rapido "* ]]; then
+    control limpiar >/dev/null
+    t_rapido=$(cronometrar programa 4)
+    # The same requests in another order; with no faithful run, curl replays these.
+    [[ $modos == *" fiel "* ]] || control registro >"$trabajo/registro"
+  fi
   peticiones=$(wc -l <"$trabajo/registro")
-  t_una=$(cronometrar replay 1)
-  t_persistente=$(cronometrar replay 0)
   t_cuatro=$(cronometrar replay 0 --parallel --parallel-max 4)
-  printf '%s %s %s %s %s %s %s\n' "$ms" "$rtt" "$peticiones" "$t_programa" "$t_una" "$t_persistente" "$t_cuatro" \
-    >>"$tabla"
-  control tls | tr '\n' ' ' | sed 's/^/service, TLS handshakes so far: /; s/ $/\n/' 
-  printf 'round trip %s ms (measured %.1f ms): %d requests, program %.1f s, curl: one connection a request %.1f s, kept alive %.1f s, four kept alive %.1f s\n' \
-    "$ms" "$rtt" "$peticiones" "$t_programa" "$t_una" "$t_persistente" "$t_cuatro"
+  printf '%s %s %s %s %s %s %s %s\n' "$ms" "$rtt" "$peticiones" "$t_programa" "$t_una" "$t_persistente" "$t_cuatro" \
+    "$t_rapido" >>"$tabla"
+  control tls | tr '\n' ' ' | sed 's/^/service, TLS handshakes so far: /; s/ $/\n/'
+  printf 'round trip %s ms (measured %.1f ms): %d requests, program %s s, 4 connections %s s, curl: one connection a request %s s, kept alive %s s, four kept alive %s s\n' \
+    "$ms" "$rtt" "$peticiones" "$t_programa" "$t_rapido" "$t_una" "$t_persistente" "$t_cuatro"
 done
 
+# A time to one decimal, a ratio to three; "-" for a mode not run.
+s1() { if [ "$1" = - ]; then echo -; else printf '%.1f s' "$1"; fi; }
+cociente() { if [ "$1" = - ] || [ "$2" = - ]; then echo -; else printf '%.3f' "$(echo "$1 / $2" | bc -l)"; fi; }
+
 echo
-echo "| round trip (measured) | requests | program, faithful | curl, one connection a request | ratio | curl, kept alive | curl, four kept alive | one connection / four kept alive |"
-echo "|---|---|---|---|---|---|---|---|"
-while read -r ms rtt peticiones t_programa t_una t_persistente t_cuatro; do
-  printf '| %s ms (%.1f ms) | %d | %.1f s | %.1f s | %.3f | %.1f s | %.1f s | %.1f |\n' "$ms" "$rtt" "$peticiones" \
-    "$t_programa" "$t_una" "$(echo "$t_programa / $t_una" | bc -l)" "$t_persistente" "$t_cuatro" \
-    "$(echo "$t_una / $t_cuatro" | bc -l)"
+echo "| round trip (measured) | requests | program, faithful | curl, one connection a request | ratio | curl, kept alive | program, 4 connections | curl, four kept alive | ratio |"
+echo "|---|---|---|---|---|---|---|---|---|"
+while read -r ms rtt peticiones t_programa t_una t_persistente t_cuatro t_rapido; do
+  printf '| %s ms (%.1f ms) | %d | %s | %s | %s | %s | %s | %s | %s |\n' "$ms" "$rtt" "$peticiones" \
+    "$(s1 "$t_programa")" "$(s1 "$t_una")" "$(cociente "$t_programa" "$t_una")" "$(s1 "$t_persistente")" \
+    "$(s1 "$t_rapido")" "$(s1 "$t_cuatro")" "$(cociente "$t_rapido" "$t_cuatro")"
 done <"$tabla"
 echo
-while read -r ms _ _ t_programa t_una _ _; do
-  [ "$ms" = 50 ] || continue
-  ratio=$(echo "$t_programa / $t_una" | bc -l)
-  if [ "$(echo "$ratio <= 1.05" | bc -l)" = 1 ]; then veredicto=met; else veredicto="not met"; fi
-  printf 'goal, faithful mode at 50 ms at most 1.05 x curl one connection a request: %.3f, %s\n' "$ratio" "$veredicto"
+# A goal met when the ratio is at most the limit.
+meta() {
+  if [ "$2" = - ]; then return; fi
+  if [ "$(echo "$2 <= $3" | bc -l)" = 1 ]; then veredicto=met; else veredicto="not met"; fi
+  printf 'goal, %s: %s, %s\n' "$1" "$2" "$veredicto"
+}
+while read -r ms _ _ t_programa t_una _ t_cuatro t_rapido; do
+  if [ "$ms" = 50 ]; then
+    meta "faithful mode at 50 ms at most 1.05 x curl one connection a request" "$(cociente "$t_programa" "$t_una")" 1.05
+  fi
+  if [ "$ms" = 150 ]; then
+    meta "4 connections at 150 ms at most 1.10 x curl four kept alive" "$(cociente "$t_rapido" "$t_cuatro")" 1.10
+  fi
 done <"$tabla"

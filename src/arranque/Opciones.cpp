@@ -5,6 +5,7 @@
 #include "arranque/ArchivoAjustes.h"
 #include "platform/TransporteCurl.h"
 #include "platform/Url.h"
+#include "service/ClienteServicio.h"
 
 namespace orvendal::arranque {
 
@@ -38,6 +39,10 @@ void OpcionesAjustes::agregar(CLI::App& app) {
     app.add_option("--certificados", dados_.certificados,
                    "Certificados PEM en los que se conf\u00eda adem\u00e1s de los del sistema")
         ->envname("ORVENDAL_CERTIFICADOS");
+    app.add_option("--conexiones", dados_.conexiones,
+                   "Conexiones a la vez con el servicio, de 1 (una por petici\u00f3n, por defecto) a 8")
+        ->envname("ORVENDAL_CONEXIONES")
+        ->check(enteroEntre(1, kMaximoConexiones));
 }
 
 Resultado<> OpcionesAjustes::leerArchivos(CLI::App& app, const std::set<std::string>& ajenos) {

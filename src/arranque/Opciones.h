@@ -18,8 +18,8 @@ namespace orvendal::arranque {
 class OpcionesAjustes {
   public:
     // --servicio, --archivo, --pausa-ms, --comando-imprimir, --comando-abrir, --impresora, --papel,
-    // --carpeta-pdf, --certificados and their variables. Every option given a variable here is a
-    // setting the files take too, under its long name.
+    // --carpeta-pdf, --certificados, --conexiones and their variables. Every option given a
+    // variable here is a setting the files take too, under its long name.
     void agregar(CLI::App& app);
     // Once the arguments are parsed: what the settings files give (archivosAjustes()) to the
     // settings `app` has not had yet, or why a file is refused ("ARCHIVO:LÍNEA", motivo).

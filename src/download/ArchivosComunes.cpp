@@ -23,13 +23,19 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
     // Three parts; the bar counts the scripts and the configuration.
     s.etapa(etapas::kComunes, "Descargando Scripts", 2);
     s.parte(1, "Descargando Scripts");
-    for (const char* script : {"jquery.tools.min.js", "jquery.tablesorter.min.js"}) {
-        const fs::path ruta = archivos / carpeta::kJscript / script;
-        if (!t.debeDescargar(ruta)) continue;
-        // Stored as it came, as pages are, and kept from before when it failed or came blank.
-        (void)guardarPagina(t, t.cliente().consultar(origen + "/jscript/" + script, "", true), {},
-                            BloqueScripts::ninguno, ruta);
-    }
+    const char* const scripts[] = {"jquery.tools.min.js", "jquery.tablesorter.min.js"};
+    auto rutaScript = [&](std::size_t i) { return archivos / carpeta::kJscript / scripts[i]; };
+    t.cliente().encargar({std::size(scripts),
+                          [&](std::size_t i) -> std::optional<Encargo> {
+                              if (!t.debeDescargar(rutaScript(i))) return std::nullopt;
+                              return Encargo{origen + "/jscript/" + scripts[i], ""};
+                          },
+                          {},
+                          [&](std::size_t i, std::vector<Respuesta>& hechas) {
+                              // Stored as it came, as pages are, and kept from before when it failed or came blank.
+                              if (!hechas.empty())
+                                  (void)guardarPagina(t, hechas.front(), {}, BloqueScripts::ninguno, rutaScript(i));
+                          }});
 
     s.parte(2, "Descargando Configuracion");
     struct Linea {
@@ -43,15 +49,19 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
     const bool pedirConfiguracion = t.debeDescargar(rutaConfiguracion);
     std::string configuracion;
     std::optional<std::string> fallida;
-    for (const Linea& l : lineas) {
-        if (!pedirConfiguracion) break;
-        Respuesta r =
-            t.cliente().consultar(origen + "/querys/quorvexo/tomarValor.php",
-                                  "idcolegio=" + t.sesion().idColegio + "&campo=" + l.campo + "&acutes=SI", true);
-        if (r.fallo && !fallida) fallida = r.direccion + ": " + r.fallo->motivo;
-        configuracion += std::string("var ") + l.variable + " = \"" +
-                         escaparJs(texto::quitarSaltos(texto::recortarEspacios(r.texto))) + "\";\r\n";
-    }
+    t.cliente().encargar(
+        {pedirConfiguracion ? std::size(lineas) : 0,
+         [&](std::size_t i) -> std::optional<Encargo> {
+             return Encargo{origen + "/querys/quorvexo/tomarValor.php",
+                            "idcolegio=" + t.sesion().idColegio + "&campo=" + lineas[i].campo + "&acutes=SI"};
+         },
+         {},
+         [&](std::size_t i, std::vector<Respuesta>& hechas) {
+             const Respuesta& r = hechas.front();
+             if (r.fallo && !fallida) fallida = r.direccion + ": " + r.fallo->motivo;
+             configuracion += std::string("var ") + lineas[i].variable + " = \"" +
+                              escaparJs(texto::quitarSaltos(texto::recortarEspacios(r.texto))) + "\";\r\n";
+         }});
     // One value missing would leave the school's data wrong on every page: the earlier file stays.
     if (fallida)
         t.anotar(Fallo{rutaConfiguracion.string(), *fallida}, rutaConfiguracion);
@@ -70,9 +80,16 @@ void descargarArchivosComunes(Tarea& t, const std::filesystem::path& archivos) {
         {origen + "/images/reprobado.png", "reprobado.png"},
         {colegio + "rector.png", "rector.png"},
     };
-    for (const auto& [url, nombre] : imagenes)
-        if (t.debeDescargar(archivos / carpeta::kImages / nombre))
-            t.guardarArchivo(url, archivos / carpeta::kImages / nombre);
+    auto rutaImagen = [&](std::size_t i) { return archivos / carpeta::kImages / imagenes[i].second; };
+    t.cliente().encargar({std::size(imagenes),
+                          [&](std::size_t i) -> std::optional<Encargo> {
+                              if (!t.debeDescargar(rutaImagen(i))) return std::nullopt;
+                              return Encargo{imagenes[i].first, {}, false, {}, rutaImagen(i)};
+                          },
+                          {},
+                          [&](std::size_t i, std::vector<Respuesta>& hechas) {
+                              if (!hechas.empty()) t.anotar(hechas.front().resultado(), rutaImagen(i));
+                          }});
 }
 
 }  // namespace orvendal

@@ -18,7 +18,10 @@ Pendientes pendientesDe(const std::optional<RegistroDescarga>& anterior) {
     return p;
 }
 
-void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
+namespace {
+
+// The record of the run, written; gone before the index is made, which reads it again.
+void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
     const std::filesystem::path historico = t.carpetaHistorico();
     const bool reparacion = t.soloFaltantes() && anterior;
     RegistroDescarga r;
@@ -61,7 +64,14 @@ void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, c
     if (auto guardado = guardarRegistro(historico, r); !guardado)
         t.anotar(
             Fallo{rutaRegistro(historico).string(), "no se pudo escribir el registro: " + guardado.error().motivo});
-    s.eventos();
+}
+
+}  // namespace
+
+void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
+    guardarRegistroDe(t, anterior, alumnos);
+    t.seguimiento().eventos();
+    const std::filesystem::path historico = t.carpetaHistorico();
     const std::filesystem::path raiz = t.ajustes().archivo;
     if (auto indexado = indexarHistorico(raiz, historico); !indexado)
         t.anotar(

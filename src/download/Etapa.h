@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,34 @@ void porElemento(Tarea& t, int numero, const Coleccion& coleccion, const char* t
     }
 }
 
+// A stage over a collection asked for as one lote: for each item, in order, its name as
+// porElemento() says it and `pedir(elemento)`, its first step (none: nothing to ask); once its
+// steps are done (`despues`, as Encargos has it), `guardar(elemento, hechas)`, the step done and the
+// pending events. With one connection that is porElemento()'s sequence exactly.
+template <class Coleccion, class Pedir, class Guardar>
+void porElementoEnLote(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
+                       Pedir pedir, Guardar guardar,
+                       std::function<std::optional<Encargo>(std::size_t, const Respuesta&)> despues = {}) {
+    Seguimiento& s = t.seguimiento();
+    const int total = static_cast<int>(coleccion.size());
+    s.etapa(numero, titulo, total);
+    Encargos encargos;
+    encargos.cuantos = coleccion.size();
+    encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
+        const auto elemento = coleccion[i];
+        s.elemento(static_cast<int>(i) + 1, total,
+                   texto::cp1252AUtf8(inicio + elemento.id + "): " + nombreDe(elemento)));
+        return pedir(elemento);
+    };
+    encargos.despues = std::move(despues);
+    encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
+        guardar(coleccion[i], hechas);
+        s.avance();
+        s.eventos();
+    };
+    t.cliente().encargar(encargos);
+}
+
 // A stage that stores one offline page per item, in a folder of "archivos", named by its id.
 struct EtapaPaginas {
     int numero;
@@ -72,13 +101,18 @@ template <class Coleccion>
 void descargarPaginas(Tarea& t, const Coleccion& coleccion, const EtapaPaginas& etapa) {
     const std::filesystem::path destino = t.carpetaArchivos({etapa.carpeta});
     prepararCarpeta(t, destino);
-    porElemento(t, etapa.numero, coleccion, etapa.titulo, etapa.inicio, [&](const auto& elemento) {
-        const std::filesystem::path ruta = destino / (componente(elemento.id) + ".html");
-        if (!t.debeDescargar(ruta)) return;
-        auto [url, parametros] = etapa.peticion(elemento.id);
-        // Counted inside; the stage goes on whatever the outcome.
-        (void)guardarPagina(t, t.cliente().consultar(url, parametros, true), etapa.reemplazos, etapa.bloque, ruta);
-    });
+    auto ruta = [&](const auto& elemento) { return destino / (componente(elemento.id) + ".html"); };
+    porElementoEnLote(
+        t, etapa.numero, coleccion, etapa.titulo, etapa.inicio,
+        [&](const auto& elemento) -> std::optional<Encargo> {
+            if (!t.debeDescargar(ruta(elemento))) return std::nullopt;
+            auto [url, parametros] = etapa.peticion(elemento.id);
+            return Encargo{std::move(url), std::move(parametros)};
+        },
+        [&](const auto& elemento, std::vector<Respuesta>& hechas) {
+            // Counted inside; the stage goes on whatever the outcome.
+            if (!hechas.empty()) (void)guardarPagina(t, hechas.front(), etapa.reemplazos, etapa.bloque, ruta(elemento));
+        });
 }
 
 }  // namespace orvendal

@@ -78,21 +78,31 @@ void descargarFotos(Tarea& t, const Alumnos& alumnos) {
     const std::string carpetaFotos = t.origen() + "/jup/images/" + t.sesion().idColegio + "/";
     const std::filesystem::path destino = t.carpetaArchivos({carpeta::kFotos});
     prepararCarpeta(t, destino);
-    porElemento(t, etapas::kFotos, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (",
-                [&](const Alumno& a) {
-                    const std::filesystem::path ruta = destino / (componente(a.id) + "-alumno.jpg");
-                    if (!t.debeDescargar(ruta)) return;
-                    const std::string foto = carpetaFotos + a.id + "-alumno.jpg";
-                    Respuesta r = t.cliente().consultar(t.origen() + "/querys/quorvexo/existe.php", "f=" + foto, true);
-                    if (r.texto == "SI" && !r.fallo) {
-                        t.guardarArchivo(foto, ruta);
-                    } else if (r.fallo) {
-                        // Whether the photo exists is unknown: the earlier copy, if any, stays.
-                        t.anotar(*r.fallo, ruta);
-                    } else {
-                        t.anotarAusente(ruta);
-                    }
-                });
+    auto ruta = [&](const Alumno& a) { return destino / (componente(a.id) + "-alumno.jpg"); };
+    porElementoEnLote(
+        t, etapas::kFotos, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (",
+        [&](const Alumno& a) -> std::optional<Encargo> {
+            if (!t.debeDescargar(ruta(a))) return std::nullopt;
+            return Encargo{t.origen() + "/querys/quorvexo/existe.php", "f=" + carpetaFotos + a.id + "-alumno.jpg"};
+        },
+        [&](const Alumno& a, std::vector<Respuesta>& hechas) {
+            if (hechas.empty()) return;
+            const Respuesta& existe = hechas.front();
+            if (hechas.size() > 1) {
+                t.anotar(hechas.back().resultado(), ruta(a));
+            } else if (existe.fallo) {
+                // Whether the photo exists is unknown: the earlier copy, if any, stays.
+                t.anotar(*existe.fallo, ruta(a));
+            } else {
+                t.anotarAusente(ruta(a));
+            }
+        },
+        // The photo itself, where the service says it has one.
+        [&](std::size_t i, const Respuesta& r) -> std::optional<Encargo> {
+            if (r.texto != "SI" || r.fallo) return std::nullopt;
+            const Alumno a = alumnos[i];
+            return Encargo{carpetaFotos + a.id + "-alumno.jpg", {}, false, {}, ruta(a)};
+        });
 }
 
 }  // namespace orvendal

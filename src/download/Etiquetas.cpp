@@ -22,44 +22,56 @@ void descargarEtiquetas(Tarea& t, const Materias& materias) {
     const std::string base = t.origen() + "/imgTXT.php?txt=";
     const std::filesystem::path destino = t.carpetaArchivos({carpeta::kImages, carpeta::kLabels});
     prepararCarpeta(t, destino);
-    const int total = static_cast<int>(materias.size());
-    s.etapa(etapas::kEtiquetas, "Descargando Labels de Materias", total + 12);
-
-    // An empty label names no file, so nothing is fetched for it.
-    auto descargar = [&](const std::string& url, const std::string& texto) {
-        std::string nombre = componente(texto);
-        if (!nombre.empty() && t.debeDescargar(destino / nombre)) t.guardarArchivo(url, destino / nombre);
-    };
+    const std::size_t total = materias.size();
+    s.etapa(etapas::kEtiquetas, "Descargando Labels de Materias", static_cast<int>(total) + 12);
 
     std::vector<std::string> areas;
     std::unordered_set<std::string> vistas;
     auto agregarArea = [&](const std::string& area) {
         if (vistas.insert(texto::mayusculas1252(area)).second) areas.push_back(area);
     };
-    int n = 0;
-    for (const Materia& materia : materias) {
-        std::string texto = etiqueta(materia.nombre);
-        s.elemento(++n, total, texto::cp1252AUtf8("Label: " + texto));
-        descargar(base + texto, texto);
-        agregarArea(etiqueta(materia.area));
-        s.avance();
-        s.eventos();
-    }
+    for (const Materia& materia : materias) agregarArea(etiqueta(materia.area));
     agregarArea("Total Fallas");
 
-    // A second pass over the same bar: the distinct areas.
-    n = 0;
-    const int totalAreas = static_cast<int>(areas.size());
-    for (const std::string& area : areas) {
-        s.elemento(++n, totalAreas, texto::cp1252AUtf8("Label: " + area));
-        descargar(texto::reemplazarTodo(base + area, " ", "%20"), area);
+    // One lote: the subjects, then on the same bar the distinct areas, then the three fixed titles.
+    const std::size_t fijos = total + areas.size();
+    const std::pair<const char*, const char*> titulos[] = {
+        {"Nro%20Perdidas", "Nro Perdidas"}, {"Promedio", "Promedio"}, {"Puesto", "Puesto"}};
+    struct Etiqueta {
+        std::string url, texto;
+    };
+    auto etiquetaDe = [&](std::size_t i) -> Etiqueta {
+        if (i < total) {
+            std::string texto = etiqueta(materias[i].nombre);
+            return {base + texto, texto};
+        }
+        if (i < fijos) {
+            const std::string& area = areas[i - total];
+            return {texto::reemplazarTodo(base + area, " ", "%20"), area};
+        }
+        return {base + titulos[i - fijos].first, titulos[i - fijos].second};
+    };
+    Encargos encargos;
+    encargos.cuantos = fijos + std::size(titulos);
+    encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
+        Etiqueta e = etiquetaDe(i);
+        if (i < total)
+            s.elemento(static_cast<int>(i) + 1, static_cast<int>(total), texto::cp1252AUtf8("Label: " + e.texto));
+        else if (i < fijos)
+            s.elemento(static_cast<int>(i - total) + 1, static_cast<int>(areas.size()),
+                       texto::cp1252AUtf8("Label: " + e.texto));
+        // An empty label names no file, so nothing is fetched for it.
+        std::string nombre = componente(e.texto);
+        if (nombre.empty() || !t.debeDescargar(destino / nombre)) return std::nullopt;
+        return Encargo{std::move(e.url), {}, false, {}, destino / nombre};
+    };
+    encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
+        if (!hechas.empty()) t.anotar(hechas.front().resultado(), destino / componente(etiquetaDe(i).texto));
+        if (i >= fijos) return;
         s.avance();
         s.eventos();
-    }
-
-    descargar(base + "Nro%20Perdidas", "Nro Perdidas");
-    descargar(base + "Promedio", "Promedio");
-    descargar(base + "Puesto", "Puesto");
+    };
+    t.cliente().encargar(encargos);
 }
 
 }  // namespace orvendal

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,31 @@ struct Exigencias {
 // "estado HTTP 503": the reason a reply outside 200-299 gives.
 std::string motivoEstado(long estado);
 
+// One transfer of a lote: a reply kept in memory, as pedir() gives it, or with `destino` a file
+// downloaded there, as descargar() does (its reply then has the status and no body).
+struct Pedido {
+    std::string direccion;
+    Cabeceras cabeceras;
+    Exigencias exigencias;
+    std::filesystem::path destino{};
+};
+
+// Transfers run a few at a time, each on a lane of its own (0 to the lanes asked for, less one):
+// a lane makes one transfer at a time, and asks for the next once it has told the last one's end.
+class Lote {
+  public:
+    virtual ~Lote() = default;
+    // What `carril` is to transfer next, or nothing for now (its pause, or nothing left to start).
+    virtual std::optional<Pedido> siguiente(int carril) = 0;
+    // The transfer `carril` made has ended so.
+    virtual void terminado(int carril, Resultado<RespuestaHttp> desenlace) = 0;
+    // Every transfer of the lote has been made and told.
+    virtual bool acabado() const = 0;
+    // Called every turn, about every 10 ms while transfers wait; with none under way (`ocupado`
+    // false) the lote waits itself, for its lanes' pauses.
+    virtual void esperar(bool ocupado) = 0;
+};
+
 // The HTTP client and the download-to-file facility. Addresses are passed as built; the
 // implementation percent-encodes the bytes that cannot stand in a URL and nothing else. A
 // failure names the address and the reason.
@@ -46,6 +72,9 @@ class Transporte {
     // than 206 and no content encoding; otherwise the earlier file stays as it was.
     virtual Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino,
                                   const Espera& espera, const Exigencias& exigencias) = 0;
+    // Up to `carriles` transfers of `lote` at once, over connections kept for more requests. This
+    // one makes them one at a time, each by pedir() or descargar(), on lane 0.
+    virtual void ejecutarLote(Lote& lote, int carriles);
 };
 
 }  // namespace orvendal

@@ -285,11 +285,14 @@ struct Canal {
 };
 
 // What a transport keeps for the run: whom it trusts, the TLS sessions and names every request
-// shares, and the canales no request is using.
+// shares, the canales no request is using, and the connections lotes keep open for the next.
 struct Recursos {
     Confianza confianza;
     Compartido compartido{curl_share_init()};
     std::vector<std::unique_ptr<Canal>> libres;
+    // Closed before the share its connections' sessions are kept in.
+    Multi persistente{curl_multi_init()};
+    bool loteEnCurso = false;
 };
 
 // A canal lent to one attempt and given back after it. A request made while another waits (the
@@ -321,14 +324,22 @@ class Prestamo {
     std::unique_ptr<Canal> canal_;
 };
 
-// Sets `c` up afresh for one request: one connection, closed after it, with the run's TLS
-// sessions and names.
+// How a request uses connections: one of its own, closed after it; or one kept for more requests,
+// HTTP/2 where the service offers it, waiting to share a connection rather than open another.
+enum class Conexion { propia, persistente };
+
+// Sets `c` up afresh for one request, with the run's TLS sessions and names.
 void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, const TiemposCurl& tiempos,
-                      const Confianza& confianza, Recepcion& r) {
+                      const Confianza& confianza, Recepcion& r, Conexion conexion = Conexion::propia) {
     curl_easy_reset(c);
     curl_easy_setopt(c, CURLOPT_SHARE, compartido);
-    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    if (conexion == Conexion::propia) {
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+        curl_easy_setopt(c, CURLOPT_PIPEWAIT, 1L);
+    }
     curl_easy_setopt(c, CURLOPT_URL, enviada.c_str());
     curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -425,17 +436,7 @@ bool esRedireccion(long estado) {
     return estado == 301 || estado == 302 || estado == 303 || estado == 307 || estado == 308;
 }
 
-// One attempt: the request and the redirects it may follow. Gives the last reply's status, its
-// body left where `r` puts it, or why the attempt failed.
-Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
-                         const TiemposCurl& tiempos, Recursos& recursos, Recepcion& r) {
-    if (recursos.confianza.fallo) return Fallo{direccion, recursos.confianza.fallo->motivo};
-    Prestamo prestamo(recursos);
-    if (!prestamo.valido() || !recursos.compartido) return Fallo{direccion, "no se pudo crear la peticion"};
-    CURL* easy = prestamo.canal().easy.get();
-    std::string enviada = url::codificarParaEnvio(direccion);
-    const bool llevaClave = direccion.find("pwd=") != std::string::npos;
-    const auto original = origenDe(enviada);
+Lista listaDe(const Cabeceras& cabeceras) {
     Lista lista;
     for (const auto& [nombre, valor] : cabeceras) {
         std::string linea = nombre + ": " + valor;
@@ -445,10 +446,20 @@ Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabecera
             lista.reset(nueva);
         }
     }
-    for (int redirecciones = 0;; ++redirecciones) {
-        prepararPeticion(easy, recursos.compartido.get(), enviada, tiempos, recursos.confianza, r);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lista.get());
-        const CURLcode codigo = ejecutar(prestamo.canal(), espera);
+    return lista;
+}
+
+// One attempt's hops: the address asked, the one each hop sends, and whom the redirects may reach.
+struct Saltos {
+    std::string direccion;
+    std::string enviada = url::codificarParaEnvio(direccion);
+    bool llevaClave = direccion.find("pwd=") != std::string::npos;
+    std::optional<Origen> original = origenDe(enviada);
+    int redirecciones = 0;
+
+    // After a hop ended with `codigo`: nothing when it was a redirect to follow (to `enviada` now),
+    // else the attempt's end, the last reply's status or why it failed.
+    std::optional<Resultado<long>> concluir(CURL* easy, CURLcode codigo, const Recepcion& r) {
         if (codigo != CURLE_OK) return Fallo{direccion, motivoDe(codigo, r)};
         long estado = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &estado);
@@ -461,10 +472,56 @@ Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabecera
         std::string destino = siguiente;
         if (auto m = redireccionRechazada(enviada, destino, original, llevaClave)) return Fallo{direccion, *m};
         enviada = url::codificarParaEnvio(destino);
+        ++redirecciones;
+        return std::nullopt;
+    }
+};
+
+// One attempt: the request and the redirects it may follow. Gives the last reply's status, its
+// body left where `r` puts it, or why the attempt failed.
+Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
+                         const TiemposCurl& tiempos, Recursos& recursos, Recepcion& r) {
+    if (recursos.confianza.fallo) return Fallo{direccion, recursos.confianza.fallo->motivo};
+    Prestamo prestamo(recursos);
+    if (!prestamo.valido() || !recursos.compartido) return Fallo{direccion, "no se pudo crear la peticion"};
+    CURL* easy = prestamo.canal().easy.get();
+    Saltos saltos{direccion};
+    Lista lista = listaDe(cabeceras);
+    while (true) {
+        prepararPeticion(easy, recursos.compartido.get(), saltos.enviada, tiempos, recursos.confianza, r);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lista.get());
+        const CURLcode codigo = ejecutar(prestamo.canal(), espera);
+        if (auto fin = saltos.concluir(easy, codigo, r)) return std::move(*fin);
     }
 }
 
 bool exito(long estado) { return estado >= 200 && estado < 300; }
+
+Resultado<RespuestaHttp> concluirPedido(const std::string& direccion, const Exigencias& exigencias, const Recepcion& r,
+                                        const Resultado<long>& estado, RespuestaHttp respuesta) {
+    if (!estado) return estado.error();
+    respuesta.estado = estado.valor();
+    if (exigencias.texto && exito(respuesta.estado) && r.soloBlancos) return Fallo{direccion, "respuesta vacia"};
+    return respuesta;
+}
+
+Fallo noSeEscribe(const std::string& direccion, const std::filesystem::path& ruta, const Fallo& f) {
+    return Fallo{direccion, "no se puede escribir " + ruta.string() + ": " + f.motivo};
+}
+
+// The target replaced from the temporary file when the download arrived whole, not empty, 2xx.
+Resultado<> concluirDescarga(const std::string& direccion, const std::filesystem::path& ruta,
+                             const Exigencias& exigencias, archivos::ArchivoTemporal& temporal, const Recepcion& r,
+                             const Resultado<long>& estado) {
+    if (!estado) {
+        if (auto escrito = temporal.escribir({}); !escrito) return noSeEscribe(direccion, ruta, escrito.error());
+        return estado.error();
+    }
+    if (!exito(estado.valor())) return Fallo{direccion, motivoEstado(estado.valor())};
+    if (r.recibidos == 0 || (exigencias.texto && r.soloBlancos)) return Fallo{direccion, "respuesta vacia"};
+    if (auto confirmado = temporal.confirmar(); !confirmado) return noSeEscribe(direccion, ruta, confirmado.error());
+    return {};
+}
 
 }  // namespace
 
@@ -505,29 +562,191 @@ Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, con
     RespuestaHttp respuesta;
     Recepcion r{tiempos_, false, exigencias.maximoCuerpo, &respuesta.cuerpo};
     auto estado = intentar(direccion, cabeceras, espera, tiempos_, *transferencias_, r);
-    if (!estado) return estado.error();
-    respuesta.estado = estado.valor();
-    if (exigencias.texto && exito(respuesta.estado) && r.soloBlancos) return Fallo{direccion, "respuesta vacia"};
-    return respuesta;
+    return concluirPedido(direccion, exigencias, r, estado, std::move(respuesta));
 }
 
 Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,
                                       const Espera& espera, const Exigencias& exigencias) {
     archivos::ArchivoTemporal temporal(ruta);
-    auto noSeEscribe = [&](const Fallo& f) {
-        return Fallo{direccion, "no se puede escribir " + ruta.string() + ": " + f.motivo};
-    };
-    if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(abierto.error());
+    if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(direccion, ruta, abierto.error());
     Recepcion r{tiempos_, true, exigencias.maximoCuerpo, nullptr, &temporal};
     auto estado = intentar(direccion, {}, espera, tiempos_, *transferencias_, r);
-    if (!estado) {
-        if (auto escrito = temporal.escribir({}); !escrito) return noSeEscribe(escrito.error());
-        return estado.error();
-    }
-    if (!exito(estado.valor())) return Fallo{direccion, motivoEstado(estado.valor())};
-    if (r.recibidos == 0 || (exigencias.texto && r.soloBlancos)) return Fallo{direccion, "respuesta vacia"};
-    if (auto confirmado = temporal.confirmar(); !confirmado) return noSeEscribe(confirmado.error());
+    return concluirDescarga(direccion, ruta, exigencias, temporal, r, estado);
+}
+
+namespace {
+
+// One lane of a lote: its handle and the transfer it is making, hop by hop.
+struct Carril {
+    Easy easy{curl_easy_init()};
+    std::optional<Pedido> pedido;
+    std::optional<Saltos> saltos;
+    std::optional<Recepcion> recepcion;
+    std::unique_ptr<archivos::ArchivoTemporal> temporal;
+    RespuestaHttp respuesta;
+    Lista lista;
+    bool enMulti = false;
+
+    bool ocupado() const { return pedido.has_value(); }
+};
+
+// Sets the lane up for its next hop and hands it to the multi handle.
+Resultado<> lanzar(Carril& c, CURLM* multi, Recursos& recursos, const TiemposCurl& tiempos) {
+    CURL* easy = c.easy.get();
+    prepararPeticion(easy, recursos.compartido.get(), c.saltos->enviada, tiempos, recursos.confianza, *c.recepcion,
+                     Conexion::persistente);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, c.lista.get());
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+        return Fallo{c.pedido->direccion, "no se pudo crear la peticion"};
+    c.enMulti = true;
     return {};
+}
+
+// Starts the transfer `p` on the lane, or says at once why it cannot be made.
+Resultado<> empezar(Carril& c, Pedido p, CURLM* multi, Recursos& recursos, const TiemposCurl& tiempos) {
+    if (recursos.confianza.fallo) return Fallo{p.direccion, recursos.confianza.fallo->motivo};
+    if (!c.easy || !recursos.compartido) return Fallo{p.direccion, "no se pudo crear la peticion"};
+    c.respuesta = {};
+    c.temporal.reset();
+    const bool esDescarga = !p.destino.empty();
+    if (esDescarga) {
+        c.temporal = std::make_unique<archivos::ArchivoTemporal>(p.destino);
+        if (auto abierto = c.temporal->escribir({}); !abierto) {
+            auto fallo = noSeEscribe(p.direccion, p.destino, abierto.error());
+            c.temporal.reset();
+            return fallo;
+        }
+    }
+    c.recepcion.emplace(Recepcion{tiempos, esDescarga, p.exigencias.maximoCuerpo,
+                                  esDescarga ? nullptr : &c.respuesta.cuerpo, c.temporal.get()});
+    c.saltos.emplace(Saltos{p.direccion});
+    c.lista = listaDe(p.cabeceras);
+    c.pedido = std::move(p);
+    if (auto lanzado = lanzar(c, multi, recursos, tiempos); !lanzado) {
+        c.pedido.reset();
+        return lanzado;
+    }
+    return {};
+}
+
+// How the lane's transfer ended, once its last hop has.
+Resultado<RespuestaHttp> desenlace(Carril& c, const Resultado<long>& estado) {
+    const Pedido& p = *c.pedido;
+    if (p.destino.empty())
+        return concluirPedido(p.direccion, p.exigencias, *c.recepcion, estado, std::move(c.respuesta));
+    auto descargado = concluirDescarga(p.direccion, p.destino, p.exigencias, *c.temporal, *c.recepcion, estado);
+    if (!descargado) return descargado.error();
+    return RespuestaHttp{estado.valor(), {}};
+}
+
+// The lanes of a lote, taken out of their multi handle whatever way the lote ends.
+struct Carriles {
+    CURLM* multi;
+    std::vector<std::unique_ptr<Carril>> todos;
+
+    ~Carriles() {
+        for (auto& c : todos)
+            if (c->enMulti) curl_multi_remove_handle(multi, c->easy.get());
+    }
+};
+
+}  // namespace
+
+void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
+    Recursos& recursos = *transferencias_;
+    carriles = std::max(1, carriles);
+    // The kept connections serve one lote at a time; one started while another waits (the front
+    // end's events may start one) opens its own.
+    Multi propio;
+    CURLM* multi = recursos.persistente.get();
+    if (recursos.loteEnCurso || !multi) {
+        propio.reset(curl_multi_init());
+        multi = propio.get();
+    }
+    if (!multi) {
+        while (!lote.acabado()) {
+            for (int i = 0; i < carriles; ++i)
+                if (auto p = lote.siguiente(i)) lote.terminado(i, Fallo{p->direccion, "no se pudo crear la peticion"});
+            if (!lote.acabado()) lote.esperar(false);
+        }
+        return;
+    }
+    // Never more connections than lanes, to the service or in all.
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(carriles));
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(carriles));
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(carriles));
+    curl_multi_setopt(multi, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
+    const bool guardadas = multi == recursos.persistente.get();
+    if (guardadas) recursos.loteEnCurso = true;
+    struct Liberar {
+        Recursos& r;
+        bool guardadas;
+        ~Liberar() {
+            if (guardadas) r.loteEnCurso = false;
+        }
+    } liberar{recursos, guardadas};
+
+    Carriles enLote{multi, {}};
+    for (int i = 0; i < carriles; ++i) enLote.todos.push_back(std::make_unique<Carril>());
+    auto terminar = [&](int i, Resultado<RespuestaHttp> fin) {
+        Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+        c.pedido.reset();
+        c.temporal.reset();
+        lote.terminado(i, std::move(fin));
+    };
+
+    while (!lote.acabado()) {
+        bool ocupado = false;
+        for (int i = 0; i < carriles; ++i) {
+            Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+            if (!c.ocupado())
+                if (auto p = lote.siguiente(i))
+                    if (auto empezado = empezar(c, std::move(*p), multi, recursos, tiempos_); !empezado)
+                        lote.terminado(i, empezado.error());
+            ocupado = ocupado || c.ocupado();
+        }
+        if (!ocupado) {
+            if (!lote.acabado()) lote.esperar(false);
+            continue;
+        }
+        int activos = 0;
+        if (curl_multi_perform(multi, &activos) != CURLM_OK) {
+            for (int i = 0; i < carriles; ++i) {
+                Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+                if (!c.ocupado()) continue;
+                curl_multi_remove_handle(multi, c.easy.get());
+                c.enMulti = false;
+                const Resultado<long> fallo = Fallo{c.pedido->direccion, "fallo la transferencia"};
+                terminar(i, desenlace(c, fallo));
+            }
+            continue;
+        }
+        bool alguno = false;
+        int pendientes = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &pendientes)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode codigo = msg->data.result;
+            for (int i = 0; i < carriles; ++i) {
+                Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+                if (c.easy.get() != easy || !c.ocupado()) continue;
+                curl_multi_remove_handle(multi, easy);
+                c.enMulti = false;
+                alguno = true;
+                auto fin = c.saltos->concluir(easy, codigo, *c.recepcion);
+                if (!fin) {
+                    auto lanzado = lanzar(c, multi, recursos, tiempos_);
+                    if (lanzado) break;
+                    fin = Resultado<long>(lanzado.error());
+                }
+                terminar(i, desenlace(c, *fin));
+                break;
+            }
+        }
+        // A lane just freed asks for its next transfer at once.
+        if (!alguno && activos > 0) curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+        lote.esperar(true);
+    }
 }
 
 }  // namespace orvendal

@@ -11,6 +11,7 @@ struct Ajustes {
     std::string origenServicio = kServicioPorDefecto;  // no trailing slash
     std::filesystem::path archivo;                     // the archive root
     int pausaMs = 500;                                 // after each file download
+    int conexiones = 1;                                // 1: one connection a request; more: kept open, used at once
     std::string comandoImprimir;                       // empty: the built-in print path
     std::string comandoAbrir = "xdg-open";
     std::string impresora;               // the CUPS destination; empty: the default one

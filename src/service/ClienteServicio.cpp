@@ -1,6 +1,7 @@
 #include "service/ClienteServicio.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/Archivos.h"
 #include "platform/Azar.h"
@@ -18,9 +19,48 @@ const Cabeceras kCabeceras = {
     {"Content-length", "0"},
     {"Connection", "close"},
 };
+// The same but for the connection, kept for more requests.
+const Cabeceras kCabecerasPersistentes = {
+    {"Content-type", "application/x-www-form-urlencoded"},
+    {"Content-length", "0"},
+};
 
 constexpr int kLimiteSegundos = 90;
 constexpr int kPasoPausaMs = 50;
+// Items a lote begins ahead of the first not yet delivered, per connection: a slow item holds
+// back at most this many replies in memory.
+constexpr std::size_t kAdelantoPorConexion = 8;
+
+enum class Intento { aceptado, rechazado, agotado };
+
+// One attempt's reply counted in `r`: accepted, rejected and to be asked again, or rejected for
+// the last time. A failed attempt is rejected whatever its body: an error page is no answer.
+Intento contarIntento(Respuesta& r, Resultado<RespuestaHttp> http, int& rechazados) {
+    ++r.intentos;
+    r.fallo.reset();
+    if (!http) {
+        r.fallo = Fallo{r.direccion, http.error().motivo};
+    } else {
+        r.texto = std::move(http.valor().cuerpo);
+        if (!http->ok()) r.fallo = Fallo{r.direccion, motivoEstado(http->estado)};
+    }
+    if (r.fallo) ++r.fallidos;
+    if (!r.fallo && r.texto.size() >= 8) return Intento::aceptado;
+    ++rechazados;
+    if (rechazados >= 4 || (!r.fallo && (r.texto == "NO" || r.texto == "SI"))) return Intento::agotado;
+    return Intento::rechazado;
+}
+
+Respuesta comoRespuesta(const std::string& url, const Resultado<>& resultado) {
+    Respuesta r;
+    r.direccion = url;
+    r.intentos = 1;
+    if (!resultado) {
+        r.fallo = resultado.error();
+        r.fallidos = 1;
+    }
+    return r;
+}
 
 }  // namespace
 
@@ -49,12 +89,14 @@ void ClienteServicio::esperar() {
 }
 
 Respuesta ClienteServicio::consultar(const std::string& url, const std::string& parametros, bool conAzar) {
+    if (conexiones() > 1) return pedirUno({url, parametros, conAzar});
     return pedir(url, parametros, conAzar, {});
 }
 
 Respuesta ClienteServicio::consultarLista(const std::string& url, const std::string& parametros) {
     Exigencias exigencias;
     exigencias.maximoCuerpo = kMaximoLista;
+    if (conexiones() > 1) return pedirUno({url, parametros, true, exigencias});
     return pedir(url, parametros, true, exigencias);
 }
 
@@ -73,27 +115,18 @@ Respuesta ClienteServicio::pedir(const std::string& url, const std::string& para
             r.direccion, kCabeceras, [this] { esperar(); }, exigencias);
         avisarPeticion(contexto_.peticiones, contexto_.reloj, inicio, r.direccion, http ? http->estado : 0,
                        http ? std::string_view() : std::string_view(http.error().motivo));
-        ++r.intentos;
         seguimiento_.eventos();
-        r.fallo.reset();
-        if (!http) {
-            r.fallo = Fallo{r.direccion, http.error().motivo};
-        } else {
-            r.texto = std::move(http.valor().cuerpo);
-            if (!http->ok()) r.fallo = Fallo{r.direccion, motivoEstado(http->estado)};
-        }
-        if (r.fallo) ++r.fallidos;
-        // A failed attempt is rejected whatever its body: an error page is no answer.
-        if (!r.fallo && r.texto.size() >= 8) break;
-        ++rechazados;
+        const Intento intento = contarIntento(r, std::move(http), rechazados);
+        if (intento == Intento::aceptado) break;
         segundos_ = 0;
-        if (rechazados >= 4 || (!r.fallo && (r.texto == "NO" || r.texto == "SI"))) break;
+        if (intento == Intento::agotado) break;
     }
     esperando_ = false;
     return r;
 }
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
+    if (conexiones() > 1) return pedirUno({url, {}, false, {}, ruta}).resultado();
     seguimiento_.eventos();
     const auto inicio = contexto_.reloj.ahora();
     // Events run during the file's transfer too, as they do while the service is asked.
@@ -106,6 +139,144 @@ Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std:
         seguimiento_.eventos();
     }
     return resultado;
+}
+
+int ClienteServicio::conexiones() const { return std::clamp(contexto_.ajustes.conexiones, 1, kMaximoConexiones); }
+
+// The lote of a stage over kept connections: which items are under way, and which connection
+// pauses until when.
+class ClienteServicio::Reparto final : public Lote {
+  public:
+    Reparto(ClienteServicio& cliente, const Encargos& encargos, int carriles)
+        : cliente_(cliente), encargos_(encargos), adelanto_(kAdelantoPorConexion * static_cast<std::size_t>(carriles)) {
+        cliente.pausas_.resize(static_cast<std::size_t>(std::max(carriles, static_cast<int>(cliente.pausas_.size()))));
+    }
+
+    std::optional<Pedido> siguiente(int carril) override {
+        if (cliente_.contexto_.reloj.ahora() < cliente_.pausas_[static_cast<std::size_t>(carril)]) return std::nullopt;
+        // An item under way whose next request waits goes first: a retry, or its next step.
+        for (std::size_t k = 0; k < enCurso_.size(); ++k)
+            if (enCurso_[k].paso && enCurso_[k].carril < 0 && !enCurso_[k].listo) return lanzar(k, carril);
+        while (empezados_ < encargos_.cuantos && empezados_ - entregados_ < adelanto_) {
+            const std::size_t i = empezados_++;
+            enCurso_.emplace_back();
+            enCurso_.back().paso = encargos_.primero(i);
+            if (enCurso_.back().paso) return lanzar(enCurso_.size() - 1, carril);
+            enCurso_.back().listo = true;
+            entregarListos();
+        }
+        return std::nullopt;
+    }
+
+    void terminado(int carril, Resultado<RespuestaHttp> desenlace) override {
+        auto e =
+            std::find_if(enCurso_.begin(), enCurso_.end(), [carril](const Elemento& x) { return x.carril == carril; });
+        if (e == enCurso_.end()) return;
+        e->carril = -1;
+        const std::size_t i = entregados_ + static_cast<std::size_t>(e - enCurso_.begin());
+        avisarPeticion(cliente_.contexto_.peticiones, cliente_.contexto_.reloj, e->inicio,
+                       e->paso->destino.empty() ? e->actual.direccion : e->paso->url,
+                       desenlace && e->paso->destino.empty() ? desenlace->estado : 0,
+                       desenlace ? std::string_view() : std::string_view(desenlace.error().motivo));
+        if (!e->paso->destino.empty()) {
+            e->actual = comoRespuesta(e->paso->url, desenlace ? Resultado<>() : Resultado<>(desenlace.error()));
+            cliente_.pausas_[static_cast<std::size_t>(carril)] =
+                cliente_.contexto_.reloj.ahora() + std::chrono::milliseconds(cliente_.contexto_.ajustes.pausaMs);
+        } else if (contarIntento(e->actual, std::move(desenlace), e->rechazados) == Intento::rechazado) {
+            return;
+        }
+        std::optional<Encargo> despues;
+        if (encargos_.despues) despues = encargos_.despues(i, e->actual);
+        e->hechas.push_back(std::move(e->actual));
+        e->actual = {};
+        e->rechazados = 0;
+        e->paso = std::move(despues);
+        e->listo = !e->paso;
+        entregarListos();
+    }
+
+    bool acabado() const override { return entregados_ == encargos_.cuantos; }
+
+    void esperar(bool ocupado) override {
+        cliente_.seguimiento_.eventos();
+        if (ocupado) return;
+        // Nothing under way: every lane that could ask pauses; the nearest pause is slept.
+        Reloj& reloj = cliente_.contexto_.reloj;
+        const auto ahora = reloj.ahora();
+        std::optional<Reloj::Instante> cercana;
+        for (const auto& hasta : cliente_.pausas_)
+            if (hasta > ahora && (!cercana || hasta < *cercana)) cercana = hasta;
+        if (!cercana) return;
+        const auto resta = std::chrono::ceil<std::chrono::milliseconds>(*cercana - ahora);
+        reloj.dormir(std::min(resta, std::chrono::milliseconds(kPasoPausaMs)));
+        cliente_.seguimiento_.eventos();
+    }
+
+  private:
+    struct Elemento {
+        std::optional<Encargo> paso;  // the step under way or to be made
+        Respuesta actual;             // that step's attempts so far
+        int rechazados = 0;
+        std::vector<Respuesta> hechas;
+        int carril = -1;           // the lane its request is on, if one is
+        Reloj::Instante inicio{};  // when that request began
+        bool listo = false;
+    };
+
+    Pedido lanzar(std::size_t k, int carril) {
+        Elemento& e = enCurso_[k];
+        e.carril = carril;
+        e.inicio = cliente_.contexto_.reloj.ahora();
+        const Encargo& paso = *e.paso;
+        if (!paso.destino.empty()) return Pedido{paso.url, {}, paso.exigencias, paso.destino};
+        e.actual.direccion =
+            direccion(paso.url, paso.parametros, paso.conAzar, azar::numeroAzar(cliente_.contexto_.azar()));
+        return Pedido{e.actual.direccion, kCabecerasPersistentes, paso.exigencias};
+    }
+
+    void entregarListos() {
+        while (!enCurso_.empty() && enCurso_.front().listo) {
+            std::vector<Respuesta> hechas = std::move(enCurso_.front().hechas);
+            enCurso_.pop_front();
+            encargos_.entregar(entregados_++, hechas);
+        }
+    }
+
+    ClienteServicio& cliente_;
+    const Encargos& encargos_;
+    const std::size_t adelanto_;
+    std::deque<Elemento> enCurso_;  // items begun and not yet delivered, from entregados_ on
+    std::size_t empezados_ = 0, entregados_ = 0;
+};
+
+void ClienteServicio::encargar(const Encargos& encargos) {
+    const int n = conexiones();
+    if (n > 1) {
+        Reparto reparto(*this, encargos, n);
+        contexto_.transporte.ejecutarLote(reparto, n);
+        return;
+    }
+    for (std::size_t i = 0; i < encargos.cuantos; ++i) {
+        std::vector<Respuesta> hechas;
+        for (auto paso = encargos.primero(i); paso;) {
+            Respuesta r = paso->destino.empty() ? pedir(paso->url, paso->parametros, paso->conAzar, paso->exigencias)
+                                                : comoRespuesta(paso->url, descargarArchivo(paso->url, paso->destino));
+            std::optional<Encargo> despues;
+            if (encargos.despues) despues = encargos.despues(i, r);
+            hechas.push_back(std::move(r));
+            paso = std::move(despues);
+        }
+        encargos.entregar(i, hechas);
+    }
+}
+
+Respuesta ClienteServicio::pedirUno(const Encargo& encargo) {
+    Respuesta respuesta;
+    encargar({1,
+              [&](std::size_t) { return std::optional<Encargo>(encargo); },
+              {},
+              [&](std::size_t, std::vector<Respuesta>& hechas) { respuesta = std::move(hechas.front()); }});
+    return respuesta;
 }
 
 bool hayArchivo(const std::filesystem::path& ruta) {

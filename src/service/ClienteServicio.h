@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Reloj.h"
 #include "platform/Resultado.h"
@@ -33,6 +35,32 @@ struct Respuesta {
     }
 };
 
+// The most connections a run may keep open to the service at once.
+inline constexpr int kMaximoConexiones = 8;
+
+// One step of an item of a lote: a request as consultar() makes it (its retries included), or
+// with `destino` a file downloaded there as descargarArchivo() does, its pause after it.
+struct Encargo {
+    std::string url;
+    std::string parametros{};
+    bool conAzar = true;
+    Exigencias exigencias{};
+    std::filesystem::path destino{};
+};
+
+// The items of a stage, asked for together. A download's outcome comes as a Respuesta with no
+// text, its failure in `fallo`.
+struct Encargos {
+    std::size_t cuantos = 0;
+    // Item i's first step; none when nothing is to be asked for it. Called as the item begins,
+    // items beginning in order.
+    std::function<std::optional<Encargo>(std::size_t)> primero;
+    // The step that follows one that ended so; none when the item is done.
+    std::function<std::optional<Encargo>(std::size_t, const Respuesta&)> despues{};
+    // Item i is done, with what each of its steps ended with. Called in item order.
+    std::function<void(std::size_t, std::vector<Respuesta>&)> entregar;
+};
+
 // The service as the routines ask it: each request retried while its reply is too short to be an
 // answer, events let run while it waits, and a watchdog that stops the waiting after 90 seconds.
 class ClienteServicio {
@@ -50,6 +78,15 @@ class ClienteServicio {
     // a failed download leaves the earlier file. Pauses after it as set.
     Resultado<> descargarArchivo(const std::string& url, const std::filesystem::path& ruta);
 
+    // Every item of `encargos`. With one connection (the setting's default) each item is asked for
+    // and delivered before the next begins, one connection a request; with more, that many
+    // connections are kept open and items are asked for at once, one request a connection at a
+    // time and each connection pausing after a file as one connection does, and still delivered
+    // in order.
+    void encargar(const Encargos& encargos);
+    // The connections the settings ask for, 1 to kMaximoConexiones.
+    int conexiones() const;
+
     // The seconds the watchdog has counted in this request, and whether it still waits.
     std::int16_t segundosEsperados() const { return segundos_; }
     bool esperando() const { return esperando_; }
@@ -57,6 +94,8 @@ class ClienteServicio {
     static std::string direccion(const std::string& url, const std::string& parametros, bool conAzar, long azar);
 
   private:
+    class Reparto;
+    Respuesta pedirUno(const Encargo& encargo);
     Respuesta pedir(const std::string& url, const std::string& parametros, bool conAzar, const Exigencias& exigencias);
     void empezarEspera();
     void esperar();
@@ -66,6 +105,8 @@ class ClienteServicio {
     std::int16_t segundos_ = 0;
     bool esperando_ = false;
     Reloj::Instante ultimoSegundo_{};
+    // Until when each connection of a lote pauses after its last file; kept from one lote to the next.
+    std::vector<Reloj::Instante> pausas_;
 };
 
 // True when a file of more than 8 bytes is at `ruta`: how the routines judge a download.

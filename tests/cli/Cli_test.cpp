@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "support/Entorno.h"
@@ -182,6 +184,60 @@ TEST(CliImprimir, ChoosesLikeThePanelAndRunsTheBatch) {
     EXPECT_EQ(imprimir({"--tipo", "boletines", "--salon", "101", "--periodo", "1"}).codigo, 2);
     EXPECT_EQ(imprimir({"--tipo", "Boletines", "--salon", "101", "--periodo", "5"}).codigo, 2);
 }
+
+// 1 to 8 connections, as an option or a variable; anything else is refused before any request.
+// More than one keeps them open and builds the same historic.
+TEST(CliDescargar, ConnectionsAreOneToEightAndMoreBuildTheSameHistoric) {
+    Entorno e;
+    e.servicio.permitirPersistentes();
+    struct Caso {
+        std::vector<std::string> opciones;
+        std::vector<std::string> entorno;
+        const char* dado;
+    };
+    const Caso rechazos[] = {
+        {{"--conexiones", "0"}, {}, "0"},   {{"--conexiones", "9"}, {}, "9"},     {{"--conexiones", "x"}, {}, "x"},
+        {{"--conexiones", "-1"}, {}, "-1"}, {{}, {"ORVENDAL_CONEXIONES=x"}, "x"},
+    };
+    for (const Caso& c : rechazos) {
+        auto opciones = c.opciones;
+        opciones.insert(opciones.end(), {"descargar", "--usuario", "admin"});
+        auto entorno = c.entorno;
+        entorno.push_back(pruebas::claveEnEntorno());
+        auto s = cli(e, pruebas::opcionesCli(e, e.ajustes().archivo, opciones), entorno);
+        EXPECT_EQ(s.codigo, 2) << c.dado;
+        EXPECT_TRUE(s.err.starts_with("--conexiones debe ser un n\u00famero entero entre 1 y 8\n")) << c.dado << s.err;
+    }
+    EXPECT_TRUE(e.servicio.registro().empty());
+
+    std::map<std::string, std::map<std::string, std::string>> historicos;
+    for (const Caso& c :
+         {Caso{{}, {}, "1"}, Caso{{"--conexiones", "4"}, {}, "4"}, Caso{{}, {"ORVENDAL_CONEXIONES=3"}, "3"}}) {
+        const fs::path archivo = e.temporal.ruta() / (std::string("con-") + c.dado);
+        auto opciones = c.opciones;
+        opciones.insert(opciones.end(), {"descargar", "--usuario", "admin"});
+        auto entorno = c.entorno;
+        entorno.push_back(pruebas::claveEnEntorno());
+        e.servicio.limpiarRegistro();
+        auto s = cli(e, pruebas::opcionesCli(e, archivo, opciones), entorno);
+        EXPECT_EQ(s.codigo, 0) << c.dado << ": " << s.err;
+        EXPECT_EQ(s.out, "Listo Historico\n" + (archivo / "57-2026").string() + "\n");
+        const auto registro = e.servicio.registro();
+        const auto cierran = std::count_if(registro.begin(), registro.end(), [](const prueba::Peticion& p) {
+            return std::find(p.cabeceras.begin(), p.cabeceras.end(),
+                             std::pair<std::string, std::string>{"Connection", "close"}) != p.cabeceras.end();
+        });
+        EXPECT_EQ(cierran == 0, std::string(c.dado) != "1") << c.dado;
+        EXPECT_LE(prueba::conexionesALaVez(registro), std::stoi(c.dado));
+        historicos[c.dado] = pruebas::contenido(archivo / "57-2026");
+    }
+    EXPECT_FALSE(historicos["1"].empty());
+    EXPECT_TRUE(historicos["4"] == historicos["1"]);
+    EXPECT_TRUE(historicos["3"] == historicos["1"]);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace orvendal

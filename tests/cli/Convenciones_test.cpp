@@ -75,6 +75,12 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
          0,
          false,
          "GET " + origen + "/querys/quorvexo/login.php?azar="},
+        // Over kept connections the requests are told the same.
+        {{"-v", "--conexiones", "2", "login", "--usuario", "admin"},
+         conServicio,
+         0,
+         false,
+         "GET " + origen + "/querys/quorvexo/login.php?azar="},
     };
     for (const Caso& c : casos) {
         auto args = c.args;

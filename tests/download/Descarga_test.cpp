@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "download/Etapa.h"
 #include "platform/Archivos.h"
 #include "service/Alumnos.h"
 #include "service/Historicos.h"
 #include "service/Materias.h"
 #include "service/Salones.h"
+#include "support/Corrida.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
@@ -166,6 +170,94 @@ TEST(Descarga, NoClassroomsStillWritesTheSharedPart) {
     EXPECT_EQ(e.mensajes, std::vector<std::string>{"Listo Historico"});
     EXPECT_TRUE(alumnos.empty());
 }
+
+// A run's record as two runs of the same historic compare: without when it ran, the cache-buster's
+// values or the files' times.
+std::vector<std::string> registroComparable(const fs::path& historico) {
+    std::vector<std::string> lineas;
+    std::istringstream texto(pruebas::leer(historico / ".orvendal" / "registro.txt"));
+    for (std::string linea; std::getline(texto, linea);) {
+        if (linea.starts_with("cuando=")) continue;
+        if (linea.starts_with("archivo=")) {
+            // sha256, size, time, path: the time goes.
+            auto tercero = linea.find('\t', linea.find('\t') + 1);
+            linea.erase(tercero, linea.find('\t', tercero + 1) - tercero);
+        }
+        lineas.push_back(pruebas::sinAzar(linea));
+    }
+    return lineas;
+}
+
+// Kept-alive connections, items at once: the same historic as one connection a request, file for
+// file and byte for byte, the same record, the same failures in the same order, the same earlier
+// versions kept; never more connections open than asked, and none closed by request.
+TEST(Descarga, ManyConnectionsBuildTheHistoricOneConnectionBuilds) {
+    struct Caso {
+        const char* nombre;
+        prueba::Escuela escuela;
+        std::vector<std::pair<std::string, prueba::Falla>> fallas;
+        std::size_t fallidos;
+    };
+    const Caso casos[] = {
+        {"muestra", prueba::escuelaMuestra(), {}, 0},
+        {"generada", prueba::escuelaGrande(150, 6, 12), {}, 0},
+        {"con fallas",
+         prueba::escuelaMuestra(),
+         {{"/salones/57/2010/infoFinal/1005/quorvexo/", {.estado = 500}},
+          {"/alumnos/57/2010/hojaMatricula/1007/quorvexo/", {.vacio = true}},
+          {"/notas/57/2010/consolidado/102/4/quorvexo/", {.cortar = true}},
+          {"/images/bg.gif", {.cortar = true}},
+          {"/jup/images/57/1004-alumno.jpg", {.estado = 500}},
+          {"/imgTXT.php", {.vacio = true}}},
+         22},  // five items, and every label
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno e(c.escuela);
+        e.servicio.permitirPersistentes();
+        const fs::path previo = e.temporal.ruta() / "previo";
+        e.contexto.ajustes.archivo = previo;
+        ASSERT_TRUE(pruebas::descargarTodo(e).fallos.empty());
+        for (const auto& [ruta, falla] : c.fallas) e.servicio.fallar(ruta, falla);
+        std::map<int, Recuento> cuentas;
+        std::map<int, fs::path> raices;
+        for (int conexiones : {1, 4}) {
+            raices[conexiones] = e.temporal.ruta() / ("con-" + std::to_string(conexiones));
+            fs::copy(previo, raices[conexiones], fs::copy_options::recursive);
+            e.contexto.ajustes.archivo = raices[conexiones];
+            e.contexto.ajustes.conexiones = conexiones;
+            e.servicio.limpiarRegistro();
+            const int eventos = e.eventos;
+            cuentas[conexiones] = pruebas::descargarTodo(e);
+            // The window's events ran all along, at least once an item.
+            EXPECT_GE(e.eventos - eventos, cuentas[conexiones].elementos);
+            const auto registro = e.servicio.registro();
+            EXPECT_LE(prueba::conexionesALaVez(registro), conexiones);
+            const auto cierran = std::count_if(registro.begin(), registro.end(), [](const prueba::Peticion& p) {
+                return std::find(p.cabeceras.begin(), p.cabeceras.end(),
+                                 std::pair<std::string, std::string>{"Connection", "close"}) != p.cabeceras.end();
+            });
+            EXPECT_EQ(cierran == 0, conexiones > 1) << cierran;
+        }
+        const fs::path historico = "57-2026";
+        EXPECT_EQ(diferencias(pruebas::contenido(raices[4]), pruebas::contenido(raices[1])),
+                  std::vector<std::string>{});
+        EXPECT_TRUE(pruebas::contenido(raices[4]) == pruebas::contenido(raices[1]));
+        // What failed kept its earlier version: the service being the same, the historic is the earlier one.
+        EXPECT_EQ(diferencias(pruebas::contenido(raices[1]), pruebas::contenido(previo)), std::vector<std::string>{});
+        EXPECT_EQ(registroComparable(raices[4] / historico), registroComparable(raices[1] / historico));
+        EXPECT_EQ(cuentas[4].elementos, cuentas[1].elementos);
+        ASSERT_EQ(cuentas[4].fallos.size(), cuentas[1].fallos.size());
+        EXPECT_EQ(cuentas[1].fallos.size(), c.fallidos);
+        for (std::size_t i = 0; i < cuentas[1].fallos.size(); ++i) {
+            EXPECT_EQ(pruebas::sinAzar(cuentas[4].fallos[i].que), pruebas::sinAzar(cuentas[1].fallos[i].que));
+            EXPECT_EQ(cuentas[4].fallos[i].motivo, cuentas[1].fallos[i].motivo);
+        }
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace orvendal

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -622,6 +623,166 @@ TEST(TransporteCurl, ABundleWithoutACertificateIsRefused) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 }
 #pragma GCC diagnostic pop
+
+// A lote of given transfers, handed out in order to whichever lane asks; what each ended with.
+class LoteDePrueba final : public Lote {
+  public:
+    explicit LoteDePrueba(std::vector<Pedido> pedidos) : pedidos_(std::move(pedidos)) {
+        desenlaces.resize(pedidos_.size());
+    }
+
+    std::function<void()> alEsperar;
+    std::vector<std::optional<Resultado<RespuestaHttp>>> desenlaces;
+    int esperas = 0;
+
+    std::optional<Pedido> siguiente(int carril) override {
+        if (siguiente_ == pedidos_.size()) return std::nullopt;
+        carriles_[carril] = siguiente_;
+        return pedidos_[siguiente_++];
+    }
+    void terminado(int carril, Resultado<RespuestaHttp> desenlace) override {
+        desenlaces[carriles_.at(carril)] = std::move(desenlace);
+        carriles_.erase(carril);
+        ++hechos_;
+    }
+    bool acabado() const override { return hechos_ == pedidos_.size(); }
+    void esperar(bool) override {
+        ++esperas;
+        if (alEsperar) alEsperar();
+    }
+
+  private:
+    std::vector<Pedido> pedidos_;
+    std::size_t siguiente_ = 0, hechos_ = 0;
+    std::map<int, std::size_t> carriles_;
+};
+
+// A transfer of a lote ends as the same request made alone does: its reply or its reason, the
+// redirects it follows by hand, and a failed file keeping its earlier version.
+TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
+    Entorno e;
+    e.servicio.permitirPersistentes();
+    const std::string aqui = e.servicio.origen();
+    struct Caso {
+        const char* ruta;
+        prueba::Falla falla;
+    };
+    const Caso casos[] = {
+        {"/images/bg.gif", {}},
+        {"/images/asc.gif", {.estado = 404}},
+        {"/images/desc.gif", {.cortar = true}},
+        {"/images/promovido.png", {.vacio = true}},
+        {"/images/reprobado.png", {.parcial = true}},
+        {"/images/logo.gif", {.codificacion = "gzip"}},
+        {"/r1.gif", {.estado = 302, .destino = "/images/bg.gif"}},
+        {"/r2.gif", {.estado = 302, .destino = "ftp://127.0.0.1/bg.gif"}},
+        {"/r3.gif", {.estado = 302, .destino = aqui + "/r3.gif"}},
+        {"/lenta.gif", {.demora = 40ms, .cuerpo = "una respuesta que tarda"}},
+        {"/blancos.gif", {.cuerpo = " \r\n "}},
+    };
+    for (const Caso& c : casos) e.servicio.fallar(c.ruta, c.falla);
+    DirectorioTemporal solos, juntos;
+    std::vector<Pedido> pedidos;
+    for (const Caso& c : casos)
+        for (bool archivo : {false, true}) {
+            const std::string nombre = std::string(c.ruta + 1) + (archivo ? ".archivo" : ".pagina");
+            pedidos.push_back({aqui + c.ruta, {}, {.texto = true}, archivo ? fs::path(nombre) : fs::path()});
+            for (const auto& d : {&solos, &juntos}) pruebas::escribir(d->ruta() / nombre, "version anterior");
+        }
+    auto enCarpeta = [](Pedido p, const DirectorioTemporal& d) {
+        if (!p.destino.empty()) p.destino = d.ruta() / p.destino;
+        return p;
+    };
+    // Each made alone: a download's success is its status, with no body.
+    std::vector<std::optional<Resultado<RespuestaHttp>>> esperados;
+    for (const Pedido& p : pedidos) {
+        const Pedido q = enCarpeta(p, solos);
+        if (q.destino.empty()) {
+            esperados.emplace_back(e.transporte.pedir(q.direccion, q.cabeceras, {}, q.exigencias));
+            continue;
+        }
+        auto d = e.transporte.descargar(q.direccion, q.destino, {}, q.exigencias);
+        esperados.emplace_back(d ? Resultado<RespuestaHttp>(RespuestaHttp{200, {}})
+                                 : Resultado<RespuestaHttp>(d.error()));
+    }
+    for (int carriles : {1, 3, 8}) {
+        SCOPED_TRACE(carriles);
+        std::vector<Pedido> enJuntos;
+        for (const Pedido& p : pedidos) enJuntos.push_back(enCarpeta(p, juntos));
+        LoteDePrueba lote(enJuntos);
+        e.servicio.limpiarRegistro();
+        e.transporte.ejecutarLote(lote, carriles);
+        for (std::size_t i = 0; i < pedidos.size(); ++i) {
+            const std::string que = pedidos[i].direccion + (pedidos[i].destino.empty() ? "" : " (archivo)");
+            ASSERT_TRUE(lote.desenlaces[i].has_value()) << que;
+            const auto& obtenido = *lote.desenlaces[i];
+            const auto& esperado = *esperados[i];
+            ASSERT_EQ(obtenido.ok(), esperado.ok()) << que;
+            if (obtenido.ok()) {
+                EXPECT_EQ(obtenido->estado, esperado->estado) << que;
+                EXPECT_EQ(obtenido->cuerpo, esperado->cuerpo) << que;
+            } else {
+                EXPECT_EQ(obtenido.error().que, esperado.error().que) << que;
+                EXPECT_EQ(obtenido.error().motivo, esperado.error().motivo) << que;
+            }
+        }
+        EXPECT_EQ(pruebas::contenido(juntos.ruta()), pruebas::contenido(solos.ruta()));
+        EXPECT_LE(prueba::conexionesALaVez(e.servicio.registro()), carriles);
+        EXPECT_GT(lote.esperas, 0);  // the front end ran its events meanwhile
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+// A lote opens no more connections than its lanes, keeps them for the next lote, and uses them
+// at once; one started while another waits is made on connections of its own.
+TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
+    AutoridadPrivada autoridad;
+    ASSERT_EQ(autoridad.error(), "");
+    for (const auto& tls : {std::optional<prueba::Tls>(), std::optional<prueba::Tls>(autoridad.tls(false))}) {
+        SCOPED_TRACE(tls ? "https" : "http");
+        prueba::ServicioPrueba servicio(prueba::escuelaMuestra(), tls);
+        servicio.permitirPersistentes();
+        ASSERT_GT(servicio.iniciar(), 0);
+        servicio.fallar("/lenta", {.demora = 20ms, .cuerpo = "una respuesta que tarda"});
+        TransporteCurl t({}, {.adicionales = autoridad.raiz()});
+        std::vector<Pedido> pedidos(24, Pedido{servicio.origen() + "/lenta", {}, {}});
+        for (int vez = 0; vez < 2; ++vez) {
+            LoteDePrueba lote(pedidos);
+            std::optional<LoteDePrueba> anidado;
+            lote.alEsperar = [&] {
+                if (anidado) return;
+                anidado.emplace(std::vector<Pedido>(2, Pedido{servicio.origen() + "/images/bg.gif", {}, {}}));
+                t.ejecutarLote(*anidado, 2);
+            };
+            t.ejecutarLote(lote, 3);
+            for (const auto& d : lote.desenlaces) {
+                ASSERT_TRUE(d && d->ok()) << (d ? d->error().motivo : "sin desenlace");
+                EXPECT_EQ(d->valor().cuerpo, "una respuesta que tarda");
+            }
+            ASSERT_TRUE(anidado);
+            for (const auto& d : anidado->desenlaces) EXPECT_TRUE(d && d->ok());
+        }
+        std::set<long> conexiones;
+        for (const auto& p : servicio.registro())
+            if (p.objetivo == "/lenta") conexiones.insert(p.conexion);
+        // Both lotes over the same three connections, and they were used side by side.
+        EXPECT_EQ(conexiones.size(), 3u);
+        std::vector<prueba::Peticion> lentas;
+        for (const auto& p : servicio.registro())
+            if (p.objetivo == "/lenta") lentas.push_back(p);
+        EXPECT_EQ(prueba::conexionesALaVez(lentas), 3);
+        // The nested lotes' connections were their own, and so were never more than 2 at once.
+        std::vector<prueba::Peticion> anidadas;
+        for (const auto& p : servicio.registro())
+            if (p.objetivo != "/lenta") anidadas.push_back(p);
+        EXPECT_LE(prueba::conexionesALaVez(anidadas), 2);
+        if (tls) {
+            EXPECT_GE(servicio.apretones().completos, 3);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace orvendal

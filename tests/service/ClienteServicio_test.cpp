@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
+#include <numeric>
 #include <regex>
+#include <set>
 
 #include "platform/Azar.h"
 #include "platform/Transporte.h"
@@ -274,6 +278,194 @@ TEST(Vigilancia, EachRequestCountsFromZero) {
     (void)l.cliente.consultar("http://127.0.0.1:9/q", "", true);
     (void)l.cliente.consultar("http://127.0.0.1:9/q", "", true);
     EXPECT_EQ(l.transporte.vistas, (std::vector<Vigilancia>{{60, 60, 0}, {60, 60, 0}}));
+}
+
+// The items of one lote as the tests ask them: pages and files, each by its own path.
+struct Pieza {
+    const char* nombre;
+    std::string ruta;  // asked of the service
+    prueba::Falla falla;
+    bool archivo;  // downloaded to a file, else asked as a page
+};
+
+// What a lote delivered, item by item, in the order it was delivered.
+struct Entregado {
+    std::size_t indice;
+    int intentos;
+    std::string texto;
+    std::string motivo;  // empty: no failure
+    bool operator==(const Entregado&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Entregado& e) {
+    return os << "{" << e.indice << ", " << e.intentos << ", " << e.texto.size() << " bytes, '" << e.motivo << "'}";
+}
+
+// Whatever the connections, each item keeps its retry rule, its failure and its reply, items are
+// delivered in order, and a failed file keeps its earlier version. Kept-alive connections send no
+// "Connection: close".
+TEST(Encargar, ManyConnectionsKeepEachItemsRulesAndTheOrder) {
+    const std::vector<Pieza> piezas = {
+        {"pagina", "/p1", {}, false},
+        {"corta y luego buena", "/p2", {.estado = 200, .cortas = 2}, false},
+        {"siempre corta", "/p3", {.estado = 200, .cuerpo = "abc"}, false},
+        {"SI", "/p4", {.estado = 200, .cuerpo = "SI"}, false},
+        {"500", "/p5", {.estado = 500, .cuerpo = "Error interno del servicio"}, false},
+        {"vacia", "/p6", {.estado = 200, .vacio = true}, false},
+        {"corte a medias", "/p7", {.estado = 200, .cortar = true, .cuerpo = "una respuesta bastante larga"}, false},
+        {"archivo", "/images/bg.gif", {}, true},
+        {"archivo 404", "/images/asc.gif", {.estado = 404}, true},
+        {"archivo cortado", "/images/desc.gif", {.cortar = true}, true},
+        {"archivo vacio", "/images/promovido.png", {.vacio = true}, true},
+        {"pagina lenta", "/p8", {.demora = std::chrono::milliseconds(30), .cuerpo = "una pagina que tarda"}, false},
+    };
+    std::map<int, std::vector<Entregado>> entregas;
+    for (int conexiones : {1, 2, 4, 8}) {
+        SCOPED_TRACE(conexiones);
+        Entorno e;
+        e.servicio.permitirPersistentes();
+        e.contexto.ajustes.conexiones = conexiones;
+        for (const auto& p : piezas) e.servicio.fallar(p.ruta, p.falla);
+        for (const auto& p : piezas)
+            if (p.archivo) pruebas::escribir(e.temporal.ruta() / p.nombre, "version anterior");
+        ClienteServicio cliente(e.contexto, e.ventana);
+        std::vector<std::size_t> empezados;
+        Encargos encargos;
+        encargos.cuantos = piezas.size();
+        encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
+            empezados.push_back(i);
+            const Pieza& p = piezas[i];
+            if (p.archivo) return Encargo{e.servicio.origen() + p.ruta, {}, false, {}, e.temporal.ruta() / p.nombre};
+            return Encargo{e.servicio.origen() + p.ruta, "a=1"};
+        };
+        encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
+            ASSERT_EQ(hechas.size(), 1u);
+            const Respuesta& r = hechas.front();
+            entregas[conexiones].push_back({i, r.intentos, r.texto, r.fallo ? r.fallo->motivo : ""});
+        };
+        cliente.encargar(encargos);
+
+        std::vector<std::size_t> enOrden(piezas.size());
+        std::iota(enOrden.begin(), enOrden.end(), 0);
+        EXPECT_EQ(empezados, enOrden);
+        ASSERT_EQ(entregas[conexiones].size(), piezas.size());
+        for (std::size_t i = 0; i < piezas.size(); ++i) EXPECT_EQ(entregas[conexiones][i].indice, i);
+        for (const auto& p : piezas) {
+            if (!p.archivo) continue;
+            const std::string ahora = pruebas::leer(e.temporal.ruta() / p.nombre);
+            if (p.falla.estado || p.falla.cortar || p.falla.vacio)
+                EXPECT_EQ(ahora, "version anterior") << p.nombre;
+            else
+                EXPECT_TRUE(ahora.starts_with("GIF8")) << p.nombre;
+        }
+        const auto registro = e.servicio.registro();
+        for (const auto& peticion : registro) {
+            const bool cierra = std::count(peticion.cabeceras.begin(), peticion.cabeceras.end(),
+                                           std::pair<std::string, std::string>{"Connection", "close"}) > 0;
+            if (!peticion.objetivo.starts_with("/images/")) {
+                EXPECT_EQ(cierra, conexiones == 1) << peticion.objetivo;
+            }
+        }
+        EXPECT_LE(prueba::conexionesALaVez(registro), conexiones);
+    }
+    for (int conexiones : {2, 4, 8}) EXPECT_EQ(entregas[conexiones], entregas[1]) << conexiones;
+    // The table's rules, as one connection shows them.
+    EXPECT_EQ(entregas[1][1].intentos, 3);
+    EXPECT_EQ(entregas[1][2].intentos, 4);
+    EXPECT_EQ(entregas[1][3].texto, "SI");
+    EXPECT_EQ(entregas[1][4].motivo, "estado HTTP 500");
+    EXPECT_EQ(entregas[1][8].motivo, "estado HTTP 404");
+    EXPECT_EQ(entregas[1][10].motivo, "respuesta vacia");
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}
+#pragma GCC diagnostic pop
+
+// Transfers that end at once, on as many lanes as asked, on the test clock: what each lane asked
+// and when.
+class TransporteInstantaneo final : public Transporte {
+  public:
+    explicit TransporteInstantaneo(pruebas::RelojPrueba& reloj) : reloj_(reloj) {}
+
+    struct Vista {
+        int carril;
+        Reloj::Instante cuando;
+        bool archivo;
+    };
+    std::vector<Vista> vistas;
+    int maximoCarriles = 0;
+
+    Resultado<RespuestaHttp> pedir(const std::string&, const Cabeceras&, const Espera&, const Exigencias&) override {
+        vistas.push_back({0, reloj_.ahora(), false});
+        return RespuestaHttp{200, "una respuesta"};
+    }
+    Resultado<> descargar(const std::string&, const fs::path&, const Espera&, const Exigencias&) override {
+        vistas.push_back({0, reloj_.ahora(), true});
+        return {};
+    }
+    void ejecutarLote(Lote& lote, int carriles) override {
+        maximoCarriles = std::max(maximoCarriles, carriles);
+        while (!lote.acabado()) {
+            bool alguno = false;
+            for (int i = 0; i < carriles; ++i) {
+                if (auto p = lote.siguiente(i)) {
+                    alguno = true;
+                    vistas.push_back({i, reloj_.ahora(), !p->destino.empty()});
+                    lote.terminado(i, RespuestaHttp{200, p->destino.empty() ? "una respuesta" : ""});
+                }
+            }
+            if (!alguno) lote.esperar(false);
+        }
+    }
+
+  private:
+    pruebas::RelojPrueba& reloj_;
+};
+
+// Each connection pauses after each file as the one connection does, so none asks faster; the
+// pause a lote's last file leaves is kept for the next request.
+TEST(Encargar, EachConnectionPausesAfterEachFile) {
+    using namespace std::chrono_literals;
+    for (int conexiones : {1, 3}) {
+        SCOPED_TRACE(conexiones);
+        pruebas::RelojPrueba reloj;
+        TransporteInstantaneo transporte(reloj);
+        Ajustes ajustes = sinPausa();
+        ajustes.pausaMs = 500;
+        ajustes.conexiones = conexiones;
+        Contexto contexto(ajustes, transporte, reloj);
+        ContadorEventos seguimiento;
+        ClienteServicio cliente(contexto, seguimiento);
+        Encargos encargos;
+        encargos.cuantos = 9;
+        encargos.primero = [](std::size_t i) -> std::optional<Encargo> {
+            if (i % 3 == 2) return Encargo{"http://127.0.0.1:9/p", "a=1"};
+            return Encargo{"http://127.0.0.1:9/f", {}, false, {}, "/nada/f"};
+        };
+        std::size_t entregados = 0;
+        encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
+            EXPECT_EQ(i, entregados++);
+            EXPECT_FALSE(hechas.front().fallo);
+        };
+        cliente.encargar(encargos);
+        (void)cliente.consultar("http://127.0.0.1:9/p", "a=1", true);
+        EXPECT_EQ(entregados, 9u);
+        EXPECT_EQ(transporte.maximoCarriles, conexiones == 1 ? 0 : conexiones);
+        ASSERT_EQ(transporte.vistas.size(), 10u);
+        std::map<int, const TransporteInstantaneo::Vista*> anterior;
+        std::set<int> carriles;
+        for (const auto& v : transporte.vistas) {
+            carriles.insert(v.carril);
+            if (auto it = anterior.find(v.carril); it != anterior.end() && it->second->archivo) {
+                EXPECT_GE(v.cuando - it->second->cuando, 500ms);
+            }
+            anterior[v.carril] = &v;
+        }
+        EXPECT_EQ(static_cast<int>(carriles.size()), conexiones);
+        // Six files: one connection sleeps 3 s; three connections pause side by side.
+        const auto total = transporte.vistas.back().cuando - transporte.vistas.front().cuando;
+        EXPECT_EQ(total, conexiones == 1 ? 3000ms : 1000ms);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -104,12 +105,66 @@ void aplicar(const Falla& falla, const httplib::Request& req, httplib::Response&
 
 }  // namespace
 
+int conexionesALaVez(const std::vector<Peticion>& registro) {
+    using Instante = std::chrono::steady_clock::time_point;
+    std::map<long, std::pair<Instante, Instante>> abiertas;
+    for (const auto& p : registro) {
+        const Instante fin = p.respondida.value_or(p.recibida);
+        auto [it, nueva] = abiertas.try_emplace(p.conexion, p.recibida, fin);
+        if (!nueva) {
+            it->second.first = std::min(it->second.first, p.recibida);
+            it->second.second = std::max(it->second.second, fin);
+        }
+    }
+    // Openings before closings at the same instant: touching counts as at once.
+    std::vector<std::pair<Instante, int>> sucesos;
+    for (const auto& [cliente, desde] : abiertas) {
+        sucesos.emplace_back(desde.first, -1);
+        sucesos.emplace_back(desde.second, 1);
+    }
+    std::sort(sucesos.begin(), sucesos.end());
+    int abiertasAhora = 0, maximo = 0;
+    for (const auto& [cuando, cambio] : sucesos) {
+        abiertasAhora -= cambio;
+        maximo = std::max(maximo, abiertasAhora);
+    }
+    return maximo;
+}
+
+namespace {
+
+// The connection the calling thread serves, numbered from 1 in the order they came.
+thread_local long conexionActual = 0;
+
+// The server's pool, each task of which serves one connection from its accept to its close:
+// each gets its number.
+class ColaNumerada final : public httplib::TaskQueue {
+  public:
+    explicit ColaNumerada(std::size_t hilos) : pool_(hilos) {}
+    void enqueue(std::function<void()> tarea) override {
+        const long numero = ++contador_;
+        pool_.enqueue([numero, tarea = std::move(tarea)] {
+            conexionActual = numero;
+            tarea();
+            conexionActual = 0;
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+  private:
+    httplib::ThreadPool pool_;
+    static inline std::atomic<long> contador_{0};
+};
+
+}  // namespace
+
 struct ServicioPrueba::Estado {
     Escuela escuela;
     mutable std::mutex mutex;
     std::map<std::string, Falla> fallas;
     std::map<std::string, int> atendidas;  // requests per path, for Falla::cortas
     std::vector<Peticion> registro;
+    std::uint64_t limpiezas = 0;  // times the log was emptied, so that an answer knows its entry still stands
     std::atomic<int> puerto{-1};
 
     std::optional<Falla> fallaPara(const std::string& ruta) {
@@ -268,6 +323,7 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     // As web servers do: a reply's last piece goes at once, not after the client's delayed ACK.
     s.set_tcp_nodelay(true);
     s.set_payload_max_length(1 << 16);
+    s.new_task_queue = [] { return new ColaNumerada(CPPHTTPLIB_THREAD_POOL_COUNT); };
 
     s.Get("/__prueba/registro", [estado](const httplib::Request&, httplib::Response& res) {
         std::lock_guard bloqueo(estado->mutex);
@@ -278,6 +334,7 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     s.Get("/__prueba/limpiar", [estado](const httplib::Request&, httplib::Response& res) {
         std::lock_guard bloqueo(estado->mutex);
         estado->registro.clear();
+        ++estado->limpiezas;
         estado->fallas.clear();
         estado->atendidas.clear();
         res.set_content("ok", "text/plain");
@@ -309,12 +366,30 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
         res.set_content(texto, "text/plain");
     });
     s.Get(".*", [estado, esquema = esquema_](const httplib::Request& req, httplib::Response& res) {
+        std::size_t entrada = 0;
+        std::uint64_t limpiezas = 0;
         {
             std::lock_guard bloqueo(estado->mutex);
+            entrada = estado->registro.size();
+            limpiezas = estado->limpiezas;
             estado->registro.push_back({req.target,
                                         {req.headers.begin(), req.headers.end()},
-                                        req.remote_addr + ":" + std::to_string(req.remote_port)});
+                                        req.remote_addr + ":" + std::to_string(req.remote_port),
+                                        conexionActual,
+                                        std::chrono::steady_clock::now()});
         }
+        // Taken as the reply is handed over, before it is written: the client cannot have it
+        // sooner, so a connection is never seen open longer than it was.
+        struct AlResponder {
+            Estado* estado;
+            std::size_t entrada;
+            std::uint64_t limpiezas;
+            ~AlResponder() {
+                std::lock_guard bloqueo(estado->mutex);
+                if (estado->limpiezas == limpiezas && entrada < estado->registro.size())
+                    estado->registro[entrada].respondida = std::chrono::steady_clock::now();
+            }
+        } alResponder{estado, entrada, limpiezas};
         std::string origen = esquema + "://" + req.get_header_value("Host");
         auto falla = estado->fallaPara(req.path);
         auto [codigo, cuerpo] = estado->responder(req.path, req.target, origen);
@@ -421,6 +496,7 @@ std::vector<Peticion> ServicioPrueba::registro() const {
 void ServicioPrueba::limpiarRegistro() {
     std::lock_guard bloqueo(estado_->mutex);
     estado_->registro.clear();
+    ++estado_->limpiezas;
 }
 
 }  // namespace orvendal::prueba

@@ -35,8 +35,18 @@ struct Falla {
 struct Peticion {
     std::string objetivo;  // the request target as received (path and query)
     std::vector<std::pair<std::string, std::string>> cabeceras;
-    std::string cliente;  // the client's address and port: one for each connection
+    std::string cliente;  // the client's address and port (a port may serve again, for a later connection)
+    long conexion = 0;    // the connection it came on, numbered as the service accepted them
+    // When it was received, and when its reply was handed over to be written; none while it is
+    // answered.
+    std::chrono::steady_clock::time_point recibida{};
+    std::optional<std::chrono::steady_clock::time_point> respondida{};
 };
+
+// The most connections that were open at once among those `registro` came on, each taken as open
+// from its first request's arrival to its last reply's handing over: what a client kept open was
+// at least that.
+int conexionesALaVez(const std::vector<Peticion>& registro);
 
 // What a service over https presents: PEM files of its certificate (its chain after it) and key.
 struct Tls {

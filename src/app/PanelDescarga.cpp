@@ -1,9 +1,11 @@
 #include "app/PanelDescarga.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "app/Controles.h"
 
@@ -66,7 +68,24 @@ PanelDescarga::PanelDescarga(QWidget* padre) : QFrame(padre) {
     avisoImportante->setStyleSheet("color: red; font-weight: bold;");
     notaCarpeta = etiqueta("notaCarpeta", 7);
     notaDuracion = etiqueta("notaDuracion", 8);
-    notaSobrescribe = etiqueta("notaSobrescribe", 9);
+    notaSobrescribe = etiqueta("notaSobrescribe", 9, 0, 3);
+    // Beside the last note, where it leaves room: the choice is the download's, so it goes with
+    // "Descargar".
+    auto* filaConexiones = new QHBoxLayout;
+    filaConexiones->setSpacing(6);
+    etiquetaConexiones = crear<QLabel>(this, "etiquetaConexiones");
+    etiquetaConexiones->setText("Conexiones:");
+    conexiones = crear<QSpinBox>(this, "conexiones");
+    conexiones->setRange(1, 8);
+    const char* ayuda =
+        "1: una conexi\u00f3n por petici\u00f3n, como siempre.\nM\u00e1s: varias conexiones a la vez, "
+        "que se mantienen abiertas; el hist\u00f3rico es el mismo y se descarga antes.";
+    etiquetaConexiones->setToolTip(QString::fromUtf8(ayuda));
+    conexiones->setToolTip(QString::fromUtf8(ayuda));
+    etiquetaConexiones->setBuddy(conexiones);
+    filaConexiones->addWidget(etiquetaConexiones);
+    filaConexiones->addWidget(conexiones);
+    rejilla->addLayout(filaConexiones, 9, 3, Qt::AlignRight | Qt::AlignVCenter);
     botonDescargar = crear<QPushButton>(this, "botonDescargar");
     botonDescargar->setMinimumSize(150, 30);
     rejilla->addWidget(botonDescargar, 11, 3, Qt::AlignRight | Qt::AlignBottom);
@@ -94,6 +113,10 @@ void PanelDescarga::mostrar(const ModeloVentana& v) {
     tituloContenido->setText(qtexto(v.tituloContenido.texto));
     botonDescargar->setText(qtexto(v.botonDescargar.texto));
     aplicar(botonDescargar, v.botonDescargar);
+    // A run keeps the connections it started with.
+    etiquetaConexiones->setVisible(v.botonDescargar.visible);
+    conexiones->setVisible(v.botonDescargar.visible);
+    conexiones->setEnabled(v.botonDescargar.habilitado);
     botonReintentar->setText(qtexto(v.botonReintentar.texto));
     aplicar(botonReintentar, v.botonReintentar);
     mostrarBarra(barraElementos, v.barraElementos);

@@ -6,13 +6,15 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 
 namespace orvendal {
 
 class ModeloVentana;
 class Barra;
 
-// What a historic holds, the notes, "Descargar", "Reintentar fallidos" and the two bars of a run.
+// What a historic holds, the notes, the connections, "Descargar", "Reintentar fallidos" and the two
+// bars of a run.
 class PanelDescarga : public QFrame {
   public:
     explicit PanelDescarga(QWidget* padre);
@@ -26,6 +28,9 @@ class PanelDescarga : public QFrame {
     QLabel* notaCarpeta;
     QLabel* notaDuracion;
     QLabel* notaSobrescribe;
+    // How many connections a download keeps with the service at once (1: one a request).
+    QLabel* etiquetaConexiones;
+    QSpinBox* conexiones;
     QPushButton* botonDescargar;
     QPushButton* botonReintentar;
     QProgressBar* barraEtapas;

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -234,6 +235,8 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
     connect(login_->clave, &QLineEdit::returnPressed, this, [this] { conectar(); });
     connect(descarga_->botonDescargar, &QPushButton::clicked, this, [this] { descargar(); });
     connect(descarga_->botonReintentar, &QPushButton::clicked, this, [this] { descargar(true); });
+    descarga_->conexiones->setValue(contexto_.ajustes.conexiones);
+    connect(descarga_->conexiones, &QSpinBox::valueChanged, this, [this](int n) { contexto_.ajustes.conexiones = n; });
     connect(impresion_->botonImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
 
     // Every choice reaches the model as it is made, so that no refresh can undo it.

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -271,6 +272,28 @@ TEST_F(Ventana, DownloadRunsFromTheWindowAndRefreshesTheList) {
     ASSERT_EQ(historicos->topLevelItemCount(), 1);
     EXPECT_EQ(historicos->topLevelItem(0)->text(1), "completo");
     EXPECT_TRUE(fs::exists(e.historico() / "index.html"));
+}
+
+TEST_F(Ventana, TheConnectionsChosenInThePanelAreTheDownloads) {
+    entrar("admin", "admin-2026");
+    clic("botonesPanel_1");
+    auto* conexiones = control<QSpinBox>("conexiones");
+    EXPECT_TRUE(conexiones->isVisible());
+    EXPECT_EQ(conexiones->value(), 1);
+    conexiones->setValue(3);
+    e.servicio.limpiarRegistro();
+    clic("botonDescargar");
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::informacion) << avisos[0].texto;
+    const auto registro = e.servicio.registro();
+    const auto cierran = std::count_if(registro.begin(), registro.end(), [](const prueba::Peticion& p) {
+        return std::find(p.cabeceras.begin(), p.cabeceras.end(),
+                         std::pair<std::string, std::string>{"Connection", "close"}) != p.cabeceras.end();
+    });
+    EXPECT_EQ(cierran, 0);  // kept alive: the fast mode, not one connection a request
+    EXPECT_LE(prueba::conexionesALaVez(registro), 3);
+    // A run keeps what it started with: the choice is hidden with "Descargar".
+    EXPECT_FALSE(conexiones->isVisible());
 }
 
 TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {

@@ -113,7 +113,7 @@ struct Recepcion {
 // What a reply is when it is not the file asked for, whatever its body.
 std::optional<std::string> rechazo(long estado, const std::string& codificacion) {
     if (!codificacion.empty() && minusculas(codificacion) != "identity")
-        return "codificacion no pedida: " + legible(codificacion);
+        return "codificación no pedida: " + legible(codificacion);
     if (estado == 206) return "respuesta parcial (" + motivoEstado(estado) + ")";
     return std::nullopt;
 }
@@ -194,19 +194,19 @@ const char* enEspanol(CURLcode codigo) {
         case CURLE_RECV_ERROR:
             return "se corto la recepcion";
         case CURLE_SEND_ERROR:
-            return "no se pudo enviar la peticion";
+            return "no se pudo enviar la petición";
         case CURLE_PEER_FAILED_VERIFICATION:
-            return "el certificado del servicio no es valido";
+            return "el certificado del servicio no es válido";
         case CURLE_SSL_CONNECT_ERROR:
-            return "no se pudo establecer la conexion segura";
+            return "no se pudo establecer la conexión segura";
         case CURLE_FILESIZE_EXCEEDED:
             return "la respuesta es demasiado grande";
         case CURLE_URL_MALFORMAT:
-            return "la direccion no es valida";
+            return "la dirección no es válida";
         case CURLE_UNSUPPORTED_PROTOCOL:
             return "protocolo no admitido";
         case CURLE_WEIRD_SERVER_REPLY:
-            return "respuesta no valida del servicio";
+            return "respuesta no válida del servicio";
         case CURLE_WRITE_ERROR:
             return "no se pudo guardar la respuesta";
         case CURLE_OUT_OF_MEMORY:
@@ -241,7 +241,7 @@ Resultado<std::vector<Certificado>> leerCertificados(const std::filesystem::path
     const unsigned long error = ERR_peek_last_error();
     const bool fin = ERR_GET_LIB(error) == ERR_LIB_PEM && ERR_GET_REASON(error) == PEM_R_NO_START_LINE;
     if (error && !fin) return falla("un certificado no se puede leer");
-    if (certificados.empty()) return falla("no hay ningun certificado en formato PEM");
+    if (certificados.empty()) return falla("no hay ningún certificado en formato PEM");
     ERR_clear_error();
     return certificados;
 }
@@ -420,15 +420,15 @@ bool admitido(const Origen& o) { return !o.conUsuario && url::validarOrigen(o.te
 std::optional<std::string> redireccionRechazada(const std::string& actual, const std::string& destino,
                                                 const std::optional<Origen>& original, bool llevaClave) {
     const auto hacia = origenDe(destino);
-    if (!hacia) return "redireccion rechazada: la direccion de destino no es valida";
+    if (!hacia) return "redirección rechazada: la dirección de destino no es válida";
     const auto desde = origenDe(actual);
     const bool seguro = hacia->esquema == "https";
     const bool local = hacia->esquema == "http" && desde && desde->esquema == "http" && admitido(*desde);
     if (!admitido(*hacia) || !(seguro || local))
-        return "redireccion rechazada hacia " + hacia->texto() +
+        return "redirección rechazada hacia " + hacia->texto() +
                ": solo se sigue hacia https, o hacia http en este equipo desde http en este equipo";
     if (llevaClave && (!original || *original != *hacia))
-        return "redireccion rechazada hacia " + hacia->texto() + ": la peticion lleva la clave y es otro servicio";
+        return "redirección rechazada hacia " + hacia->texto() + ": la petición lleva la clave y es otro servicio";
     return std::nullopt;
 }
 
@@ -483,7 +483,7 @@ Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabecera
                          const TiemposCurl& tiempos, Recursos& recursos, Recepcion& r) {
     if (recursos.confianza.fallo) return Fallo{direccion, recursos.confianza.fallo->motivo};
     Prestamo prestamo(recursos);
-    if (!prestamo.valido() || !recursos.compartido) return Fallo{direccion, "no se pudo crear la peticion"};
+    if (!prestamo.valido() || !recursos.compartido) return Fallo{direccion, "no se pudo crear la petición"};
     CURL* easy = prestamo.canal().easy.get();
     Saltos saltos{direccion};
     Lista lista = listaDe(cabeceras);
@@ -501,7 +501,7 @@ Resultado<RespuestaHttp> concluirPedido(const std::string& direccion, const Exig
                                         const Resultado<long>& estado, RespuestaHttp respuesta) {
     if (!estado) return estado.error();
     respuesta.estado = estado.valor();
-    if (exigencias.texto && exito(respuesta.estado) && r.soloBlancos) return Fallo{direccion, "respuesta vacia"};
+    if (exigencias.texto && exito(respuesta.estado) && r.soloBlancos) return Fallo{direccion, "respuesta vacía"};
     return respuesta;
 }
 
@@ -518,7 +518,7 @@ Resultado<> concluirDescarga(const std::string& direccion, const std::filesystem
         return estado.error();
     }
     if (!exito(estado.valor())) return Fallo{direccion, motivoEstado(estado.valor())};
-    if (r.recibidos == 0 || (exigencias.texto && r.soloBlancos)) return Fallo{direccion, "respuesta vacia"};
+    if (r.recibidos == 0 || (exigencias.texto && r.soloBlancos)) return Fallo{direccion, "respuesta vacía"};
     if (auto confirmado = temporal.confirmar(); !confirmado) return noSeEscribe(direccion, ruta, confirmado.error());
     return {};
 }
@@ -597,7 +597,7 @@ Resultado<> lanzar(Carril& c, CURLM* multi, Recursos& recursos, const TiemposCur
                      Conexion::persistente);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, c.lista.get());
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
-        return Fallo{c.pedido->direccion, "no se pudo crear la peticion"};
+        return Fallo{c.pedido->direccion, "no se pudo crear la petición"};
     c.enMulti = true;
     return {};
 }
@@ -605,7 +605,7 @@ Resultado<> lanzar(Carril& c, CURLM* multi, Recursos& recursos, const TiemposCur
 // Starts the transfer `p` on the lane, or says at once why it cannot be made.
 Resultado<> empezar(Carril& c, Pedido p, CURLM* multi, Recursos& recursos, const TiemposCurl& tiempos) {
     if (recursos.confianza.fallo) return Fallo{p.direccion, recursos.confianza.fallo->motivo};
-    if (!c.easy || !recursos.compartido) return Fallo{p.direccion, "no se pudo crear la peticion"};
+    if (!c.easy || !recursos.compartido) return Fallo{p.direccion, "no se pudo crear la petición"};
     c.respuesta = {};
     c.temporal.reset();
     const bool esDescarga = !p.destino.empty();
@@ -666,7 +666,7 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
     if (!multi) {
         while (!lote.acabado()) {
             for (int i = 0; i < carriles; ++i)
-                if (auto p = lote.siguiente(i)) lote.terminado(i, Fallo{p->direccion, "no se pudo crear la peticion"});
+                if (auto p = lote.siguiente(i)) lote.terminado(i, Fallo{p->direccion, "no se pudo crear la petición"});
             if (!lote.acabado()) lote.esperar(false);
         }
         return;

@@ -109,7 +109,7 @@ TEST(ConexionSegura, TheAuthoritiesSettingComesFromTheOptionOrTheVariable) {
          {},
          {"ORVENDAL_CERTIFICADOS=" + vacia},
          2,
-         "no se pueden usar los certificados de " + vacia + ": no hay ningun certificado en formato PEM\n",
+         "no se pueden usar los certificados de " + vacia + ": no hay ningún certificado en formato PEM\n",
          false},
     };
     for (const Caso& c : casos) {

@@ -218,23 +218,23 @@ TEST(TransporteCurl, RepliesThatAreNotTheFileFail) {
          false,
          "respuesta parcial (estado HTTP 206)",
          "respuesta parcial (estado HTTP 206)"},
-        {"gzip", {.codificacion = "gzip"}, false, "codificacion no pedida: gzip", "codificacion no pedida: gzip"},
-        {"br", {.codificacion = "br"}, false, "codificacion no pedida: br", "codificacion no pedida: br"},
+        {"gzip", {.codificacion = "gzip"}, false, "codificación no pedida: gzip", "codificación no pedida: gzip"},
+        {"br", {.codificacion = "br"}, false, "codificación no pedida: br", "codificación no pedida: br"},
         {"gzip en un error",
          {.estado = 500, .codificacion = "gzip"},
          false,
-         "codificacion no pedida: gzip",
-         "codificacion no pedida: gzip"},
+         "codificación no pedida: gzip",
+         "codificación no pedida: gzip"},
         {"gzip vacio",
          {.vacio = true, .codificacion = "gzip"},
          false,
-         "codificacion no pedida: gzip",
-         "codificacion no pedida: gzip"},
+         "codificación no pedida: gzip",
+         "codificación no pedida: gzip"},
         {"identity", {.codificacion = "identity"}, false, nullptr, nullptr},
-        {"vacia", {.vacio = true}, false, nullptr, "respuesta vacia"},
-        {"vacia, texto", {.vacio = true}, true, "respuesta vacia", "respuesta vacia"},
+        {"vacia", {.vacio = true}, false, nullptr, "respuesta vacía"},
+        {"vacia, texto", {.vacio = true}, true, "respuesta vacía", "respuesta vacía"},
         {"blancos", {.cuerpo = " \t\r\n \r\n"}, false, nullptr, nullptr},
-        {"blancos, texto", {.cuerpo = " \t\r\n \r\n"}, true, "respuesta vacia", "respuesta vacia"},
+        {"blancos, texto", {.cuerpo = " \t\r\n \r\n"}, true, "respuesta vacía", "respuesta vacía"},
         {"texto con algo", {.cuerpo = " \r\n x \r\n"}, true, nullptr, nullptr},
         {"blancos en un error, texto", {.estado = 404, .cuerpo = "  "}, true, nullptr, "estado HTTP 404"},
     };
@@ -275,7 +275,7 @@ TEST(TransporteCurl, AnEncodingIsSeenWhateverItsSpelling) {
     TransporteCurl t;
     auto r = t.pedir(servidor.origen() + "/", {}, {}, {});
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().motivo, "codificacion no pedida: GZip");
+    EXPECT_EQ(r.error().motivo, "codificación no pedida: GZip");
 }
 
 // A redirect is followed to an origin the service could have, and a request carrying the password
@@ -301,22 +301,22 @@ TEST(TransporteCurl, RedirectsAreFollowedOnlyWhereAllowed) {
         {"a otro puerto de este equipo", "/x.gif", alla + "/images/bg.gif", "", 1, 1},
         {"con clave, en su origen", "/querys/quorvexo/login.php", aqui + "/images/bg.gif?pwd=admin-2026", "", 2, 0},
         {"con clave, a otro puerto", "/querys/quorvexo/login.php", alla + "*",
-         "redireccion rechazada hacia " + nombreOtro + ": la peticion lleva la clave y es otro servicio", 1, 0},
+         "redirección rechazada hacia " + nombreOtro + ": la petición lleva la clave y es otro servicio", 1, 0},
         {"con clave, al mismo puerto por otro nombre", "/querys/quorvexo/login.php",
          "http://localhost:" + std::to_string(e.servicio.puerto()) + "*",
-         "redireccion rechazada hacia http://localhost:" + std::to_string(e.servicio.puerto()) +
-             ": la peticion lleva la clave y es otro servicio",
+         "redirección rechazada hacia http://localhost:" + std::to_string(e.servicio.puerto()) +
+             ": la petición lleva la clave y es otro servicio",
          1, 0},
         {"http fuera de este equipo", "/x.gif", "http://192.0.2.1/images/bg.gif?pwd=x",
-         "redireccion rechazada hacia http://192.0.2.1:80: solo se sigue hacia https, o hacia http en este equipo "
+         "redirección rechazada hacia http://192.0.2.1:80: solo se sigue hacia https, o hacia http en este equipo "
          "desde http en este equipo",
          1, 0},
         {"con usuario en la direccion", "/x.gif", "http://quien:clave@127.0.0.1:" + puertoOtro + "/images/bg.gif",
-         "redireccion rechazada hacia http://127.0.0.1:" + puertoOtro +
+         "redirección rechazada hacia http://127.0.0.1:" + puertoOtro +
              ": solo se sigue hacia https, o hacia http en este equipo desde http en este equipo",
          1, 0},
         {"ftp", "/x.gif", "ftp://127.0.0.1/bg.gif",
-         "redireccion rechazada hacia ftp://127.0.0.1:21: solo se sigue hacia https, o hacia http en este equipo "
+         "redirección rechazada hacia ftp://127.0.0.1:21: solo se sigue hacia https, o hacia http en este equipo "
          "desde http en este equipo",
          1, 0},
         {"sin fin", "/x.gif", aqui + "/x.gif", "demasiadas redirecciones (mas de 5)", 6, 0},
@@ -479,7 +479,7 @@ TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
     for (auto* s : {&delSistema, &deLaEscuela, &deOtra}) ASSERT_GT(s->iniciar(), 0);
     ASSERT_GT(otroNombre.iniciar(0, "127.0.0.2"), 0);
     const std::string sinEmisor =
-        "el certificado del servicio no es valido (SSL certificate problem: unable to get local issuer certificate)";
+        "el certificado del servicio no es válido (SSL certificate problem: unable to get local issuer certificate)";
     struct Caso {
         const char* nombre;
         bool conEscuela;  // the school's authority added to the system's
@@ -493,7 +493,7 @@ TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
         {"de la escuela", true, deLaEscuela, ""},
         {"de otra autoridad", true, deOtra, sinEmisor},
         {"para otro nombre", true, otroNombre,
-         "el certificado del servicio no es valido (SSL: no alternative certificate subject name matches target host "
+         "el certificado del servicio no es válido (SSL: no alternative certificate subject name matches target host "
          "name '127.0.0.2')"},
     };
     for (const Caso& c : casos) {
@@ -591,9 +591,9 @@ TEST(TransporteCurl, ABundleWithoutACertificateIsRefused) {
     };
     const Caso casos[] = {
         {"ausente", std::nullopt, "No such file or directory"},
-        {"vacio", "", "no hay ningun certificado en formato PEM"},
-        {"texto", "no es un certificado\n", "no hay ningun certificado en formato PEM"},
-        {"solo una clave", clave, "no hay ningun certificado en formato PEM"},
+        {"vacio", "", "no hay ningún certificado en formato PEM"},
+        {"texto", "no es un certificado\n", "no hay ningún certificado en formato PEM"},
+        {"solo una clave", clave, "no hay ningún certificado en formato PEM"},
         {"cortado", raiz.substr(0, raiz.size() / 2), "un certificado no se puede leer"},
         {"estropeado", std::string(raiz).replace(64, 8, "********"), "un certificado no se puede leer"},
         {"clave, texto y certificado", clave + "la autoridad del colegio:\n" + raiz, nullptr},

@@ -375,7 +375,7 @@ TEST(Encargar, ManyConnectionsKeepEachItemsRulesAndTheOrder) {
     EXPECT_EQ(entregas[1][3].texto, "SI");
     EXPECT_EQ(entregas[1][4].motivo, "estado HTTP 500");
     EXPECT_EQ(entregas[1][8].motivo, "estado HTTP 404");
-    EXPECT_EQ(entregas[1][10].motivo, "respuesta vacia");
+    EXPECT_EQ(entregas[1][10].motivo, "respuesta vacía");
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 }

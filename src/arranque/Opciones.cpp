@@ -1,21 +1,19 @@
 #include "arranque/Opciones.h"
 
-#include <cstdlib>
-
+#include "platform/Carpetas.h"
 #include "platform/TransporteCurl.h"
 #include "platform/Url.h"
 
 namespace orvendal::arranque {
 
-std::filesystem::path archivoPorDefecto() {
-    const char* casa = std::getenv("HOME");
-    return std::filesystem::path(casa && *casa ? casa : ".") / "Orvendal";
-}
+std::filesystem::path archivoPorDefecto() { return archivoPredeterminado(); }
 
 void OpcionesAjustes::agregar(CLI::App& app) {
     app.add_option("--servicio", dados_.origenServicio, "Origen del servicio (https://..., o http:// en este equipo)")
         ->envname("ORVENDAL_SERVICIO");
-    app.add_option("--archivo", archivo_, "Carpeta raiz de los historicos (por defecto $HOME/Orvendal)")
+    app.add_option(
+           "--archivo", archivo_,
+           std::string("Carpeta raiz de los historicos (por defecto ").append(textoArchivoPredeterminado()).append(")"))
         ->envname("ORVENDAL_ARCHIVO");
     app.add_option("--pausa-ms", dados_.pausaMs, "Pausa tras cada archivo descargado, en ms")
         ->envname("ORVENDAL_PAUSA_MS")

@@ -30,12 +30,7 @@ constexpr auto kMargen = 10s;
 // What a job says on stderr is kept up to this much: its last line is the reason.
 constexpr std::size_t kTextoMaximo = 4096;
 
-std::string trabajoPorDefecto() {
-    std::error_code ec;
-    auto propio = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return "orvendal-imprimir";
-    return (propio.parent_path() / "orvendal-imprimir").string();
-}
+std::string trabajoPorDefecto() { return programaVecino("orvendal-imprimir"); }
 
 // A started program in a process group of its own, its standard input from `entrada` (or
 // /dev/null), its standard output to /dev/null and its standard error to `errores`.

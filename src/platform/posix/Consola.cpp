@@ -1,3 +1,5 @@
+#include "platform/Consola.h"
+
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -5,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-
-#include "platform/Consola.h"
 
 namespace orvendal::consola {
 namespace {

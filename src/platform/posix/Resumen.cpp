@@ -1,8 +1,8 @@
+#include "platform/Resumen.h"
+
 #include <openssl/evp.h>
 
 #include <array>
-
-#include "platform/Resumen.h"
 
 namespace orvendal::resumen {
 

@@ -1,5 +1,8 @@
 #include "platform/Escritorio.h"
 
+#include <windows.h>
+// After windows.h, which they need.
+#include <objbase.h>
 #include <shellapi.h>
 #include <shlwapi.h>
 

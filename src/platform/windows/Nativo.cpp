@@ -1,5 +1,7 @@
 #include "platform/Nativo.h"
 
+#include <windows.h>
+// After windows.h, which they need.
 #include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
@@ -33,6 +35,8 @@ int descriptorDe(HANDLE h, int modo) {
 // Others may read, replace or remove a file while it is open, as on other systems; a reader
 // (an antivirus, a synchronising folder) must not stop the rename that replaces it.
 constexpr DWORD kCompartir = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+constexpr int kIntentosReemplazo = 20;
 
 }  // namespace
 
@@ -77,10 +81,19 @@ int sincronizar(int fd) {
 }
 
 int renombrar(const char* de, const char* a) {
-    if (::MoveFileExW(ancho(de).c_str(), ancho(a).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 0;
-    errno = windows::errnoDe(::GetLastError());
-    return -1;
+    const std::wstring origen = ancho(de), destino = ancho(a);
+    // A scanner or a synchronising folder holds a file it saw change for a moment: the replace
+    // is tried again for about a second before it counts as failed.
+    for (int intento = 0;; ++intento) {
+        if (::MoveFileExW(origen.c_str(), destino.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        const DWORD error = ::GetLastError();
+        if (intento == kIntentosReemplazo || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+            errno = windows::errnoDe(error);
+            return -1;
+        }
+        ::Sleep(50);
+    }
 }
 
 std::uint64_t semillaAzar() {

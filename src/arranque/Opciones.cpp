@@ -1,6 +1,7 @@
 #include "arranque/Opciones.h"
 
 #include "platform/Carpetas.h"
+#include "platform/Rutas.h"
 #include "platform/TransporteCurl.h"
 #include "platform/Url.h"
 
@@ -43,8 +44,8 @@ Resultado<Ajustes> OpcionesAjustes::resolver() const {
         if (auto c = comprobarCertificados(dados_.certificados); !c) return c.error();
     Ajustes ajustes = dados_;
     ajustes.origenServicio = origen.valor();
-    ajustes.archivo = archivo_.empty() ? archivoPorDefecto() : std::filesystem::path(archivo_);
-    if (!carpetaPdf_.empty()) ajustes.carpetaPdf = carpetaPdf_;
+    ajustes.archivo = archivo_.empty() ? archivoPorDefecto() : rutaDesdeUtf8(archivo_);
+    if (!carpetaPdf_.empty()) ajustes.carpetaPdf = rutaDesdeUtf8(carpetaPdf_);
     // An empty command given on purpose still opens pages.
     if (ajustes.comandoAbrir.empty()) ajustes.comandoAbrir = Ajustes{}.comandoAbrir;
     return ajustes;

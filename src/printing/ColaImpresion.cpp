@@ -13,6 +13,7 @@
 
 #include "platform/Escritorio.h"
 #include "platform/Procesos.h"
+#include "platform/Rutas.h"
 #include "printing/SistemaImpresion.h"
 #include "service/Ajustes.h"
 #include "service/CarpetaHistorico.h"
@@ -348,7 +349,7 @@ void ColaImpresion::lanzar(std::size_t indice) {
             const fs::path carpeta = destino_;
             std::error_code ec;
             fs::create_directories(carpeta, ec);
-            t.pdf = carpeta / (t.pagina.nombre + ".pdf");
+            t.pdf = carpeta / rutaDesdeUtf8(t.pagina.nombre + ".pdf");
         }
         t.limite += kMargen;
         argv = {opciones_.programaTrabajo,
@@ -470,7 +471,7 @@ void ColaImpresion::entregarEnOrden() {
 void ColaImpresion::unirPdf() {
     if (pdfs_.empty()) return;
     const fs::path carpeta = destino_;
-    const fs::path lote = carpeta / (componente(info_.titulo.empty() ? "lote" : info_.titulo) + ".pdf");
+    const fs::path lote = carpeta / rutaDesdeUtf8(componente(info_.titulo.empty() ? "lote" : info_.titulo) + ".pdf");
     const fs::path temporal = carpeta / std::string(".").append(lote.filename().string()).append(".orvendal-tmp");
     auto programa = buscarPrograma("pdfunite");
     if (!programa) {

@@ -30,7 +30,8 @@ TEST(LineaComando, CommandLinesAreSplitByWindowsRules) {
              // Quotes join pieces of one word; an unclosed quote runs to the end.
              Caso{R"(p a"b c"d "e f)", {"p", "ab cd", "e f"}},
              Caso{"p\ta \t b", {"p", "a", "b"}},
-             Caso{"visor.exe Espa\u00f1ol \"Mar\u00eda Jos\u00e9\"", {"visor.exe", "Espa\u00f1ol", "Mar\u00eda Jos\u00e9"}},
+             Caso{"visor.exe Espa\u00f1ol \"Mar\u00eda Jos\u00e9\"",
+                  {"visor.exe", "Espa\u00f1ol", "Mar\u00eda Jos\u00e9"}},
              Caso{"", {}},
              Caso{"  \t ", {}},
          }) {

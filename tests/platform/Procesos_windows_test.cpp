@@ -1,8 +1,7 @@
 #include <windows.h>
 // After windows.h, which it needs.
-#include <shellapi.h>
-
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -83,8 +82,8 @@ TEST(ProcesosWindows, QuotedArgumentsReachTheProgramExactlyAndThePasswordDoesNot
     ::SetEnvironmentVariableW(L"ORVENDAL_PRUEBA_VOLCAR", volcado.c_str());
     ::SetEnvironmentVariableW(L"ORVENDAL_PRUEBA_ACENTO", L"Espa\u00f1ol \u20ac");
     ::SetEnvironmentVariableW(L"orvendal_clave", L"S\u00e9cr\u00e9to");
-    const V argumentos = {"a b", "", "c\"d", R"(e\)", R"(C:\Orvendal\57-2026\index.html)", "Mar\u00eda Jos\u00e9",
-                          "a'; del x", "%PATH%"};
+    const V argumentos = {
+        "a b", "", "c\"d", R"(e\)", R"(C:\Orvendal\57-2026\index.html)", "Mar\u00eda Jos\u00e9", "a'; del x", "%PATH%"};
     V argv = {esteProgramas()};
     argv.insert(argv.end(), argumentos.begin(), argumentos.end());
     auto r = lanzarDesacoplado(argv);
@@ -125,7 +124,8 @@ TEST(ProcesosWindows, AChildsEnvironmentDropsThePasswordInAnyCase) {
         V hijo;
     };
     for (const Caso& c : {
-             Caso{{"Path=C:\\Windows", "ORVENDAL_CLAVE=S\u00e9cr\u00e9to", "=C:=C:\\"}, {"Path=C:\\Windows", "=C:=C:\\"}},
+             Caso{{"Path=C:\\Windows", "ORVENDAL_CLAVE=S\u00e9cr\u00e9to", "=C:=C:\\"},
+                  {"Path=C:\\Windows", "=C:=C:\\"}},
              Caso{{"orvendal_clave=a", "Orvendal_Clave=b", "X=1"}, {"X=1"}},
              Caso{{"ORVENDAL_CLAVES=1", "A=ORVENDAL_CLAVE=2"}, {"ORVENDAL_CLAVES=1", "A=ORVENDAL_CLAVE=2"}},
          }) {

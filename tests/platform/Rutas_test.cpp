@@ -16,7 +16,11 @@ struct NombreServicio {
 };
 constexpr NombreServicio kNombres[] = {
     {"ESPA\xD1OL", "ESPA\u00d1OL"},
-    {"Mar\xED""a Jos\xE9 N\xFA\xF1""ez", "Mar\u00eda Jos\u00e9 N\u00fa\u00f1""ez"},
+    {"Mar\xED"
+     "a Jos\xE9 N\xFA\xF1"
+     "ez",
+     "Mar\u00eda Jos\u00e9 N\u00fa\u00f1"
+     "ez"},
     {"\x80 y \xBF\xA1", "\u20ac y \u00bf\u00a1"},
     {"Bogot\xE1 D.C. Norte", "Bogot\u00e1 D.C. Norte"},
     {"plain", "plain"},

@@ -9,6 +9,7 @@
 #include "app/VentanaPrincipal.h"
 #include "arranque/Opciones.h"
 #include "orvendal/Version.h"
+#include "platform/Consola.h"
 #include "platform/TransporteCurl.h"
 
 namespace {
@@ -35,8 +36,9 @@ int rechazar(orvendal::OpcionesQt& argumentos, const std::string& texto, int sal
 
 int main(int argc, char** argv) {
     using namespace orvendal;
+    auto utf8 = consola::prepararProceso(argc, argv);
     // Qt's own options go to Qt; everything else is ours, and an unknown option is refused.
-    OpcionesQt argumentos(argc, argv);
+    OpcionesQt argumentos(utf8.argc(), utf8.argv());
     CLI::App app{"Historicos Orvendal"};
     app.set_version_flag("--version", std::string("orvendal ").append(kVersion), "Muestra la versión y termina");
     arranque::OpcionesAjustes opciones;

@@ -1,6 +1,7 @@
 #include "download/EtapasAlumnos.h"
 
 #include "download/Etapa.h"
+#include "platform/Rutas.h"
 
 namespace orvendal {
 namespace {
@@ -80,7 +81,7 @@ void descargarFotos(Tarea& t, const Alumnos& alumnos) {
     prepararCarpeta(t, destino);
     porElemento(t, etapas::kFotos, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (",
                 [&](const Alumno& a) {
-                    const std::filesystem::path ruta = destino / (componente(a.id) + "-alumno.jpg");
+                    const std::filesystem::path ruta = destino / rutaDesdeUtf8(componente(a.id) + "-alumno.jpg");
                     if (!t.debeDescargar(ruta)) return;
                     const std::string foto = carpetaFotos + a.id + "-alumno.jpg";
                     Respuesta r = t.cliente().consultar(t.origen() + "/querys/quorvexo/existe.php", "f=" + foto, true);

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "download/Etapa.h"
+#include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "service/Materias.h"
 
@@ -27,8 +28,9 @@ void descargarEtiquetas(Tarea& t, const Materias& materias) {
 
     // An empty label names no file, so nothing is fetched for it.
     auto descargar = [&](const std::string& url, const std::string& texto) {
-        std::string nombre = componente(texto);
-        if (!nombre.empty() && t.debeDescargar(destino / nombre)) t.guardarArchivo(url, destino / nombre);
+        const std::string nombre = componente(texto);
+        const auto ruta = destino / rutaDesdeUtf8(nombre);
+        if (!nombre.empty() && t.debeDescargar(ruta)) t.guardarArchivo(url, ruta);
     };
 
     std::vector<std::string> areas;

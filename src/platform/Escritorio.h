@@ -8,6 +8,10 @@
 
 namespace orvendal {
 
+// The open command the settings start with: xdg-open; on Windows none, which is the shell's own
+// "open" verb.
+extern const char* const kComandoAbrirPredeterminado;
+
 // The desktop's "open" and "print" verbs for a stored page. Neither waits for the program it starts.
 class Escritorio {
   public:

@@ -13,6 +13,7 @@
 
 #include "platform/Escritorio.h"
 #include "platform/Procesos.h"
+#include "platform/Rutas.h"
 #include "printing/SistemaImpresion.h"
 #include "service/Ajustes.h"
 #include "service/CarpetaHistorico.h"
@@ -30,12 +31,7 @@ constexpr auto kMargen = 10s;
 // What a job says on stderr is kept up to this much: its last line is the reason.
 constexpr std::size_t kTextoMaximo = 4096;
 
-std::string trabajoPorDefecto() {
-    std::error_code ec;
-    auto propio = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return "orvendal-imprimir";
-    return (propio.parent_path() / "orvendal-imprimir").string();
-}
+std::string trabajoPorDefecto() { return programaVecino("orvendal-imprimir"); }
 
 // A started program in a process group of its own, its standard input from `entrada` (or
 // /dev/null), its standard output to /dev/null and its standard error to `errores`.
@@ -353,7 +349,7 @@ void ColaImpresion::lanzar(std::size_t indice) {
             const fs::path carpeta = destino_;
             std::error_code ec;
             fs::create_directories(carpeta, ec);
-            t.pdf = carpeta / (t.pagina.nombre + ".pdf");
+            t.pdf = carpeta / rutaDesdeUtf8(t.pagina.nombre + ".pdf");
         }
         t.limite += kMargen;
         argv = {opciones_.programaTrabajo,
@@ -475,7 +471,7 @@ void ColaImpresion::entregarEnOrden() {
 void ColaImpresion::unirPdf() {
     if (pdfs_.empty()) return;
     const fs::path carpeta = destino_;
-    const fs::path lote = carpeta / (componente(info_.titulo.empty() ? "lote" : info_.titulo) + ".pdf");
+    const fs::path lote = carpeta / rutaDesdeUtf8(componente(info_.titulo.empty() ? "lote" : info_.titulo) + ".pdf");
     const fs::path temporal = carpeta / std::string(".").append(lote.filename().string()).append(".orvendal-tmp");
     auto programa = buscarPrograma("pdfunite");
     if (!programa) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Escritorio.h"
+
 namespace orvendal {
 
 inline constexpr const char* kServicioPorDefecto = "https://servicio.orvendal.invalid";
@@ -12,7 +14,7 @@ struct Ajustes {
     std::filesystem::path archivo;                     // the archive root
     int pausaMs = 500;                                 // after each file download
     std::string comandoImprimir;                       // empty: the built-in print path
-    std::string comandoAbrir = "xdg-open";
+    std::string comandoAbrir = kComandoAbrirPredeterminado;
     std::string impresora;               // the CUPS destination; empty: the default one
     std::string papel;                   // "carta", "oficio" or "a4"; empty: the destination's default
     std::filesystem::path carpetaPdf;    // "Guardar PDF" writes here; empty: pdf/ beside the batch's pages

@@ -1,26 +1,21 @@
 #include "platform/Escritorio.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/Procesos.h"
 
 namespace orvendal {
 namespace {
 
-// orvendal-imprimir lives beside the running program.
-std::string trabajoDeImpresion() {
-    std::error_code ec;
-    auto propio = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "orvendal-imprimir";
-    return (propio.parent_path() / "orvendal-imprimir").string();
-}
+std::string trabajoDeImpresion() { return programaVecino("orvendal-imprimir"); }
 
 Fallo faltaParaImprimir(std::string programa, const std::string& texto) {
     return {std::move(programa), texto + "; las paginas quedan guardadas"};
 }
 
 }  // namespace
+
+const char* const kComandoAbrirPredeterminado = "xdg-open";
 
 std::optional<std::string> buscarNavegador() {
     if (const char* n = std::getenv("ORVENDAL_NAVEGADOR"); n && *n) return buscarPrograma(n);

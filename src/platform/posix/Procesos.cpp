@@ -127,6 +127,13 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     return {};
 }
 
+std::string programaVecino(const std::string& nombre) {
+    std::error_code ec;
+    auto propio = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return nombre;
+    return (propio.parent_path() / nombre).string();
+}
+
 std::optional<std::string> buscarPrograma(const std::string& nombre) {
     if (nombre.empty()) return std::nullopt;
     if (nombre.find('/') != std::string::npos)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace orvendal {
+
+// Paths to and from the UTF-8 text the core holds. A path built from a plain std::string (or
+// read back with .string()) goes through the system's narrow code page on Windows, which turns
+// "ESPAÑOL" into mojibake; these never do.
+std::filesystem::path rutaDesdeUtf8(std::string_view utf8);
+std::string utf8DeRuta(const std::filesystem::path& ruta);
+
+}  // namespace orvendal

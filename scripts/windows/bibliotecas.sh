@@ -158,7 +158,7 @@ echo "  sqlite3: $((SECONDS - inicio)) s" >&2
 # the test authorities; the programs themselves do not link it.
 (
   cd "$(fuente openssl)"
-  ./Configure mingw64 shared no-tests no-docs no-legacy no-engine no-comp --cross-compile-prefix=$triple- \
+  ./Configure mingw64 shared no-tests no-legacy no-engine no-comp --cross-compile-prefix=$triple- \
     --prefix="$prefijo" --libdir=lib >"$trabajo/openssl.log" 2>&1
   make -j"$jobs" build_sw >>"$trabajo/openssl.log" 2>&1
   make install_sw >>"$trabajo/openssl.log" 2>&1
@@ -192,7 +192,7 @@ Name: cpp-httplib
 Description: A C++ HTTP/HTTPS server and client library (header only)
 Version: $(sed -n 's/^#define CPPHTTPLIB_VERSION "\(.*\)"/\1/p' "$prefijo/include/httplib.h")
 Cflags: -I\${includedir} -DCPPHTTPLIB_OPENSSL_SUPPORT -DCPPHTTPLIB_ZLIB_SUPPORT
-Libs: -lssl -lcrypto -lz -lws2_32 -lcrypt32
+Libs: -L\${prefix}/lib -lssl -lcrypto -lzlib -lws2_32 -lcrypt32
 EOF
 cp -r /usr/include/CLI /usr/include/nlohmann "$prefijo/include/"
 cp -r /usr/share/cmake/CLI11 /usr/share/cmake/nlohmann_json "$prefijo/share/cmake/"

@@ -134,9 +134,11 @@ Resultado<> ColaImpresion::revisar() {
         destino_ = programa;
         return {};
     }
-    if (!buscarNavegador())
+    // Where the system prints the pages themselves, nothing is rendered to print.
+    const bool sinRender = opciones_.modo == ModoCola::impresora && sistema_.imprimePaginas();
+    if (!sinRender && !buscarNavegador())
         return falta("chromium", "No se encontro el navegador para imprimir (chromium-headless-shell o chromium)");
-    if (!buscarPrograma(opciones_.programaTrabajo))
+    if (!sinRender && !buscarPrograma(opciones_.programaTrabajo))
         return falta(opciones_.programaTrabajo, "No se encontro " + opciones_.programaTrabajo);
     papelElegido_ = opciones_.papel.has_value();
     papel_ = opciones_.papel.value_or(kCarta);
@@ -257,6 +259,10 @@ void ColaImpresion::trabajar() {
 void ColaImpresion::lanzar(std::size_t indice) {
     Trabajo& t = *trabajos_[indice];
     t.limite = Reloj::now() + opciones_.limite;
+    if (opciones_.modo == ModoCola::impresora && sistema_.imprimePaginas()) {
+        t.estado = Trabajo::Estado::listo;  // the stored page itself goes to the system
+        return;
+    }
     std::vector<std::string> argv;
     if (opciones_.modo == ModoCola::comando) {
         argv = opciones_.comando;
@@ -346,8 +352,8 @@ void ColaImpresion::entregarEnOrden() {
             resumen_.fallos.push_back({utf8DeRuta(t.pagina.pagina), t.motivo});
         } else if (opciones_.modo == ModoCola::impresora) {
             const Papel sinNombre{"", papel_.anchoMm, papel_.altoMm, ""};
-            auto enviado = sistema_.enviar(destino_, t.pdf, utf8DeRuta(t.pagina.pagina.filename()),
-                                           papelElegido_ ? papel_ : sinNombre);
+            auto enviado = sistema_.enviar(destino_, sistema_.imprimePaginas() ? t.pagina.pagina : t.pdf,
+                                           utf8DeRuta(t.pagina.pagina.filename()), papelElegido_ ? papel_ : sinNombre);
             if (enviado)
                 ++resumen_.entregadas;
             else

@@ -1,3 +1,5 @@
+#include "platform/Grupo.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Grupo.h"
 #include "platform/Procesos.h"
 
 namespace orvendal {
@@ -127,8 +128,7 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
 std::optional<Salida> ProcesoGrupo::terminado() {
     if (estado_->salida) return estado_->salida;
     siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(estado_->pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-        info.si_pid == 0)
+    if (::waitid(P_PID, static_cast<id_t>(estado_->pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
         return std::nullopt;
     // The unreaped leader still holds the group's id: no other group can have it yet.
     ::kill(-estado_->pid, SIGKILL);

@@ -1,10 +1,11 @@
+#include "platform/Grupo.h"
+
 #include <windows.h>
 
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "platform/Grupo.h"
 #include "platform/LineaComando.h"
 #include "platform/windows/Ancho.h"
 #include "platform/windows/Procesos.h"
@@ -115,7 +116,8 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
     ::InitializeProcThreadAttributeList(nullptr, 1, 0, &largo);
     std::vector<char> lista(largo);
     auto* atributos = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(lista.data());
-    if (!::InitializeProcThreadAttributeList(atributos, 1, 0, &largo)) return fallo("InitializeProcThreadAttributeList");
+    if (!::InitializeProcThreadAttributeList(atributos, 1, 0, &largo))
+        return fallo("InitializeProcThreadAttributeList");
     ::UpdateProcThreadAttribute(atributos, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, heredados.data(),
                                 heredados.size() * sizeof(HANDLE), nullptr, nullptr);
 
@@ -133,8 +135,8 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
     e->trabajo = Manejador(::CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
     limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!e->trabajo || !::SetInformationJobObject(e->trabajo.get(), JobObjectExtendedLimitInformation, &limites,
-                                                  sizeof limites)) {
+    if (!e->trabajo ||
+        !::SetInformationJobObject(e->trabajo.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites)) {
         ::DeleteProcThreadAttributeList(atributos);
         return fallo("CreateJobObject");
     }
@@ -144,8 +146,8 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
     // Suspended until it is in the job, so that nothing it starts escapes.
     const BOOL lanzado = ::CreateProcessW(
         ancho(*programa).c_str(), linea.data(), nullptr, nullptr, TRUE,
-        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
-        entorno.data(), nullptr, &inicio.StartupInfo, &proceso);
+        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, entorno.data(),
+        nullptr, &inicio.StartupInfo, &proceso);
     const DWORD error = ::GetLastError();
     ::DeleteProcThreadAttributeList(atributos);
     if (!lanzado) return Fallo{argv[0], argv[0] + ": " + windows::mensajeSistema(error)};

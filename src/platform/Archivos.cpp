@@ -95,6 +95,16 @@ void ArchivoTemporal::descartar() {
     olvidar();
 }
 
+fs::path crearCarpetaTemporal(std::string_view prefijo) {
+    std::error_code ec;
+    fs::path temporal = fs::temp_directory_path(ec);
+    if (ec) temporal = "/tmp";
+    std::string plantilla = utf8DeRuta(temporal / rutaDesdeUtf8(prefijo));
+    plantilla += "XXXXXX";
+    if (!nativo::crearCarpetaExclusiva(plantilla)) return {};
+    return rutaDesdeUtf8(plantilla);
+}
+
 void descartarTemporalesAbiertos() {
     std::lock_guard bloqueo(mutexAbiertos);
     for (const auto& r : abiertos()) nativo::borrar(rutaDesdeUtf8(r));

@@ -31,6 +31,8 @@ long escribir(int fd, const void* datos, std::size_t n);
 int sincronizar(int fd);
 // Renames over an existing `a` in one step; on failure `a` is untouched. UTF-8 paths.
 int renombrar(const char* de, const char* a);
+// As mkdtemp(3): the six X ending the UTF-8 `plantilla` become random characters of a new folder.
+bool crearCarpetaExclusiva(std::string& plantilla);
 // A seed from the system's generator.
 std::uint64_t semillaAzar();
 

@@ -26,6 +26,9 @@ std::optional<std::string> buscarPrograma(const std::string& nombre);
 // the bare name when the running program's own path cannot be told.
 std::string programaVecino(const std::string& nombre);
 
+// Whether this process runs as root (never on Windows), where a browser will not start sandboxed.
+bool ejecutaComoRoot();
+
 // The variable the password may come in. The CLI reads it once and removes it; no started program
 // ever gets it.
 inline constexpr const char* kVariableClave = "ORVENDAL_CLAVE";

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -38,6 +39,7 @@ int crearExclusivo(const char* ruta) { return ::open(ruta, O_RDWR | O_CREAT | O_
 long escribir(int fd, const void* datos, std::size_t n) { return static_cast<long>(::write(fd, datos, n)); }
 int sincronizar(int fd) { return ::fsync(fd); }
 int renombrar(const char* de, const char* a) { return std::rename(de, a); }
+bool crearCarpetaExclusiva(std::string& plantilla) { return ::mkdtemp(plantilla.data()) != nullptr; }
 std::uint64_t semillaAzar() { return std::random_device{}(); }
 
 ArchivoCerrojo tomarArchivoCerrojo(const std::filesystem::path& ruta) {

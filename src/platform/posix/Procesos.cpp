@@ -127,6 +127,8 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     return {};
 }
 
+bool ejecutaComoRoot() { return ::geteuid() == 0; }
+
 std::string programaVecino(const std::string& nombre) {
     std::error_code ec;
     auto propio = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -96,6 +96,20 @@ int renombrar(const char* de, const char* a) {
     }
 }
 
+bool crearCarpetaExclusiva(std::string& plantilla) {
+    constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    if (plantilla.size() < 6 || !plantilla.ends_with("XXXXXX")) return false;
+    for (int intento = 0; intento < 100; ++intento) {
+        std::uint64_t azar = semillaAzar();
+        for (std::size_t k = plantilla.size() - 6; k < plantilla.size(); ++k, azar /= 36)
+            plantilla[k] = kLetras[azar % 36];
+        // Under the user's own temporary folder, whose ACL keeps others out and is inherited.
+        if (::CreateDirectoryW(ancho(plantilla).c_str(), nullptr)) return true;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
+}
+
 std::uint64_t semillaAzar() {
     std::uint64_t semilla = 0;
     ::BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&semilla), sizeof semilla, BCRYPT_USE_SYSTEM_PREFERRED_RNG);

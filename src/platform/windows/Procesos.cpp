@@ -6,6 +6,7 @@
 #include "platform/LineaComando.h"
 #include "platform/Rutas.h"
 #include "platform/windows/Ancho.h"
+#include "platform/windows/Procesos.h"
 
 namespace orvendal {
 namespace {
@@ -79,6 +80,8 @@ EntornoHijo::EntornoHijo(char* const* entorno) {
 
 std::vector<std::string> partirComando(std::string_view comando) { return partirComandoWindows(comando); }
 
+bool ejecutaComoRoot() { return false; }
+
 std::string programaVecino(const std::string& nombre) {
     std::wstring propio(MAX_PATH, L'\0');
     while (true) {
@@ -114,8 +117,8 @@ std::optional<std::string> buscarPrograma(const std::string& nombre) {
     return std::nullopt;
 }
 
-// The environment block CreateProcessW takes: "NOMBRE=valor\0" each, then one more "\0".
-std::wstring bloqueEntorno(const EntornoHijo& entorno) {
+// "NOMBRE=valor\0" each, then one more "\0".
+std::wstring windows::bloqueEntorno(const EntornoHijo& entorno) {
     std::wstring bloque;
     for (const auto& v : entorno.lista()) {
         bloque += ancho(v);
@@ -131,7 +134,7 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     const auto programa = buscarPrograma(argv[0]);
     if (!programa) return Fallo{argv[0], argv[0] + ": no est\u00e1 instalado"};
     std::wstring linea = ancho(lineaComandoWindows(argv));
-    std::wstring entorno = bloqueEntorno(EntornoHijo());
+    std::wstring entorno = windows::bloqueEntorno(EntornoHijo());
     STARTUPINFOW inicio{};
     inicio.cb = sizeof inicio;
     PROCESS_INFORMATION proceso{};

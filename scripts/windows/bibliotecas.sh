@@ -171,13 +171,14 @@ echo "  openssl: $((SECONDS - inicio)) s" >&2
 cm googletest /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
 
 # Qt: Widgets alone (and the test library the window's tests use). The host's Qt of the same
-# version runs moc, rcc and uic. Debian's source lacks wintab.h, hence no tablet events.
+# version runs moc, rcc and uic. Debian's source lacks wintab.h, hence no tablet events. Direct2D
+# stays: in 6.4 the Windows plugin's DirectWrite font database is built only with it.
 cm qt6-base "$(fuente qt6-base)" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
   -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF \
   -DFEATURE_dbus=OFF \
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF \
-  -DFEATURE_testlib=ON -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_direct2d=OFF \
+  -DFEATURE_testlib=ON -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
   -DFEATURE_system_zlib=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF \
   -DFEATURE_androiddeployqt=OFF -DFEATURE_macdeployqt=OFF -DFEATURE_windeployqt=OFF -DFEATURE_qmake=OFF
 

@@ -1,8 +1,5 @@
 #include "archivo/IndiceAlumnos.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <map>
 
@@ -11,6 +8,7 @@
 #include "platform/Archivos.h"
 #include "platform/BaseDatos.h"
 #include "platform/Cerrojo.h"
+#include "platform/Procesos.h"
 #include "platform/Texto.h"
 #include "service/CarpetaHistorico.h"
 #include "service/Historicos.h"
@@ -43,10 +41,12 @@ constexpr const char* kEsquema =
 std::string huellaHistorico(const fs::path& historico) {
     std::string huella;
     auto agregar = [&](const fs::path& ruta) {
-        struct stat st {};
-        if (::stat(ruta.c_str(), &st) != 0) return;
+        const auto datos = archivos::datosArchivo(ruta);
+        if (!datos) return;
         huella.append(ruta.lexically_relative(historico).generic_string()).append(":");
-        huella.append(std::to_string(st.st_mtim.tv_sec)).append(".").append(std::to_string(st.st_mtim.tv_nsec));
+        huella.append(std::to_string(datos->modificado / 1'000'000'000))
+            .append(".")
+            .append(std::to_string(datos->modificado % 1'000'000'000));
         huella.append(";");
     };
     agregar(historico);
@@ -76,10 +76,10 @@ fs::path rutaRevisado(const fs::path& indice) {
 }
 
 std::string estadoArchivo(const fs::path& ruta) {
-    struct stat st {};
-    if (::stat(ruta.c_str(), &st) != 0) return {};
-    return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec);
+    const auto datos = archivos::datosArchivo(ruta);
+    if (!datos) return {};
+    return std::to_string(datos->tamano) + " " + std::to_string(datos->modificado / 1'000'000'000) + "." +
+           std::to_string(datos->modificado % 1'000'000'000);
 }
 
 FalloBD danada(const fs::path& ruta, std::string motivo) { return {Fallo{ruta.string(), std::move(motivo)}, true}; }
@@ -230,7 +230,7 @@ void quitarIndice(const fs::path& ruta) {
 Resultado<int> construirNuevo(const fs::path& raiz) {
     const fs::path ruta = rutaIndice(raiz);
     fs::path nuevo = ruta;
-    nuevo += ".nuevo-" + std::to_string(::getpid());
+    nuevo += ".nuevo-" + std::to_string(idProceso());
     quitarIndice(nuevo);
     int alumnos = 0;
     {

@@ -1,12 +1,11 @@
 #include "archivo/RegistroDescarga.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <ctime>
 
 #include "platform/Archivos.h"
 #include "platform/Cerrojo.h"
+#include "platform/Reloj.h"
 #include "platform/Resumen.h"
 
 namespace orvendal {
@@ -79,8 +78,7 @@ void linea(std::string& salida, const char* clave, std::string_view valor) {
 
 std::string ahoraUtc() {
     const std::time_t ahora = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&ahora, &utc);
+    const std::tm utc = horaUtc(ahora);
     char texto[32];
     std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return texto;
@@ -251,13 +249,12 @@ Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& hist
             manifiesto.insert(*previa);
             return;
         }
-        struct stat st {};
-        if (::stat(ruta.c_str(), &st) != 0) return;
+        const auto datos = archivos::datosArchivo(ruta);
+        if (!datos) return;
         auto resumen = resumen::sha256Archivo(ruta);
         // One it cannot read stays out, to be told as not in the record.
         if (!resumen) return;
-        manifiesto[relativa] = {resumen->sha256, resumen->tamano,
-                                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+        manifiesto[relativa] = {resumen->sha256, resumen->tamano, datos->modificado};
     });
     if (!recorrido) return recorrido.error();
     if (base.conservarDesaparecidos)

@@ -179,6 +179,12 @@ Resultado<std::string> leer(const fs::path& ruta) {
     return contenido;
 }
 
+std::optional<DatosArchivo> datosArchivo(const fs::path& ruta) {
+    auto datos = nativo::datosArchivo(ruta);
+    if (!datos) return std::nullopt;
+    return DatosArchivo{datos->first, datos->second};
+}
+
 Resultado<bool> existe(const fs::path& ruta) {
     std::error_code ec;
     auto estado = fs::status(ruta, ec);

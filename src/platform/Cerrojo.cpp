@@ -31,6 +31,10 @@ std::map<std::string, Tomado>& tomados() {
 
 }  // namespace
 
+bool Cerrojo::ocupadaPorOtro(const fs::path& carpeta) {
+    return nativo::archivoCerrojoOcupado(carpeta / kCarpetaPropia / kArchivoCerrojo);
+}
+
 Resultado<Cerrojo, RechazoCerrojo> Cerrojo::tomar(const fs::path& carpeta) {
     const fs::path propia = carpeta / kCarpetaPropia;
     if (auto hecha = crearCarpeta(propia); !hecha) return RechazoCerrojo{false, hecha.error()};

@@ -22,7 +22,7 @@ struct Salida {
 class ProcesoGrupo {
   public:
     struct Pedido {
-        std::vector<std::string> argv;
+        std::vector<std::string> argv{};
         bool conEntrada = false;  // its standard input a pipe that cerrarEntrada() closes; else none
         bool conErrores = false;  // its standard error a pipe leerErrores() reads; else none
         bool conCanal = false;    // its descriptors 3 and 4 one channel both ways (a browser's DevTools pipe)

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace orvendal::nativo {
 
@@ -45,5 +47,10 @@ struct ArchivoCerrojo {
 // Opens (creating) and locks `ruta` without waiting; never inherited by a started program.
 ArchivoCerrojo tomarArchivoCerrojo(const std::filesystem::path& ruta);
 void soltarArchivoCerrojo(std::intptr_t manejador);
+// Whether another holder has `ruta` locked now (a shared lock is refused); false when there is none.
+bool archivoCerrojoOcupado(const std::filesystem::path& ruta);
+// The size of what is at `ruta` and when it last changed, in nanoseconds since the epoch.
+std::optional<std::pair<std::uintmax_t, std::int64_t>> datosArchivo(const std::filesystem::path& ruta);
+std::tm horaUtc(std::time_t momento);
 
 }  // namespace orvendal::nativo

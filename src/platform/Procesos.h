@@ -26,6 +26,9 @@ std::optional<std::string> buscarPrograma(const std::string& nombre);
 // the bare name when the running program's own path cannot be told.
 std::string programaVecino(const std::string& nombre);
 
+// This process's id.
+int idProceso();
+
 // Whether this process runs as root (never on Windows), where a browser will not start sandboxed.
 bool ejecutaComoRoot();
 

@@ -55,6 +55,27 @@ ArchivoCerrojo tomarArchivoCerrojo(const std::filesystem::path& ruta) {
     return {fd, false, {}};
 }
 
+bool archivoCerrojoOcupado(const std::filesystem::path& ruta) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ocupado = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return ocupado;
+}
+
+std::optional<std::pair<std::uintmax_t, std::int64_t>> datosArchivo(const std::filesystem::path& ruta) {
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) != 0) return std::nullopt;
+    return std::pair{static_cast<std::uintmax_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+std::tm horaUtc(std::time_t momento) {
+    std::tm utc{};
+    ::gmtime_r(&momento, &utc);
+    return utc;
+}
+
 void soltarArchivoCerrojo(std::intptr_t manejador) { ::close(static_cast<int>(manejador)); }  // closing drops it
 
 }  // namespace orvendal::nativo

@@ -129,6 +129,8 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
 
 bool ejecutaComoRoot() { return ::geteuid() == 0; }
 
+int idProceso() { return static_cast<int>(::getpid()); }
+
 std::string programaVecino(const std::string& nombre) {
     std::error_code ec;
     auto propio = std::filesystem::read_symlink("/proc/self/exe", ec);

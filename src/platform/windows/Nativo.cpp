@@ -132,6 +132,34 @@ ArchivoCerrojo tomarArchivoCerrojo(const std::filesystem::path& ruta) {
     return {reinterpret_cast<std::intptr_t>(h), false, {}};
 }
 
+bool archivoCerrojoOcupado(const std::filesystem::path& ruta) {
+    HANDLE h =
+        ::CreateFileW(ruta.c_str(), GENERIC_READ, kCompartir, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    OVERLAPPED todo{};
+    const bool tomado = ::LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &todo);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(h);
+    return !tomado && error == ERROR_LOCK_VIOLATION;
+}
+
+std::optional<std::pair<std::uintmax_t, std::int64_t>> datosArchivo(const std::filesystem::path& ruta) {
+    WIN32_FILE_ATTRIBUTE_DATA datos{};
+    if (!::GetFileAttributesExW(ruta.c_str(), GetFileExInfoStandard, &datos)) return std::nullopt;
+    ULARGE_INTEGER cuando{};
+    cuando.LowPart = datos.ftLastWriteTime.dwLowDateTime;
+    cuando.HighPart = datos.ftLastWriteTime.dwHighDateTime;
+    const std::uintmax_t tamano = static_cast<std::uintmax_t>(datos.nFileSizeHigh) << 32 | datos.nFileSizeLow;
+    // 100 ns steps since 1601; the epoch is 11644473600 s later.
+    return std::pair{tamano, (static_cast<std::int64_t>(cuando.QuadPart) - 116444736000000000LL) * 100};
+}
+
+std::tm horaUtc(std::time_t momento) {
+    std::tm utc{};
+    ::gmtime_s(&utc, &momento);
+    return utc;
+}
+
 // The system drops the lock when the last handle to it closes, and with the process.
 void soltarArchivoCerrojo(std::intptr_t manejador) { ::CloseHandle(reinterpret_cast<HANDLE>(manejador)); }
 

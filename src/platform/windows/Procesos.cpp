@@ -82,6 +82,8 @@ std::vector<std::string> partirComando(std::string_view comando) { return partir
 
 bool ejecutaComoRoot() { return false; }
 
+int idProceso() { return static_cast<int>(::GetCurrentProcessId()); }
+
 std::string programaVecino(const std::string& nombre) {
     std::wstring propio(MAX_PATH, L'\0');
     while (true) {

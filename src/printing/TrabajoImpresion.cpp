@@ -359,7 +359,8 @@ Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const Opc
     if (!existe) return sinPdf(pagina, existe.error().motivo);
     if (!existe.valor()) return sinPdf(pagina, "no existe la pagina");
     auto programa = buscarNavegador();
-    if (!programa) return sinPdf(pagina, "no se encontro el navegador (chromium-headless-shell o chromium)");
+    if (!programa)
+        return sinPdf(pagina, std::string("no se encontro el navegador (").append(kNavegadoresBuscados).append(")"));
     fs::path raiz = opciones.raiz;
     if (raiz.empty()) {
         std::error_code ec;

@@ -6,6 +6,7 @@
 
 #include "archivo/RegistroDescarga.h"
 #include "platform/Cerrojo.h"
+#include "platform/Rutas.h"
 #include "platform/Zip.h"
 
 namespace orvendal {
@@ -28,7 +29,7 @@ Resultado<Exportacion> exportarHistorico(const fs::path& historico, const fs::pa
     for (fs::recursive_directory_iterator it(historico, ec), fin; !ec && it != fin; it.increment(ec)) {
         std::error_code ec2;
         if (!it->is_regular_file(ec2)) continue;
-        const std::string relativa = it->path().lexically_relative(historico).generic_string();
+        const std::string relativa = utf8Generico(it->path().lexically_relative(historico));
         const std::string propia = std::string(archivos::kCarpetaPropia) + "/";
         const bool delPrograma = relativa.starts_with(propia);
         // Of the program's own files, the record and the list of runs go; the lock does not.

@@ -11,5 +11,7 @@ namespace orvendal {
 // "ESPAÑOL" into mojibake; these never do.
 std::filesystem::path rutaDesdeUtf8(std::string_view utf8);
 std::string utf8DeRuta(const std::filesystem::path& ruta);
+// The same with forward slashes on every system, as records and addresses write a relative path.
+std::string utf8Generico(const std::filesystem::path& ruta);
 
 }  // namespace orvendal

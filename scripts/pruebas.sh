@@ -3,7 +3,8 @@
 # ctest; then the release build with warnings as errors, and the Debian package made from it
 # (tests/paquete.sh: it installs the package and removes it again); then the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (any report fails it); then a short run of each
-# fuzz target. `scripts/pruebas.sh --rapido` stops after the first ctest.
+# fuzz target; then the Windows build, its installer and its tests under wine (scripts/windows.sh).
+# `scripts/pruebas.sh --rapido` stops after the first ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Before building: a formatting fault fails in a second, not after the build.
@@ -29,3 +30,7 @@ cmake --build --preset sanitizado -j"$(nproc)"
 ctest --preset sanitizado -j"$(nproc)"
 
 scripts/fuzz.sh "${ORVENDAL_FUZZ_SEGUNDOS:-30}"
+
+# Windows: the libraries from Debian's sources (cached outside the clone), the cross build, the
+# installer, and the tests under wine against the native substitute service.
+scripts/windows.sh --pruebas

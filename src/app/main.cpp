@@ -14,6 +14,7 @@
 #include "arranque/ArchivoAjustes.h"
 #include "arranque/Opciones.h"
 #include "orvendal/Version.h"
+#include "platform/Consola.h"
 #include "platform/TransporteCurl.h"
 
 namespace {
@@ -71,8 +72,9 @@ class Pantalla {
 }  // namespace
 
 int main(int argc, char** argv) {
+    auto utf8 = consola::prepararProceso(argc, argv);
     // Qt's own options go to Qt; everything else is ours, and an unknown option is refused.
-    OpcionesQt argumentos(argc, argv);
+    OpcionesQt argumentos(utf8.argc(), utf8.argv());
     Pantalla pantalla(argumentos);
     CLI::App app{"Historicos Orvendal"};
     arranque::enEspanol(app);

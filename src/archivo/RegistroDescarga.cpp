@@ -1,13 +1,13 @@
 #include "archivo/RegistroDescarga.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <ctime>
 
 #include "platform/Archivos.h"
 #include "platform/Cerrojo.h"
+#include "platform/Reloj.h"
 #include "platform/Resumen.h"
+#include "platform/Rutas.h"
 
 namespace orvendal {
 namespace {
@@ -79,8 +79,7 @@ void linea(std::string& salida, const char* clave, std::string_view valor) {
 
 std::string ahoraUtc() {
     const std::time_t ahora = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&ahora, &utc);
+    const std::tm utc = horaUtc(ahora);
     char texto[32];
     std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return texto;
@@ -210,12 +209,11 @@ Resultado<> reemplazarRegistro(const fs::path& historico, const RegistroDescarga
 }
 
 std::optional<Huella> huellaDe(const fs::path& ruta) {
-    struct stat st {};
-    if (::stat(ruta.c_str(), &st) != 0) return std::nullopt;
+    const auto datos = archivos::datosArchivo(ruta);
+    if (!datos) return std::nullopt;
     auto resumen = resumen::sha256Archivo(ruta);
     if (!resumen) return std::nullopt;
-    return Huella{resumen->sha256, resumen->tamano,
-                  static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    return Huella{resumen->sha256, resumen->tamano, datos->modificado};
 }
 
 }  // namespace
@@ -261,7 +259,7 @@ Resultado<> recorrerHistorico(const fs::path& historico,
                               const std::function<void(const std::string&, const fs::path&)>& cadaUno) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(historico, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string relativa = it->path().lexically_relative(historico).generic_string();
+        const std::string relativa = utf8Generico(it->path().lexically_relative(historico));
         std::error_code ec2;
         if (esPropio(relativa)) {
             if (it->is_directory(ec2)) it.disable_recursion_pending();

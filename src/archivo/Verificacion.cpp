@@ -1,11 +1,5 @@
 #include "archivo/Verificacion.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -16,6 +10,7 @@
 #include "platform/Cerrojo.h"
 #include "platform/Html.h"
 #include "platform/Resumen.h"
+#include "platform/Rutas.h"
 #include "platform/Zip.h"
 #include "service/CarpetaHistorico.h"
 
@@ -147,14 +142,7 @@ EstadoHistorico Verificacion::estado() const {
     return e;
 }
 
-bool historicoOcupado(const fs::path& historico) {
-    const fs::path cerrojo = historico / archivos::kCarpetaPropia / "cerrojo";
-    const int fd = ::open(cerrojo.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ocupado = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return ocupado;
-}
+bool historicoOcupado(const fs::path& historico) { return archivos::Cerrojo::ocupadaPorOtro(historico); }
 
 Verificacion verificarHistorico(const fs::path& historico) {
     Verificacion v;
@@ -255,15 +243,12 @@ EstadoHistorico estadoRapido(const fs::path& historico) {
     std::set<std::string> faltan;
     for (const auto& f : registro.valor()->fallidos) faltan.insert(f.ruta.empty() ? "\n" + f.que : f.ruta);
     for (const auto& [ruta, huella] : registro.valor()->manifiesto) {
-        struct stat st {};
-        if (::stat((historico / ruta).c_str(), &st) != 0 || (st.st_size == 0 && huella.tamano != 0)) {
+        const auto datos = archivos::datosArchivo(historico / rutaDesdeUtf8(ruta));
+        if (!datos || (datos->tamano == 0 && huella.tamano != 0)) {
             faltan.insert(ruta);
             continue;
         }
-        const std::int64_t modificado =
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-        if (static_cast<std::uintmax_t>(st.st_size) != huella.tamano || modificado != huella.modificado)
-            e.modificado = true;
+        if (datos->tamano != huella.tamano || datos->modificado != huella.modificado) e.modificado = true;
     }
     e.faltan = static_cast<int>(faltan.size());
     return e;

@@ -3,22 +3,24 @@
 #include <cstdlib>
 
 #include "arranque/ArchivoAjustes.h"
+#include "platform/Carpetas.h"
+#include "platform/Rutas.h"
 #include "platform/TransporteCurl.h"
 #include "platform/Url.h"
 #include "service/ClienteServicio.h"
 
 namespace orvendal::arranque {
 
-std::filesystem::path archivoPorDefecto() {
-    const char* casa = std::getenv("HOME");
-    return std::filesystem::path(casa && *casa ? casa : ".") / "Orvendal";
-}
+std::filesystem::path archivoPorDefecto() { return archivoPredeterminado(); }
 
 void OpcionesAjustes::agregar(CLI::App& app) {
     servicio_ = app.add_option("--servicio", dados_.origenServicio,
                                "Origen del servicio (https://..., o http:// en este equipo)")
                     ->envname("ORVENDAL_SERVICIO");
-    app.add_option("--archivo", archivo_, "Carpeta ra\u00edz de los hist\u00f3ricos (por defecto $HOME/Orvendal)")
+    app.add_option("--archivo", archivo_,
+                   std::string("Carpeta ra\u00edz de los hist\u00f3ricos (por defecto ")
+                       .append(textoArchivoPredeterminado())
+                       .append(")"))
         ->envname("ORVENDAL_ARCHIVO");
     app.add_option("--pausa-ms", dados_.pausaMs, "Pausa tras cada archivo descargado, en ms (de 0 a 60000)")
         ->envname("ORVENDAL_PAUSA_MS")
@@ -63,8 +65,8 @@ Resultado<Ajustes> OpcionesAjustes::resolver() const {
         if (auto c = comprobarCertificados(dados_.certificados); !c) return c.error();
     Ajustes ajustes = dados_;
     ajustes.origenServicio = origen.valor();
-    ajustes.archivo = archivo_.empty() ? archivoPorDefecto() : std::filesystem::path(archivo_);
-    if (!carpetaPdf_.empty()) ajustes.carpetaPdf = carpetaPdf_;
+    ajustes.archivo = archivo_.empty() ? archivoPorDefecto() : rutaDesdeUtf8(archivo_);
+    if (!carpetaPdf_.empty()) ajustes.carpetaPdf = rutaDesdeUtf8(carpetaPdf_);
     // An empty command given on purpose still opens pages.
     if (ajustes.comandoAbrir.empty()) ajustes.comandoAbrir = Ajustes{}.comandoAbrir;
     return ajustes;

@@ -1,12 +1,8 @@
 #include "cli/Clave.h"
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 
+#include "platform/Consola.h"
 #include "platform/Procesos.h"
 
 namespace orvendal {
@@ -22,24 +18,10 @@ std::optional<std::string> leerLinea() {
 }  // namespace
 
 std::optional<std::string> leerClave() {
-    if (char* clave = std::getenv(kVariableClave)) {
-        std::string leida(clave);
-        // Wiped where it stands as well: /proc/PID/environ shows the environment the process began with.
-        ::explicit_bzero(clave, leida.size());
-        ::unsetenv(kVariableClave);
-        return leida;
-    }
-    if (!::isatty(STDIN_FILENO)) return leerLinea();
+    if (auto clave = consola::tomarVariable(kVariableClave)) return clave;
+    if (!consola::esTerminal(0)) return leerLinea();
     std::cerr << "Contrase\u00f1a: " << std::flush;
-    termios antes{};
-    bool sinEco = ::tcgetattr(STDIN_FILENO, &antes) == 0;
-    if (sinEco) {
-        termios ahora = antes;
-        ahora.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &ahora);
-    }
-    auto clave = leerLinea();
-    if (sinEco) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+    auto clave = consola::leerSinEco();
     std::cerr << "\n";
     return clave;
 }

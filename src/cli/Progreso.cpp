@@ -1,20 +1,17 @@
 #include "cli/Progreso.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Consola.h"
 #include "service/ModeloVentana.h"
 
 namespace orvendal {
 namespace {
 
 std::size_t anchoTerminal() {
-    winsize w{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 10) return w.ws_col;
-    return 100;
+    const auto ancho = consola::anchoTerminal(2);
+    return ancho && *ancho > 10 ? *ancho : 100;
 }
 
 // Cuts a UTF-8 text to `ancho` characters.

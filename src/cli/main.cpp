@@ -1,3 +1,7 @@
 #include "cli/Programa.h"
+#include "platform/Consola.h"
 
-int main(int argc, char** argv) { return orvendal::ejecutarCli(argc, argv); }
+int main(int argc, char** argv) {
+    auto argumentos = orvendal::consola::prepararProceso(argc, argv);
+    return orvendal::ejecutarCli(argumentos.argc(), argumentos.argv());
+}

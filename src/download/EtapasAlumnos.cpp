@@ -1,6 +1,7 @@
 #include "download/EtapasAlumnos.h"
 
 #include "download/Etapa.h"
+#include "platform/Rutas.h"
 
 namespace orvendal {
 namespace {
@@ -78,7 +79,7 @@ void descargarFotos(Tarea& t, const Alumnos& alumnos) {
     const std::string carpetaFotos = t.origen() + "/jup/images/" + t.sesion().idColegio + "/";
     const std::filesystem::path destino = t.carpetaArchivos({carpeta::kFotos});
     prepararCarpeta(t, destino);
-    auto ruta = [&](const Alumno& a) { return destino / (componente(a.id) + "-alumno.jpg"); };
+    auto ruta = [&](const Alumno& a) { return destino / rutaDesdeUtf8(componente(a.id) + "-alumno.jpg"); };
     porElementoEnLote(
         t, etapas::kFotos, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (",
         [&](const Alumno& a) -> std::optional<Encargo> {

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "download/Etapa.h"
+#include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "service/Materias.h"
 
@@ -62,11 +63,12 @@ void descargarEtiquetas(Tarea& t, const Materias& materias) {
                        texto::cp1252AUtf8("Label: " + e.texto));
         // An empty label names no file, so nothing is fetched for it.
         std::string nombre = componente(e.texto);
-        if (nombre.empty() || !t.debeDescargar(destino / nombre)) return std::nullopt;
-        return Encargo{std::move(e.url), {}, false, {}, destino / nombre};
+        if (nombre.empty() || !t.debeDescargar(destino / rutaDesdeUtf8(nombre))) return std::nullopt;
+        return Encargo{std::move(e.url), {}, false, {}, destino / rutaDesdeUtf8(nombre)};
     };
     encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
-        if (!hechas.empty()) t.anotar(hechas.front().resultado(), destino / componente(etiquetaDe(i).texto));
+        if (!hechas.empty())
+            t.anotar(hechas.front().resultado(), destino / rutaDesdeUtf8(componente(etiquetaDe(i).texto)));
         if (i >= fijos) return;
         s.avance();
         s.eventos();

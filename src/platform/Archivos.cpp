@@ -1,9 +1,5 @@
 #include "platform/Archivos.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/Nativo.h"
+#include "platform/Rutas.h"
 #include "platform/SistemaArchivos.h"
 #include "platform/Texto.h"
 
@@ -31,27 +29,27 @@ ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
     // system takes must still get one.
     constexpr std::size_t kAgregado = 1 + 7 + kSufijoTemporal.size();
     std::string nombre = ".";
-    nombre += texto::acortarNombre(destino.filename().string(), kLargoNombre - kAgregado);
+    nombre += texto::acortarNombre(utf8DeRuta(destino.filename()), kLargoNombre - kAgregado);
     nombre += ".XXXXXX";
-    std::string plantilla = (destino.parent_path() / nombre).string();
+    std::string plantilla = utf8DeRuta(destino.parent_path() / rutaDesdeUtf8(nombre));
     plantilla += kSufijoTemporal;
     fd_ = sistemaArchivos().crearTemporal(plantilla.data(), static_cast<int>(kSufijoTemporal.size()));
     if (fd_ < 0) {
         fallo_ = fallo(errno);
         return;
     }
-    ruta_ = plantilla;
+    ruta_ = rutaDesdeUtf8(plantilla);
     std::lock_guard bloqueo(mutexAbiertos);
-    abiertos().insert(ruta_.string());
+    abiertos().insert(plantilla);
 }
 
 ArchivoTemporal::~ArchivoTemporal() { descartar(); }
 
-Fallo ArchivoTemporal::fallo(int error) const { return {destino_.string(), std::strerror(error)}; }
+Fallo ArchivoTemporal::fallo(int error) const { return {utf8DeRuta(destino_), nativo::textoError(error)}; }
 
 Resultado<> ArchivoTemporal::escribir(std::string_view bytes) {
     while (!fallo_ && !bytes.empty()) {
-        ssize_t n = sistemaArchivos().escribir(fd_, bytes.data(), bytes.size());
+        const auto n = sistemaArchivos().escribir(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             fallo_ = fallo(n < 0 ? errno : ENOSPC);
@@ -75,7 +73,8 @@ Resultado<> ArchivoTemporal::confirmar() {
     if (fs::exists(destino_, ec) && sistema.sincronizar(fd_) != 0) fallo_ = fallo(errno);
     if (sistema.cerrar(fd_) != 0 && !fallo_) fallo_ = fallo(errno);
     fd_ = -1;
-    if (!fallo_ && sistema.renombrar(ruta_.c_str(), destino_.c_str()) != 0) fallo_ = fallo(errno);
+    if (!fallo_ && sistema.renombrar(utf8DeRuta(ruta_).c_str(), utf8DeRuta(destino_).c_str()) != 0)
+        fallo_ = fallo(errno);
     if (!fallo_) olvidar();
     descartar();
     if (fallo_) return *fallo_;
@@ -85,20 +84,30 @@ Resultado<> ArchivoTemporal::confirmar() {
 void ArchivoTemporal::olvidar() {
     if (ruta_.empty()) return;
     std::lock_guard bloqueo(mutexAbiertos);
-    abiertos().erase(ruta_.string());
+    abiertos().erase(utf8DeRuta(ruta_));
     ruta_.clear();
 }
 
 void ArchivoTemporal::descartar() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) nativo::cerrar(fd_);
     fd_ = -1;
-    if (!ruta_.empty()) ::unlink(ruta_.c_str());
+    if (!ruta_.empty()) nativo::borrar(ruta_);
     olvidar();
+}
+
+fs::path crearCarpetaTemporal(std::string_view prefijo) {
+    std::error_code ec;
+    fs::path temporal = fs::temp_directory_path(ec);
+    if (ec) temporal = "/tmp";
+    std::string plantilla = utf8DeRuta(temporal / rutaDesdeUtf8(prefijo));
+    plantilla += "XXXXXX";
+    if (!nativo::crearCarpetaExclusiva(plantilla)) return {};
+    return rutaDesdeUtf8(plantilla);
 }
 
 void descartarTemporalesAbiertos() {
     std::lock_guard bloqueo(mutexAbiertos);
-    for (const auto& r : abiertos()) ::unlink(r.c_str());
+    for (const auto& r : abiertos()) nativo::borrar(rutaDesdeUtf8(r));
     abiertos().clear();
 }
 
@@ -119,7 +128,7 @@ Resultado<> crearCarpeta(const fs::path& ruta) {
     fs::create_directory(ruta, ec);
     std::error_code ec2;
     if (fs::is_directory(ruta, ec2)) return {};
-    return Fallo{ruta.string(), ec ? ec.message() : "no es una carpeta"};
+    return Fallo{utf8DeRuta(ruta), ec ? ec.message() : "no es una carpeta"};
 }
 
 std::optional<std::uintmax_t> tamano(const fs::path& ruta) {
@@ -135,35 +144,34 @@ namespace {
 // Reads `fd` to its end in blocks; closes it either way. `tamano` is told first, when known.
 Resultado<> leerDescriptor(int fd, const fs::path& ruta, const std::function<void(std::size_t)>& tamano,
                            const std::function<void(std::string_view)>& bloque) {
-    struct stat st {};
-    if (tamano && ::fstat(fd, &st) == 0 && st.st_size > 0) tamano(static_cast<std::size_t>(st.st_size));
+    if (tamano)
+        if (auto n = nativo::tamanoAbierto(fd)) tamano(static_cast<std::size_t>(*n));
     char datos[64 * 1024];
     while (true) {
-        const ssize_t n = ::read(fd, datos, sizeof datos);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = nativo::leer(fd, datos, sizeof datos);
         if (n < 0) {
             const int error = errno;
-            ::close(fd);
-            return Fallo{ruta.string(), std::strerror(error)};
+            nativo::cerrar(fd);
+            return Fallo{utf8DeRuta(ruta), nativo::textoError(error)};
         }
         if (n == 0) break;
         bloque(std::string_view(datos, static_cast<std::size_t>(n)));
     }
-    ::close(fd);
+    nativo::cerrar(fd);
     return {};
 }
 
 }  // namespace
 
 Resultado<> leerPorBloques(const fs::path& ruta, const std::function<void(std::string_view)>& bloque) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fallo{ruta.string(), std::strerror(errno)};
+    const int fd = nativo::abrirLectura(ruta);
+    if (fd < 0) return Fallo{utf8DeRuta(ruta), nativo::textoError(errno)};
     return leerDescriptor(fd, ruta, {}, bloque);
 }
 
 Resultado<std::string> leer(const fs::path& ruta) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fallo{ruta.string(), std::strerror(errno)};
+    const int fd = nativo::abrirLectura(ruta);
+    if (fd < 0) return Fallo{utf8DeRuta(ruta), nativo::textoError(errno)};
     std::string contenido;
     auto leido = leerDescriptor(
         fd, ruta, [&](std::size_t n) { contenido.reserve(n); }, [&](std::string_view b) { contenido.append(b); });
@@ -171,10 +179,16 @@ Resultado<std::string> leer(const fs::path& ruta) {
     return contenido;
 }
 
+std::optional<DatosArchivo> datosArchivo(const fs::path& ruta) {
+    auto datos = nativo::datosArchivo(ruta);
+    if (!datos) return std::nullopt;
+    return DatosArchivo{datos->first, datos->second};
+}
+
 Resultado<bool> existe(const fs::path& ruta) {
     std::error_code ec;
     auto estado = fs::status(ruta, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) return Fallo{ruta.string(), ec.message()};
+    if (ec && ec != std::errc::no_such_file_or_directory) return Fallo{utf8DeRuta(ruta), ec.message()};
     return fs::exists(estado);
 }
 
@@ -187,9 +201,9 @@ Resultado<std::vector<fs::path>> listarSubcarpetas(const fs::path& raiz) {
     }
     // No archive root yet is no historic yet.
     if (ec == std::errc::no_such_file_or_directory) return std::vector<fs::path>{};
-    if (ec) return Fallo{raiz.string(), ec.message()};
+    if (ec) return Fallo{utf8DeRuta(raiz), ec.message()};
     std::sort(carpetas.begin(), carpetas.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+              [](const fs::path& a, const fs::path& b) { return utf8DeRuta(a.filename()) < utf8DeRuta(b.filename()); });
     return carpetas;
 }
 
@@ -198,7 +212,7 @@ int limpiarTemporales(const fs::path& raiz) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(raiz, fs::directory_options::skip_permission_denied, ec), fin;
          !ec && it != fin; it.increment(ec)) {
-        std::string nombre = it->path().filename().string();
+        std::string nombre = utf8DeRuta(it->path().filename());
         std::error_code ec2;
         if (nombre.starts_with('.') && nombre.ends_with(kSufijoTemporal) && it->is_regular_file(ec2) &&
             fs::remove(it->path(), ec2))

@@ -57,11 +57,21 @@ std::optional<std::uintmax_t> tamano(const fs::path& ruta);
 Resultado<std::string> leer(const fs::path& ruta);
 // Reads the file in blocks of 64 KiB, each given to `bloque` as it is read, none held.
 Resultado<> leerPorBloques(const fs::path& ruta, const std::function<void(std::string_view)>& bloque);
+// The size of what is at `ruta` and when it last changed, in nanoseconds since the epoch (as
+// precise as the file system keeps it), following links; nothing when it cannot be told.
+struct DatosArchivo {
+    std::uintmax_t tamano = 0;
+    std::int64_t modificado = 0;
+};
+std::optional<DatosArchivo> datosArchivo(const fs::path& ruta);
 // Whether something is at `ruta`, or why that cannot be told (a folder that cannot be read).
 Resultado<bool> existe(const fs::path& ruta);
 // Full paths of the folders directly under `raiz`, by name; none when there is no `raiz`. Fails
 // with the system's reason when `raiz` cannot be read (or is no folder).
 Resultado<std::vector<fs::path>> listarSubcarpetas(const fs::path& raiz);
+// A new folder of its own under the system's temporary folder, named `prefijo` and six random
+// characters, that only this user may enter; empty when none could be made.
+fs::path crearCarpetaTemporal(std::string_view prefijo);
 // Removes the temporary files being written right now, for a process about to end at once.
 void descartarTemporalesAbiertos();
 // Removes temporary files an interrupted run left anywhere under `raiz`; gives how many.

@@ -1,15 +1,11 @@
 #include "platform/Cerrojo.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <mutex>
 
 #include "platform/Archivos.h"
+#include "platform/Nativo.h"
+#include "platform/Rutas.h"
 
 namespace orvendal::archivos {
 namespace {
@@ -19,7 +15,7 @@ namespace fs = std::filesystem;
 constexpr const char* kArchivoCerrojo = "cerrojo";
 
 struct Tomado {
-    int fd = -1;
+    std::intptr_t manejador = -1;
     int veces = 0;
 };
 
@@ -35,11 +31,16 @@ std::map<std::string, Tomado>& tomados() {
 
 }  // namespace
 
+bool Cerrojo::ocupadaPorOtro(const fs::path& carpeta) {
+    return nativo::archivoCerrojoOcupado(carpeta / kCarpetaPropia / kArchivoCerrojo);
+}
+
 Resultado<Cerrojo, RechazoCerrojo> Cerrojo::tomar(const fs::path& carpeta) {
     const fs::path propia = carpeta / kCarpetaPropia;
     if (auto hecha = crearCarpeta(propia); !hecha) return RechazoCerrojo{false, hecha.error()};
     std::error_code ec;
-    const std::string clave = fs::weakly_canonical(propia / kArchivoCerrojo, ec).string();
+    const fs::path archivo = fs::weakly_canonical(propia / kArchivoCerrojo, ec);
+    const std::string clave = utf8DeRuta(archivo);
 
     std::lock_guard bloqueo(mutex());
     auto& t = tomados();
@@ -47,21 +48,12 @@ Resultado<Cerrojo, RechazoCerrojo> Cerrojo::tomar(const fs::path& carpeta) {
         ++it->second.veces;
         return Cerrojo(clave, false);
     }
-    // Close-on-exec: a program the run starts must not go on holding the historic.
-    const int fd = ::open(clave.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return RechazoCerrojo{false,
-                              {carpeta.string(), "no se puede abrir el cerrojo: " + std::string(std::strerror(errno))}};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
-            return RechazoCerrojo{
-                true, {carpeta.string(), "otra ejecuci\u00f3n lo est\u00e1 escribiendo; espere a que termine"}};
-        return RechazoCerrojo{false,
-                              {carpeta.string(), "no se puede tomar el cerrojo: " + std::string(std::strerror(error))}};
-    }
-    t[clave] = {fd, 1};
+    auto cerrojo = nativo::tomarArchivoCerrojo(archivo);
+    if (cerrojo.ocupado)
+        return RechazoCerrojo{
+            true, {utf8DeRuta(carpeta), "otra ejecuci\u00f3n lo est\u00e1 escribiendo; espere a que termine"}};
+    if (cerrojo.manejador == -1) return RechazoCerrojo{false, {utf8DeRuta(carpeta), cerrojo.motivo}};
+    t[clave] = {cerrojo.manejador, 1};
     return Cerrojo(clave, true);
 }
 
@@ -83,7 +75,7 @@ void Cerrojo::soltar() {
     std::lock_guard bloqueo(mutex());
     auto& t = tomados();
     if (auto it = t.find(clave_); it != t.end() && --it->second.veces == 0) {
-        ::close(it->second.fd);  // closing drops the lock
+        nativo::soltarArchivoCerrojo(it->second.manejador);
         t.erase(it);
     }
     clave_.clear();

@@ -22,6 +22,9 @@ struct RechazoCerrojo {
 
 class Cerrojo {
   public:
+    // Whether another process holds `carpeta` right now; false when nothing ever held it.
+    static bool ocupadaPorOtro(const std::filesystem::path& carpeta);
+
     // Holds `carpeta`, which must exist; the lock file goes in its kCarpetaPropia folder.
     static Resultado<Cerrojo, RechazoCerrojo> tomar(const std::filesystem::path& carpeta);
 

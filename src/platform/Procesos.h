@@ -13,12 +13,24 @@
 
 namespace orvendal {
 
-// Splits a command into words as a shell would (quotes and backslashes), without expansion.
+// Splits a command into words as a shell would (quotes and backslashes), without expansion. On
+// Windows by its own rules instead (partirComandoWindows), where backslashes are path separators.
 std::vector<std::string> partirComando(std::string_view comando);
 
 // The full path of a program as PATH finds it (or the name itself when it holds a "/" and can be
-// run); nothing when there is none.
+// run); nothing when there is none. On Windows a name without an extension is also tried with
+// each of PATHEXT's.
 std::optional<std::string> buscarPrograma(const std::string& nombre);
+
+// The full path of the program `nombre` installed beside the running one ("orvendal-imprimir");
+// the bare name when the running program's own path cannot be told.
+std::string programaVecino(const std::string& nombre);
+
+// This process's id.
+int idProceso();
+
+// Whether this process runs as root (never on Windows), where a browser will not start sandboxed.
+bool ejecutaComoRoot();
 
 // The variable the password may come in. The CLI reads it once and removes it; no started program
 // ever gets it.

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/Nativo.h"
+
 namespace orvendal {
 
 Reloj::Instante Reloj::ahora() const { return std::chrono::steady_clock::now(); }
@@ -12,5 +14,7 @@ Reloj& relojSistema() {
     static Reloj reloj;
     return reloj;
 }
+
+std::tm horaUtc(std::time_t momento) { return nativo::horaUtc(momento); }
 
 }  // namespace orvendal

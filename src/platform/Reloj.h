@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 
 namespace orvendal {
 
@@ -15,5 +16,8 @@ class Reloj {
 
 // The machine's own clock.
 Reloj& relojSistema();
+
+// A moment as UTC calendar fields (thread-safe, unlike std::gmtime).
+std::tm horaUtc(std::time_t momento);
 
 }  // namespace orvendal

@@ -11,7 +11,7 @@ struct evp_md_ctx_st;
 
 namespace orvendal::resumen {
 
-// SHA-256 of bytes given piece by piece (OpenSSL's libcrypto), in lower-case hex.
+// SHA-256 of bytes given piece by piece (libcrypto; on Windows the system's CNG), in lower-case hex.
 class Sha256 {
   public:
     Sha256();

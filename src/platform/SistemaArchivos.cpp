@@ -1,12 +1,10 @@
 #include "platform/SistemaArchivos.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <random>
+
+#include "platform/Nativo.h"
 
 namespace orvendal::archivos {
 namespace {
@@ -31,21 +29,21 @@ int SistemaArchivos::crearTemporal(char* plantilla, int sufijo) {
         return -1;
     }
     char* letras = plantilla + largo - static_cast<std::size_t>(sufijo) - 6;
-    thread_local std::mt19937_64 azar{std::random_device{}()};
+    thread_local std::mt19937_64 azar{nativo::semillaAzar()};
     std::uniform_int_distribution<std::size_t> letra(0, sizeof kLetras - 2);
     for (int intento = 0; intento < 100; ++intento) {
         for (int k = 0; k < 6; ++k) letras[k] = kLetras[letra(azar)];
-        int fd = ::open(plantilla, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = nativo::crearExclusivo(plantilla);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
 }
 
-ssize_t SistemaArchivos::escribir(int fd, const void* datos, std::size_t n) { return ::write(fd, datos, n); }
-int SistemaArchivos::sincronizar(int fd) { return ::fsync(fd); }
-int SistemaArchivos::cerrar(int fd) { return ::close(fd); }
-int SistemaArchivos::renombrar(const char* de, const char* a) { return std::rename(de, a); }
+ssize_t SistemaArchivos::escribir(int fd, const void* datos, std::size_t n) { return nativo::escribir(fd, datos, n); }
+int SistemaArchivos::sincronizar(int fd) { return nativo::sincronizar(fd); }
+int SistemaArchivos::cerrar(int fd) { return nativo::cerrar(fd); }
+int SistemaArchivos::renombrar(const char* de, const char* a) { return nativo::renombrar(de, a); }
 
 SistemaArchivos& sistemaArchivos() { return actual ? *actual : propio(); }
 

@@ -1,18 +1,13 @@
 #include "printing/ColaImpresion.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Archivos.h"
 #include "platform/Escritorio.h"
+#include "platform/Grupo.h"
 #include "platform/Procesos.h"
+#include "platform/Rutas.h"
 #include "printing/SistemaImpresion.h"
 #include "service/Ajustes.h"
 #include "service/CarpetaHistorico.h"
@@ -30,44 +25,7 @@ constexpr auto kMargen = 10s;
 // What a job says on stderr is kept up to this much: its last line is the reason.
 constexpr std::size_t kTextoMaximo = 4096;
 
-std::string trabajoPorDefecto() {
-    std::error_code ec;
-    auto propio = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return "orvendal-imprimir";
-    return (propio.parent_path() / "orvendal-imprimir").string();
-}
-
-// A started program in a process group of its own, its standard input from `entrada` (or
-// /dev/null), its standard output to /dev/null and its standard error to `errores`.
-Resultado<pid_t> lanzarEnGrupo(const std::vector<std::string>& argv, int entrada, int errores) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    if (entrada >= 0)
-        posix_spawn_file_actions_adddup2(&acciones, entrada, 0);
-    else
-        posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&acciones, errores, 2);
-    const AtributosGrupoPropio atributos;
-    const EntornoHijo entorno;
-    pid_t pid = 0;
-    const int lanzado =
-        ::posix_spawnp(&pid, args[0], &acciones, atributos.atributos(), args.data(), entorno.variables());
-    posix_spawn_file_actions_destroy(&acciones);
-    if (lanzado != 0) return Fallo{argv[0], argv[0] + ": " + std::strerror(lanzado)};
-    return pid;
-}
-
-// A pipe whose ends are never inherited but where placed on purpose, at fds above the standard ones.
-bool tubo(int fds[2]) { return ::pipe2(fds, O_CLOEXEC) == 0; }
-
-void cerrarFd(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-}
+std::string trabajoPorDefecto() { return programaVecino("orvendal-imprimir"); }
 
 std::string medidas(const Papel& p) {
     char texto[64];
@@ -84,57 +42,22 @@ std::string ultimaLinea(std::string texto) {
     return texto;
 }
 
-// Whether a started program has ended; if so, what is left of its group is killed (while the
-// unreaped leader still holds the group's id, so no other group can have it) and it is reaped.
-bool haTerminado(pid_t pid, int& estado) {
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
-        return false;
-    ::kill(-pid, SIGKILL);
-    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
-    }
-    return true;
-}
-
-// Kills a started program's whole group and reaps it.
-void acabarGrupo(pid_t pid) {
-    ::kill(-pid, SIGKILL);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-}
-
 // Runs a program to its end, at most `limite`, its group killed after; its exit status or why not.
 Resultado<> ejecutarHasta(const std::vector<std::string>& argv, std::chrono::seconds limite) {
-    int errores[2];
-    if (!tubo(errores)) return Fallo{argv[0], std::strerror(errno)};
-    auto pid = lanzarEnGrupo(argv, -1, errores[1]);
-    ::close(errores[1]);
-    if (!pid) {
-        ::close(errores[0]);
-        return pid.error();
-    }
-    ::fcntl(errores[0], F_SETFL, O_NONBLOCK);
+    auto proceso = ProcesoGrupo::iniciar({.argv = argv, .conErrores = true});
+    if (!proceso) return proceso.error();
     std::string texto;
     const auto fin = Reloj::now() + limite;
-    int estado = 0;
-    bool vencido = false;
-    while (!haTerminado(pid.valor(), estado)) {
-        char bloque[1024];
-        ssize_t n;
-        while ((n = ::read(errores[0], bloque, sizeof bloque)) > 0) texto.append(bloque, static_cast<std::size_t>(n));
+    std::optional<Salida> salida;
+    while (!(salida = proceso->terminado())) {
+        texto += proceso->leerErrores();
         if (texto.size() > kTextoMaximo) texto.erase(0, texto.size() - kTextoMaximo);
-        if (Reloj::now() > fin) {
-            vencido = true;
-            acabarGrupo(pid.valor());
-            break;
-        }
+        if (Reloj::now() > fin) return Fallo{argv[0], argv[0] + " no terminó a tiempo"};
         std::this_thread::sleep_for(10ms);
     }
-    ::close(errores[0]);
-    if (vencido) return Fallo{argv[0], argv[0] + " no terminó a tiempo"};
-    if (WIFEXITED(estado) && WEXITSTATUS(estado) == 0) return {};
+    if (salida->bien()) return {};
     std::string motivo = ultimaLinea(texto);
-    return Fallo{argv[0], motivo.empty() ? argv[0] + " fallo" : motivo};
+    return Fallo{argv[0], motivo.empty() ? argv[0] + " falló" : motivo};
 }
 
 }  // namespace
@@ -142,9 +65,8 @@ Resultado<> ejecutarHasta(const std::vector<std::string>& argv, std::chrono::sec
 struct ColaImpresion::Trabajo {
     PaginaCola pagina;
     enum class Estado { corriendo, listo, fallido } estado = Estado::corriendo;
-    pid_t pid = -1;
-    int entrada = -1;  // our end of a rendering job's standard input: closing it ends the job
-    int errores = -1;
+    // A rendering job ends when its standard input closes; a command has none.
+    std::optional<ProcesoGrupo> proceso;
     std::string texto;
     std::string motivo;
     fs::path pdf;
@@ -156,8 +78,8 @@ std::string lineaResumen(const ResumenCola& r) {
     const std::string de = std::to_string(r.entregadas) + " de " + std::to_string(r.paginas);
     switch (r.modo) {
         case ModoCola::pdf: {
-            std::string linea = "Guardados " + de + " PDF en " + r.carpetaPdf.string();
-            if (!r.pdfLote.empty()) linea.append("; el lote completo en ").append(r.pdfLote.string());
+            std::string linea = "Guardados " + de + " PDF en " + utf8DeRuta(r.carpetaPdf);
+            if (!r.pdfLote.empty()) linea.append("; el lote completo en ").append(utf8DeRuta(r.pdfLote));
             return linea;
         }
         case ModoCola::comando:
@@ -212,9 +134,13 @@ Resultado<> ColaImpresion::revisar() {
         destino_ = programa;
         return {};
     }
-    if (!buscarNavegador())
-        return falta("chromium", "No se encontró el navegador para imprimir (chromium-headless-shell o chromium)");
-    if (!buscarPrograma(opciones_.programaTrabajo))
+    // Where the system prints the pages themselves, nothing is rendered to print.
+    const bool sinRender = opciones_.modo == ModoCola::impresora && sistema_.imprimePaginas();
+    if (!sinRender && !buscarNavegador())
+        return falta(
+            "chromium",
+            std::string("No se encontró el navegador para imprimir (").append(kNavegadoresBuscados).append(")"));
+    if (!sinRender && !buscarPrograma(opciones_.programaTrabajo))
         return falta(opciones_.programaTrabajo, "No se encontro " + opciones_.programaTrabajo);
     papelElegido_ = opciones_.papel.has_value();
     papel_ = opciones_.papel.value_or(kCarta);
@@ -235,7 +161,7 @@ void ColaImpresion::comenzar(InfoLote info) {
     std::lock_guard cerrojo(mutex_);
     info_ = std::move(info);
     if (opciones_.modo == ModoCola::pdf)
-        destino_ = (opciones_.carpetaPdf.empty() ? info_.carpetaPdf : opciones_.carpetaPdf).string();
+        destino_ = utf8DeRuta(opciones_.carpetaPdf.empty() ? info_.carpetaPdf : opciones_.carpetaPdf);
     cambio_.notify_all();
 }
 
@@ -305,26 +231,25 @@ void ColaImpresion::trabajar() {
         for (std::size_t i = siguienteEntregar_; i < siguienteLanzar_; ++i) {
             Trabajo& t = *trabajos_[i];
             if (t.estado != Trabajo::Estado::corriendo) continue;
-            if (t.entrada >= 0)
-                cerrarFd(t.entrada);
+            if (t.proceso->entradaAbierta())
+                t.proceso->cerrarEntrada();
             else
-                ::kill(-t.pid, SIGKILL);
+                t.proceso->matar();
         }
         const auto fin = Reloj::now() + 5s;
         for (std::size_t i = siguienteEntregar_; i < siguienteLanzar_; ++i) {
             Trabajo& t = *trabajos_[i];
-            if (t.estado != Trabajo::Estado::corriendo || t.pid <= 0) continue;
-            int estado = 0;
-            while (!haTerminado(t.pid, estado)) {
+            if (t.estado != Trabajo::Estado::corriendo || !t.proceso) continue;
+            while (!t.proceso->terminado()) {
                 if (Reloj::now() > fin) {
-                    acabarGrupo(t.pid);
+                    t.proceso->acabar();
                     break;
                 }
                 std::this_thread::sleep_for(10ms);
             }
-            cerrarFd(t.errores);
+            t.proceso.reset();
             t.estado = Trabajo::Estado::fallido;
-            resumen_.fallos.push_back({t.pagina.pagina.string(), "se cancelo antes de entregarse"});
+            resumen_.fallos.push_back({utf8DeRuta(t.pagina.pagina), "se cancelo antes de entregarse"});
         }
     } else if (opciones_.modo == ModoCola::pdf) {
         unirPdf();
@@ -336,58 +261,44 @@ void ColaImpresion::trabajar() {
 void ColaImpresion::lanzar(std::size_t indice) {
     Trabajo& t = *trabajos_[indice];
     t.limite = Reloj::now() + opciones_.limite;
+    if (opciones_.modo == ModoCola::impresora && sistema_.imprimePaginas()) {
+        t.estado = Trabajo::Estado::listo;  // the stored page itself goes to the system
+        return;
+    }
     std::vector<std::string> argv;
     if (opciones_.modo == ModoCola::comando) {
         argv = opciones_.comando;
-        argv.push_back(t.pagina.pagina.string());
+        argv.push_back(utf8DeRuta(t.pagina.pagina));
     } else {
         if (opciones_.modo == ModoCola::impresora) {
-            if (temporal_.empty()) {
-                std::error_code ec;
-                fs::path base = fs::temp_directory_path(ec);
-                std::string plantilla = ((ec ? fs::path("/tmp") : base) / "orvendal-cola-XXXXXX").string();
-                if (::mkdtemp(plantilla.data())) temporal_ = plantilla;
-            }
+            if (temporal_.empty()) temporal_ = archivos::crearCarpetaTemporal("orvendal-cola-");
             t.pdf = temporal_ / (std::to_string(indice) + ".pdf");
         } else {
             const fs::path carpeta = destino_;
             std::error_code ec;
             fs::create_directories(carpeta, ec);
-            t.pdf = carpeta / (t.pagina.nombre + ".pdf");
+            t.pdf = carpeta / rutaDesdeUtf8(t.pagina.nombre + ".pdf");
         }
         t.limite += kMargen;
         argv = {opciones_.programaTrabajo,
                 "--pdf",
-                t.pdf.string(),
+                utf8DeRuta(t.pdf),
                 "--medidas-mm",
                 medidas(papel_),
                 "--limite-s",
                 std::to_string(opciones_.limite.count()),
                 "--vigilar-entrada"};
-        if (!info_.raiz.empty()) argv.insert(argv.end(), {"--raiz", info_.raiz.string()});
-        argv.push_back(t.pagina.pagina.string());
+        if (!info_.raiz.empty()) argv.insert(argv.end(), {"--raiz", utf8DeRuta(info_.raiz)});
+        argv.push_back(utf8DeRuta(t.pagina.pagina));
     }
-    int errores[2], entrada[2] = {-1, -1};
-    const bool conEntrada = opciones_.modo != ModoCola::comando;
-    if (!tubo(errores) || (conEntrada && !tubo(entrada))) {
+    auto proceso =
+        ProcesoGrupo::iniciar({.argv = argv, .conEntrada = opciones_.modo != ModoCola::comando, .conErrores = true});
+    if (!proceso) {
         t.estado = Trabajo::Estado::fallido;
-        t.motivo = std::string("pipe: ") + std::strerror(errno);
+        t.motivo = proceso.error().motivo;
         return;
     }
-    auto pid = lanzarEnGrupo(argv, entrada[0], errores[1]);
-    ::close(errores[1]);
-    if (entrada[0] >= 0) ::close(entrada[0]);
-    t.errores = errores[0];
-    t.entrada = entrada[1];
-    ::fcntl(t.errores, F_SETFL, O_NONBLOCK);
-    if (!pid) {
-        cerrarFd(t.errores);
-        cerrarFd(t.entrada);
-        t.estado = Trabajo::Estado::fallido;
-        t.motivo = pid.error().motivo;
-        return;
-    }
-    t.pid = pid.valor();
+    t.proceso = std::move(proceso).valor();
 }
 
 void ColaImpresion::atender() {
@@ -395,16 +306,12 @@ void ColaImpresion::atender() {
     for (std::size_t i = siguienteEntregar_; i < trabajos_.size(); ++i) {
         Trabajo& t = *trabajos_[i];
         if (t.estado != Trabajo::Estado::corriendo) continue;
-        char bloque[1024];
-        ssize_t n;
-        while ((n = ::read(t.errores, bloque, sizeof bloque)) > 0) t.texto.append(bloque, static_cast<std::size_t>(n));
+        t.texto += t.proceso->leerErrores();
         if (t.texto.size() > kTextoMaximo) t.texto.erase(0, t.texto.size() - kTextoMaximo);
-        int estado = 0;
         // What is left of its group (a command's own children) goes with it.
-        if (haTerminado(t.pid, estado)) {
-            cerrarFd(t.errores);
-            cerrarFd(t.entrada);
-            if (WIFEXITED(estado) && WEXITSTATUS(estado) == 0 && !t.cortado) {
+        if (auto salida = t.proceso->terminado()) {
+            t.proceso.reset();
+            if (salida->bien() && !t.cortado) {
                 t.estado = Trabajo::Estado::listo;
                 continue;
             }
@@ -415,27 +322,27 @@ void ColaImpresion::atender() {
                     t.motivo = std::string("no terminó a tiempo (")
                                    .append(std::to_string(opciones_.limite.count()))
                                    .append(" s)");
-                else if (WIFEXITED(estado))
+                else if (salida->senal == 0)
                     t.motivo = std::string("el programa de impresión salió con estado ")
-                                   .append(std::to_string(WEXITSTATUS(estado)));
+                                   .append(std::to_string(salida->codigo));
                 else
                     t.motivo = std::string("el programa de impresión terminó por la señal ")
-                                   .append(std::to_string(WTERMSIG(estado)));
+                                   .append(std::to_string(salida->senal));
             }
             continue;
         }
         if (ahora < t.limite) continue;
-        if (t.entrada >= 0) {
+        if (t.proceso->entradaAbierta()) {
             // A rendering job past its limit is told to end by closing its input; killed if it will not.
             if (!t.cortado) {
                 t.cortado = ahora;
-                cerrarFd(t.entrada);
+                t.proceso->cerrarEntrada();
             }
         } else if (!t.cortado) {
             t.cortado = ahora;
-            ::kill(-t.pid, SIGKILL);
+            t.proceso->matar();
         }
-        if (t.cortado && ahora > *t.cortado + 5s) ::kill(-t.pid, SIGKILL);
+        if (t.cortado && ahora > *t.cortado + 5s) t.proceso->matar();
     }
 }
 
@@ -444,15 +351,15 @@ void ColaImpresion::entregarEnOrden() {
         Trabajo& t = *trabajos_[siguienteEntregar_];
         if (t.estado == Trabajo::Estado::corriendo) return;
         if (t.estado == Trabajo::Estado::fallido) {
-            resumen_.fallos.push_back({t.pagina.pagina.string(), t.motivo});
+            resumen_.fallos.push_back({utf8DeRuta(t.pagina.pagina), t.motivo});
         } else if (opciones_.modo == ModoCola::impresora) {
             const Papel sinNombre{"", papel_.anchoMm, papel_.altoMm, ""};
-            auto enviado = sistema_.enviar(destino_, t.pdf, t.pagina.pagina.filename().string(),
-                                           papelElegido_ ? papel_ : sinNombre);
+            auto enviado = sistema_.enviar(destino_, sistema_.imprimePaginas() ? t.pagina.pagina : t.pdf,
+                                           utf8DeRuta(t.pagina.pagina.filename()), papelElegido_ ? papel_ : sinNombre);
             if (enviado)
                 ++resumen_.entregadas;
             else
-                resumen_.fallos.push_back({t.pagina.pagina.string(), enviado.error().motivo});
+                resumen_.fallos.push_back({utf8DeRuta(t.pagina.pagina), enviado.error().motivo});
         } else {
             ++resumen_.entregadas;
             if (opciones_.modo == ModoCola::pdf) pdfs_.push_back(t.pdf);
@@ -475,23 +382,24 @@ void ColaImpresion::entregarEnOrden() {
 void ColaImpresion::unirPdf() {
     if (pdfs_.empty()) return;
     const fs::path carpeta = destino_;
-    const fs::path lote = carpeta / (componente(info_.titulo.empty() ? "lote" : info_.titulo) + ".pdf");
-    const fs::path temporal = carpeta / std::string(".").append(lote.filename().string()).append(".orvendal-tmp");
+    const fs::path lote = carpeta / rutaDesdeUtf8(componente(info_.titulo.empty() ? "lote" : info_.titulo) + ".pdf");
+    const fs::path temporal =
+        carpeta / rutaDesdeUtf8(std::string(".").append(utf8DeRuta(lote.filename())).append(".orvendal-tmp"));
     auto programa = buscarPrograma("pdfunite");
     if (!programa) {
-        resumen_.fallos.push_back({lote.string(), "no se encontro pdfunite (poppler-utils) para unir el lote"});
+        resumen_.fallos.push_back({utf8DeRuta(lote), "no se encontro pdfunite (poppler-utils) para unir el lote"});
         return;
     }
     std::vector<std::string> argv = {*programa};
-    for (const auto& p : pdfs_) argv.push_back(p.string());
-    argv.push_back(temporal.string());
+    for (const auto& p : pdfs_) argv.push_back(utf8DeRuta(p));
+    argv.push_back(utf8DeRuta(temporal));
     auto unido = ejecutarHasta(argv, opciones_.limite);
     std::error_code ec;
     if (unido) fs::rename(temporal, lote, ec);
     if (!unido || ec) {
         fs::remove(temporal, ec);
         resumen_.fallos.push_back(
-            {lote.string(),
+            {utf8DeRuta(lote),
              std::string("no se pudo unir el lote: ").append(unido ? ec.message() : unido.error().motivo)});
         return;
     }

@@ -9,6 +9,7 @@
 #include "platform/Azar.h"
 #include "platform/Cerrojo.h"
 #include "platform/Escritorio.h"
+#include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "printing/ColaImpresion.h"
 #include "printing/SistemaImpresion.h"
@@ -83,7 +84,7 @@ class EntregaEscritorio final : public Entrega {
     }
     void entregar(PaginaCola pagina) override {
         if (fallida_) return;
-        if (auto lanzado = escritorio_.imprimir(pagina.pagina.string()); !lanzado) {
+        if (auto lanzado = escritorio_.imprimir(utf8DeRuta(pagina.pagina)); !lanzado) {
             fallida_ = true;
             seguimiento_.mensaje(lanzado.error().motivo);
         }
@@ -227,9 +228,10 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
     if (lote.pagina) {
         // A folder that cannot be made fails each page written into it, counted one by one.
         if (lote.historicoRecortado)
-            (void)crearCarpetas(t.ajustes().archivo,
-                                t.ajustes().archivo / (componente(texto::recortarEspacios(sesion.idColegio)) + "-" +
-                                                       componente(texto::recortarEspacios(sesion.anoActual))));
+            (void)crearCarpetas(
+                t.ajustes().archivo,
+                t.ajustes().archivo / rutaDesdeUtf8(componente(texto::recortarEspacios(sesion.idColegio)) + "-" +
+                                                    componente(texto::recortarEspacios(sesion.anoActual))));
         (void)crearCarpetas(t.ajustes().archivo, salida);
     }
     // Pages are written into the historic: not while another run writes it. A folder that could
@@ -285,7 +287,7 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
         const long azar = lote.pagina ? azar::numeroAzar(t.contexto().azar()) : 0;
         if (campos.empty()) return;
         const std::string id(campos[0]);
-        const fs::path ruta = salida / (componente(id) + ".html");
+        const fs::path ruta = salida / rutaDesdeUtf8(componente(id) + ".html");
         if (!lote.pagina) {
             auto guardada = archivos::existe(ruta);
             if (!guardada) {

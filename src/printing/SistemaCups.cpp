@@ -60,41 +60,13 @@ class SistemaCups final : public SistemaImpresion {
     }
 };
 
-std::string nombres(const std::vector<DestinoImpresion>& destinos) {
-    std::string lista;
-    for (const auto& d : destinos) lista.append(lista.empty() ? "" : ", ").append(d.nombre);
-    return lista;
-}
-
 }  // namespace
 
 std::unique_ptr<SistemaImpresion> crearSistemaCups() { return std::make_unique<SistemaCups>(); }
 
-Resultado<std::string> elegirDestino(const std::vector<DestinoImpresion>& destinos, const std::string& pedido) {
-    constexpr const char* kGuardadas = "; las páginas quedan guardadas";
-    if (destinos.empty())
-        return Fallo{"impresora", std::string("No hay ninguna impresora configurada")
-                                      .append(kGuardadas)
-                                      .append(". Agregue una en la configuración de impresoras del sistema, o con "
-                                              "\"lpadmin -p NOMBRE -E -v DIRECCION -m everywhere\" y "
-                                              "\"lpadmin -d NOMBRE\" para hacerla la predeterminada")};
-    if (!pedido.empty()) {
-        for (const auto& d : destinos)
-            if (d.nombre == pedido) return d.nombre;
-        return Fallo{pedido, std::string("No existe la impresora ")
-                                 .append(pedido)
-                                 .append(" (hay: ")
-                                 .append(nombres(destinos))
-                                 .append(")")
-                                 .append(kGuardadas)};
-    }
-    for (const auto& d : destinos)
-        if (d.predeterminado) return d.nombre;
-    if (destinos.size() == 1) return destinos.front().nombre;
-    return Fallo{"impresora", std::string("No hay impresora predeterminada; elija una con --impresora (hay: ")
-                                  .append(nombres(destinos))
-                                  .append(")")
-                                  .append(kGuardadas)};
+const char* comoAgregarImpresora() {
+    return "Agregue una en la configuración de impresoras del sistema, o con "
+           "\"lpadmin -p NOMBRE -E -v DIRECCION -m everywhere\" y \"lpadmin -d NOMBRE\" para hacerla la predeterminada";
 }
 
 }  // namespace orvendal

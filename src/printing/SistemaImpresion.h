@@ -31,11 +31,16 @@ class SistemaImpresion {
     // name; gives the job's number, or the system's reason for refusing it.
     virtual Resultado<int> enviar(const std::string& destino, const std::filesystem::path& pdf,
                                   const std::string& titulo, const Papel& papel) = 0;
+    // Whether the system prints a stored page itself (Windows' shell "print" verb): the queue then
+    // hands enviar() each page as it is stored, in class order, instead of its PDF.
+    virtual bool imprimePaginas() const { return false; }
 };
 
 // The system's CUPS through libcups, at the scheduler CUPS_SERVER (or the client configuration)
-// names.
+// names. On Windows the system's printers, a page printed by the shell's verb on it.
 std::unique_ptr<SistemaImpresion> crearSistemaCups();
+// How a person adds a printer on this system, for the message that says there is none.
+const char* comoAgregarImpresora();
 
 // The destination a batch prints on: `pedido` when given (and it exists), else the default one.
 // Fails, saying how to add one, when there is none; or when `pedido` is not among them.

@@ -1,19 +1,6 @@
 #include "printing/TrabajoImpresion.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -21,7 +8,10 @@
 
 #include "platform/Archivos.h"
 #include "platform/Escritorio.h"
+#include "platform/Grupo.h"
 #include "platform/Procesos.h"
+#include "platform/PuertoCerrado.h"
+#include "platform/Rutas.h"
 
 namespace orvendal {
 namespace {
@@ -127,13 +117,7 @@ const char* tipoDeContenido(const fs::path& ruta) {
 
 // A folder of its own under the temporary folder, removed with what it holds.
 struct CarpetaTemporal {
-    explicit CarpetaTemporal(const char* prefijo) {
-        std::error_code ec;
-        fs::path temporal = fs::temp_directory_path(ec);
-        if (ec) temporal = "/tmp";
-        std::string plantilla = (temporal / prefijo).string() + "XXXXXX";
-        if (::mkdtemp(plantilla.data())) ruta = plantilla;
-    }
+    explicit CarpetaTemporal(const char* prefijo) : ruta(archivos::crearCarpetaTemporal(prefijo)) {}
     CarpetaTemporal(const CarpetaTemporal&) = delete;
     CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
     ~CarpetaTemporal() {
@@ -143,36 +127,13 @@ struct CarpetaTemporal {
     fs::path ruta;
 };
 
-// A loopback port bound and never listened on: a connection to it is refused for as long as the
-// job holds it, whatever else runs on the machine.
-struct PuertoCerrado {
-    PuertoCerrado() {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in dir{};
-        dir.sin_family = AF_INET;
-        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t largo = sizeof dir;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo) == 0)
-            puerto = ntohs(dir.sin_port);
-    }
-    PuertoCerrado(const PuertoCerrado&) = delete;
-    PuertoCerrado& operator=(const PuertoCerrado&) = delete;
-    ~PuertoCerrado() {
-        if (fd >= 0) ::close(fd);
-    }
-    int fd = -1;
-    int puerto = 0;
-};
-
 // Why a job stopped before its PDF.
 struct Corte {
     std::string motivo;
 };
 
-// The job's browser: started in a process group of its own, spoken to over one socket on its fds
-// 3 and 4 (a socket, so that a browser gone is an error and never a SIGPIPE). The group is killed
-// when this goes.
+// The job's browser: started in a group of its own (a process group; a job object on Windows),
+// spoken to over one channel on its fds 3 and 4. The group is killed when this goes.
 class Navegador {
   public:
     Navegador(Reloj::time_point fin, int vigilado) : fin_(fin), vigilado_(vigilado) {}
@@ -181,66 +142,21 @@ class Navegador {
     ~Navegador() { terminar(); }
 
     Resultado<> iniciar(const std::vector<std::string>& argv) {
-        int par[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0)
-            return Fallo{argv[0], std::string("socketpair: ") + std::strerror(errno)};
-        // Above 4, so that placing the browser's end on 3 and 4 never meets one of them.
-        socket_ = ::fcntl(par[0], F_DUPFD_CLOEXEC, 10);
-        const int suyo = ::fcntl(par[1], F_DUPFD_CLOEXEC, 10);
-        ::close(par[0]);
-        ::close(par[1]);
-        if (socket_ < 0 || suyo < 0) {
-            if (suyo >= 0) ::close(suyo);
-            return Fallo{argv[0], std::string("fcntl: ") + std::strerror(errno)};
-        }
-        ::fcntl(socket_, F_SETFL, O_NONBLOCK);
-
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t acciones;
-        posix_spawn_file_actions_init(&acciones);
-        posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&acciones, suyo, 3);
-        posix_spawn_file_actions_adddup2(&acciones, suyo, 4);
-        const AtributosGrupoPropio atributos;
-        const EntornoHijo entorno;
-        const int lanzado =
-            ::posix_spawnp(&pid_, args[0], &acciones, atributos.atributos(), args.data(), entorno.variables());
-        posix_spawn_file_actions_destroy(&acciones);
-        ::close(suyo);
-        if (lanzado != 0) {
-            pid_ = -1;
-            return Fallo{argv[0], argv[0] + ": " + std::strerror(lanzado)};
-        }
+        auto proceso = ProcesoGrupo::iniciar({.argv = argv, .conCanal = true});
+        if (!proceso) return proceso.error();
+        proceso_ = std::move(proceso).valor();
         return {};
     }
 
-    // Kills the whole group while its leader is still unreaped (its group id cannot be reused
-    // before), then reaps it.
-    void terminar() {
-        if (socket_ >= 0) ::close(socket_);
-        socket_ = -1;
-        if (pid_ <= 0) return;
-        ::kill(-pid_, SIGKILL);
-        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-    }
+    // Kills the whole group and reaps its leader.
+    void terminar() { proceso_.reset(); }
 
     // Asks the browser to close, gives it a moment, then ends what is left of its group.
     void cerrar() {
         (void)enviar({{"id", ++ultimo_}, {"method", "Browser.close"}});
         const auto limite = std::min(fin_, Reloj::now() + std::chrono::seconds(2));
-        siginfo_t info{};
-        while (Reloj::now() < limite) {
-            info.si_pid = 0;
-            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
-                break;
+        while (proceso_ && Reloj::now() < limite && !proceso_->terminado())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
         terminar();
     }
 
@@ -282,37 +198,29 @@ class Navegador {
         bytes += '\0';
         std::size_t hecho = 0;
         while (hecho < bytes.size()) {
-            ssize_t n = ::send(socket_, bytes.data() + hecho, bytes.size() - hecho, MSG_NOSIGNAL);
+            const long n = proceso_->escribirCanal(bytes.data() + hecho, bytes.size() - hecho);
             if (n > 0) {
                 hecho += static_cast<std::size_t>(n);
                 continue;
             }
-            if (n < 0 && errno != EAGAIN && errno != EINTR) return Corte{"el navegador se cerro antes de tiempo"};
-            // Its replies are read meanwhile, so that neither side waits on a full socket.
-            if (auto espera = aguardar(POLLOUT); !espera) return espera;
+            if (n < 0) return Corte{"el navegador se cerró antes de tiempo"};
+            // Its replies are read meanwhile, so that neither side waits on a full channel.
+            if (auto espera = aguardar(true); !espera) return espera;
         }
         return {};
     }
 
-    // Waits until the socket can be written (POLLOUT) or has bytes (read into the buffer).
-    Resultado<void, Corte> aguardar(short evento) {
-        pollfd fds[2] = {{socket_, static_cast<short>(evento | POLLIN), 0}, {vigilado_, POLLIN, 0}};
+    // Waits until the channel can be written (`escribir`) or has bytes (read into the buffer).
+    Resultado<void, Corte> aguardar(bool escribir) {
         const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fin_ - Reloj::now()).count();
         if (resta <= 0) return Corte{"la página no terminó a tiempo"};
-        int n = ::poll(fds, vigilado_ >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(resta, 1000)));
-        if (n < 0 && errno != EINTR) return Corte{std::string("poll: ") + std::strerror(errno)};
-        if (vigilado_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-            char c;
-            if (::read(vigilado_, &c, 1) <= 0) return Corte{"el trabajo se cancelo"};
-        }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            char bloque[65536];
-            ssize_t leidos = ::recv(socket_, bloque, sizeof bloque, 0);
-            if (leidos == 0 || (leidos < 0 && errno != EAGAIN && errno != EINTR))
-                return Corte{"el navegador se cerro antes de tiempo"};
-            if (leidos > 0) pendiente_.append(bloque, static_cast<std::size_t>(leidos));
-            if (pendiente_.size() > kMensajeMaximo) return Corte{"el navegador respondio demasiado"};
-        }
+        proceso_->esperarCanal(static_cast<int>(std::min<long long>(resta, 1000)), escribir, vigilado_);
+        if (vigilado_ >= 0 && ProcesoGrupo::vigiladoCerrado(vigilado_)) return Corte{"el trabajo se canceló"};
+        char bloque[65536];
+        const long leidos = proceso_->leerCanal(bloque, sizeof bloque);
+        if (leidos < 0) return Corte{"el navegador se cerró antes de tiempo"};
+        if (leidos > 0) pendiente_.append(bloque, static_cast<std::size_t>(leidos));
+        if (pendiente_.size() > kMensajeMaximo) return Corte{"el navegador respondió demasiado"};
         return {};
     }
 
@@ -321,7 +229,7 @@ class Navegador {
         while (true) {
             std::size_t fin = pendiente_.find('\0');
             if (fin == std::string::npos) {
-                if (auto espera = aguardar(0); !espera) return espera.error();
+                if (auto espera = aguardar(false); !espera) return espera.error();
                 continue;
             }
             json m = json::parse(pendiente_.begin(), pendiente_.begin() + static_cast<long>(fin), nullptr, false);
@@ -354,14 +262,14 @@ class Navegador {
         const fs::path real = fs::weakly_canonical(*archivo, ec);
         const fs::path relativa = real.lexically_relative(raizReal_);
         if (ec || relativa.empty() || *relativa.begin() == "..") return fallar("BlockedByClient");
-        struct stat st {};
-        if (::stat(real.c_str(), &st) != 0) {
+        const auto estado = fs::status(real, ec);
+        if (ec || !fs::exists(estado)) {
             respuesta["method"] = "Fetch.fulfillRequest";
             respuesta["params"] = {{"requestId", solicitud}, {"responseCode", 404}, {"body", ""}};
             return enviar(respuesta);
         }
         // A pipe or a device would never end; neither is a page's file.
-        if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kArchivoMaximo) return fallar("Failed");
+        if (!fs::is_regular_file(estado) || fs::file_size(real, ec) > kArchivoMaximo || ec) return fallar("Failed");
         auto bytes = archivos::leer(real);
         if (!bytes) return fallar("Failed");
         respuesta["method"] = "Fetch.fulfillRequest";
@@ -375,8 +283,7 @@ class Navegador {
 
     Reloj::time_point fin_;
     int vigilado_;
-    pid_t pid_ = -1;
-    int socket_ = -1;
+    std::optional<ProcesoGrupo> proceso_;
     int ultimo_ = 0;
     std::string pendiente_;
     std::set<std::string> vistos_;
@@ -384,8 +291,8 @@ class Navegador {
 };
 
 Resultado<> sinPdf(const fs::path& pagina, const std::string& motivo) {
-    return Fallo{pagina.string(),
-                 std::string("no se pudo llevar a PDF ").append(pagina.string()).append(": ").append(motivo)};
+    return Fallo{utf8DeRuta(pagina),
+                 std::string("no se pudo llevar a PDF ").append(utf8DeRuta(pagina)).append(": ").append(motivo)};
 }
 
 }  // namespace
@@ -394,7 +301,12 @@ std::string direccionArchivo(const fs::path& pagina) {
     std::error_code ec;
     fs::path absoluta = fs::absolute(pagina, ec);
     if (ec) absoluta = pagina;
-    return std::string("file://").append(porciento(absoluta.string()));
+    // "C:/..." on Windows, which a file address writes "file:///C:/...".
+    const std::string ruta = utf8Generico(absoluta);
+    std::string direccion = "file://";
+    if (!ruta.starts_with('/')) direccion += '/';
+    direccion += porciento(ruta);
+    return direccion;
 }
 
 std::optional<std::string> direccionPagina(const fs::path& raiz, const fs::path& pagina) {
@@ -402,7 +314,7 @@ std::optional<std::string> direccionPagina(const fs::path& raiz, const fs::path&
     const fs::path relativa =
         fs::absolute(pagina, ec).lexically_normal().lexically_relative(fs::absolute(raiz, ec).lexically_normal());
     if (ec || relativa.empty() || *relativa.begin() == ".." || relativa.is_absolute()) return std::nullopt;
-    return std::string(kOrigenPaginas).append("/").append(porciento(relativa.generic_string()));
+    return std::string(kOrigenPaginas).append("/").append(porciento(utf8Generico(relativa)));
 }
 
 std::optional<fs::path> archivoPedido(const fs::path& raiz, std::string_view url) {
@@ -414,7 +326,7 @@ std::optional<fs::path> archivoPedido(const fs::path& raiz, std::string_view url
     if (ruta.find('\0') != std::string::npos) return std::nullopt;
     std::error_code ec;
     const fs::path base = fs::absolute(raiz, ec).lexically_normal();
-    const fs::path archivo = (base / fs::path(ruta).relative_path()).lexically_normal();
+    const fs::path archivo = (base / rutaDesdeUtf8(ruta).relative_path()).lexically_normal();
     const fs::path relativa = archivo.lexically_relative(base);
     if (ec || relativa.empty() || *relativa.begin() == ".." || relativa == ".") return std::nullopt;
     return archivo;
@@ -422,7 +334,7 @@ std::optional<fs::path> archivoPedido(const fs::path& raiz, std::string_view url
 
 std::vector<std::string> argumentosNavegador(const std::string& navegador, const fs::path& perfil, int puertoCerrado) {
     std::vector<std::string> argv = {navegador, "--headless"};
-    if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the browser will not start as root without it
+    if (ejecutaComoRoot()) argv.push_back("--no-sandbox");  // the browser will not start as root without it
     for (const char* a :
          {"--remote-debugging-pipe", "--disable-gpu", "--no-first-run", "--disable-background-networking",
           "--disable-component-update", "--disable-sync", "--disable-extensions", "--disable-default-apps",
@@ -430,7 +342,7 @@ std::vector<std::string> argumentosNavegador(const std::string& navegador, const
           "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"})
         argv.push_back(a);
     argv.push_back(std::string("--proxy-server=127.0.0.1:").append(std::to_string(puertoCerrado)));
-    argv.push_back(std::string("--user-data-dir=").append(perfil.string()));
+    argv.push_back(std::string("--user-data-dir=").append(utf8DeRuta(perfil)));
     argv.push_back("about:blank");
     return argv;
 }
@@ -441,7 +353,8 @@ Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const Opc
     if (!existe) return sinPdf(pagina, existe.error().motivo);
     if (!existe.valor()) return sinPdf(pagina, "no existe la página");
     auto programa = buscarNavegador();
-    if (!programa) return sinPdf(pagina, "no se encontro el navegador (chromium-headless-shell o chromium)");
+    if (!programa)
+        return sinPdf(pagina, std::string("no se encontro el navegador (").append(kNavegadoresBuscados).append(")"));
     fs::path raiz = opciones.raiz;
     if (raiz.empty()) {
         std::error_code ec;
@@ -449,7 +362,7 @@ Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const Opc
         for (int i = 0; i < 3 && raiz.has_relative_path(); ++i) raiz = raiz.parent_path();
     }
     auto direccion = direccionPagina(raiz, pagina);
-    if (!direccion) return sinPdf(pagina, std::string("la página no está dentro de ").append(raiz.string()));
+    if (!direccion) return sinPdf(pagina, std::string("la página no está dentro de ").append(utf8DeRuta(raiz)));
 
     CarpetaTemporal perfil("orvendal-perfil-");
     PuertoCerrado cerrado;

@@ -1,14 +1,15 @@
 // orvendal-imprimir PAGE: one print job. Alone (as the desktop's "print" verb starts it) it takes
 // the page to PDF and hands it to CUPS; with --pdf it only renders, as the print queue starts it.
-#include <signal.h>
-#include <unistd.h>
-
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "arranque/ArchivoAjustes.h"
 #include "arranque/Opciones.h"
 #include "orvendal/Version.h"
+#include "platform/Archivos.h"
+#include "platform/Consola.h"
+#include "platform/Rutas.h"
 #include "printing/SistemaImpresion.h"
 #include "printing/TrabajoImpresion.h"
 
@@ -31,15 +32,20 @@ int imprimirSolo(const std::string& pagina, const std::string& impresora, std::o
     if (!destino) return fallar(destino.error().motivo);
     if (!papel) papel = sistema->papelPredeterminado(destino.valor());
     opciones.papel = papel.value_or(kCarta);
-    char plantilla[] = "/tmp/orvendal-trabajo-XXXXXX";
-    if (!::mkdtemp(plantilla)) return fallar("no se pudo crear una carpeta temporal");
-    const std::filesystem::path carpeta = plantilla;
-    const std::filesystem::path pdf = carpeta / (std::filesystem::path(pagina).stem().string() + ".pdf");
-    auto hecho = renderizarPdf(pagina, pdf, opciones);
+    const std::filesystem::path ruta = rutaDesdeUtf8(pagina);
+    // Where the system prints a stored page itself, the page goes as it is.
+    if (sistema->imprimePaginas()) {
+        auto enviado = sistema->enviar(destino.valor(), ruta, utf8DeRuta(ruta.filename()), opciones.papel);
+        return enviado ? arranque::kListo : fallar(enviado.error().motivo);
+    }
+    const std::filesystem::path carpeta = archivos::crearCarpetaTemporal("orvendal-trabajo-");
+    if (carpeta.empty()) return fallar("no se pudo crear una carpeta temporal");
+    const std::filesystem::path pdf = carpeta / rutaDesdeUtf8(utf8DeRuta(ruta.stem()) + ".pdf");
+    auto hecho = renderizarPdf(ruta, pdf, opciones);
     Resultado<int> enviado = Fallo{};
     if (hecho)
-        enviado = sistema->enviar(destino.valor(), pdf, std::filesystem::path(pagina).filename().string(),
-                                  papel ? *papel : Papel{"", 0, 0, ""});
+        enviado =
+            sistema->enviar(destino.valor(), pdf, utf8DeRuta(ruta.filename()), papel ? *papel : Papel{"", 0, 0, ""});
     std::error_code ec;
     std::filesystem::remove_all(carpeta, ec);
     if (!hecho) return fallar(hecho.error().motivo);
@@ -49,7 +55,10 @@ int imprimirSolo(const std::string& pagina, const std::string& impresora, std::o
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argcSistema, char** argvSistema) {
+    auto argumentos = consola::prepararProceso(argcSistema, argvSistema);
+    const int argc = argumentos.argc();
+    char** argv = argumentos.argv();
     CLI::App app{"Imprime una p\u00e1gina guardada: la lleva a PDF con el navegador y la entrega a CUPS"};
     arranque::enEspanol(app);
     app.set_version_flag("--version", std::string("orvendal-imprimir ").append(kVersion),
@@ -84,9 +93,12 @@ int main(int argc, char** argv) {
         std::cerr << leidos.error().que << ": " << leidos.error().motivo << "\n";
         return arranque::kUsoIncorrecto;
     }
-    ::signal(SIGPIPE, SIG_IGN);
+#if defined(SIGPIPE)
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 
-    OpcionesRender opciones{.raiz = raiz, .limite = std::chrono::seconds(limite), .vigilado = vigilar ? 0 : -1};
+    OpcionesRender opciones{
+        .raiz = rutaDesdeUtf8(raiz), .limite = std::chrono::seconds(limite), .vigilado = vigilar ? 0 : -1};
     auto elegido = papel.empty() ? std::nullopt : papelPorNombre(papel);
     double ancho = 0, alto = 0;
     if (!medidas.empty()) {
@@ -96,6 +108,7 @@ int main(int argc, char** argv) {
     }
     if (pdf.empty()) return imprimirSolo(pagina, impresora, elegido, opciones);
     opciones.papel = elegido.value_or(kCarta);
-    if (auto hecho = renderizarPdf(pagina, pdf, opciones); !hecho) return fallar(hecho.error().motivo);
+    if (auto hecho = renderizarPdf(rutaDesdeUtf8(pagina), rutaDesdeUtf8(pdf), opciones); !hecho)
+        return fallar(hecho.error().motivo);
     return arranque::kListo;
 }

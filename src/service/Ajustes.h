@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Escritorio.h"
+
 namespace orvendal {
 
 inline constexpr const char* kServicioPorDefecto = "https://servicio.orvendal.invalid";
@@ -13,7 +15,7 @@ struct Ajustes {
     int pausaMs = 500;                                 // after each file download
     int conexiones = 1;                                // 1: one connection a request; more: kept open, used at once
     std::string comandoImprimir;                       // empty: the built-in print path
-    std::string comandoAbrir = "xdg-open";
+    std::string comandoAbrir = kComandoAbrirPredeterminado;
     std::string impresora;               // the CUPS destination; empty: the default one
     std::string papel;                   // "carta", "oficio" or "a4"; empty: the destination's default
     std::filesystem::path carpetaPdf;    // "Guardar PDF" writes here; empty: pdf/ beside the batch's pages

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Archivos.h"
+#include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "service/Sesion.h"
 
@@ -33,7 +34,7 @@ std::string nombreHistorico(const Sesion& s) {
     return texto::acortarNombre(nombre, archivos::kLargoNombre);
 }
 
-fs::path carpetaHistorico(const fs::path& raiz, const Sesion& s) { return raiz / nombreHistorico(s); }
+fs::path carpetaHistorico(const fs::path& raiz, const Sesion& s) { return raiz / rutaDesdeUtf8(nombreHistorico(s)); }
 
 Resultado<> crearCarpetas(const fs::path& raiz, const fs::path& destino) {
     std::error_code ec;

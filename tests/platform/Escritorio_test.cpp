@@ -36,8 +36,8 @@ TEST(Escritorio, APrintCommandOfOneselfIsCheckedBeforeTheBatch) {
         }
         ASSERT_FALSE(r.ok()) << c.comando;
         EXPECT_EQ(r.error().que, c.programa);
-        EXPECT_EQ(r.error().motivo, std::string("No se encontro el programa de impresion ") + c.programa +
-                                        "; las paginas quedan guardadas");
+        EXPECT_EQ(r.error().motivo, std::string("No se encontró el programa de impresión ") + c.programa +
+                                        "; las páginas quedan guardadas");
     }
 }
 

@@ -68,7 +68,7 @@ TEST(TrabajoImpresion, TheBrowserGetsNoPasswordNoFileAccessAndNoNetwork) {
     Variable otra("ORVENDAL_PRUEBA_OTRA", "sigue");
     auto hecho = renderizarPdf(pagina, t.ruta() / "1001.pdf", {.raiz = t.ruta()});
     ASSERT_FALSE(hecho.ok());
-    EXPECT_NE(hecho.error().motivo.find("el navegador se cerro antes de tiempo"), std::string::npos)
+    EXPECT_NE(hecho.error().motivo.find("el navegador se cerró antes de tiempo"), std::string::npos)
         << hecho.error().motivo;
     EXPECT_FALSE(fs::exists(t.ruta() / "1001.pdf"));
 

@@ -1,9 +1,13 @@
+#if defined(_WIN32)
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <iostream>
 
+#include "Fin.h"
 #include "ServicioPrueba.h"
 #include "arranque/Convenciones.h"
 #include "orvendal/Version.h"
@@ -59,12 +63,7 @@ int main(int argc, char** argv) {
     if (auto salida = arranque::analizar(app, argc, argv)) return *salida;
     tls.soloTls12 = soloTls12;
 
-    // Blocked before the server's threads start, so that only sigwait below takes them.
-    sigset_t senales;
-    sigemptyset(&senales);
-    sigaddset(&senales, SIGTERM);
-    sigaddset(&senales, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+    orvendal::prueba::retenerFin();
 
     using namespace orvendal::prueba;
     ServicioPrueba servicio(alumnos > 0 ? escuelaGrande(alumnos, salones, materias) : escuelaMuestra(),
@@ -79,8 +78,7 @@ int main(int argc, char** argv) {
     std::cout << p << "\n"
               << "origen " << servicio.origen() << "\n"
               << std::flush;
-    int senal = 0;
-    sigwait(&senales, &senal);
+    esperarFin();
     servicio.detener();
     return 0;
 }

@@ -1,26 +1,22 @@
 #include "platform/Escritorio.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/Procesos.h"
 
 namespace orvendal {
 namespace {
 
-// orvendal-imprimir lives beside the running program.
-std::string trabajoDeImpresion() {
-    std::error_code ec;
-    auto propio = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "orvendal-imprimir";
-    return (propio.parent_path() / "orvendal-imprimir").string();
-}
+std::string trabajoDeImpresion() { return programaVecino("orvendal-imprimir"); }
 
 Fallo faltaParaImprimir(std::string programa, const std::string& texto) {
-    return {std::move(programa), texto + "; las paginas quedan guardadas"};
+    return {std::move(programa), texto + "; las páginas quedan guardadas"};
 }
 
 }  // namespace
+
+const char* const kComandoAbrirPredeterminado = "xdg-open";
+const char* const kNavegadoresBuscados = "chromium-headless-shell o chromium";
 
 std::optional<std::string> buscarNavegador() {
     if (const char* n = std::getenv("ORVENDAL_NAVEGADOR"); n && *n) return buscarPrograma(n);
@@ -40,14 +36,15 @@ Resultado<> EscritorioProgramas::revisarImpresion() {
     if (!imprimirPorDefecto_) {
         if (imprimir_.empty() || !buscarPrograma(imprimir_[0])) {
             std::string programa = imprimir_.empty() ? "" : imprimir_[0];
-            return faltaParaImprimir(programa, "No se encontro el programa de impresion " + programa);
+            return faltaParaImprimir(programa, "No se encontró el programa de impresión " + programa);
         }
         return {};
     }
     if (!buscarNavegador())
-        return faltaParaImprimir("chromium",
-                                 "No se encontro el navegador para imprimir (chromium-headless-shell o chromium)");
-    if (!buscarPrograma(imprimir_[0])) return faltaParaImprimir(imprimir_[0], "No se encontro " + imprimir_[0]);
+        return faltaParaImprimir(
+            "chromium",
+            std::string("No se encontró el navegador para imprimir (").append(kNavegadoresBuscados).append(")"));
+    if (!buscarPrograma(imprimir_[0])) return faltaParaImprimir(imprimir_[0], "No se encontró " + imprimir_[0]);
     return {};
 }
 

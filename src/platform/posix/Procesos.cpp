@@ -127,6 +127,17 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     return {};
 }
 
+bool ejecutaComoRoot() { return ::geteuid() == 0; }
+
+int idProceso() { return static_cast<int>(::getpid()); }
+
+std::string programaVecino(const std::string& nombre) {
+    std::error_code ec;
+    auto propio = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return nombre;
+    return (propio.parent_path() / nombre).string();
+}
+
 std::optional<std::string> buscarPrograma(const std::string& nombre) {
     if (nombre.empty()) return std::nullopt;
     if (nombre.find('/') != std::string::npos)

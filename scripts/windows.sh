@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The Windows build in one command, on a Debian 12 machine: installs what is missing (mingw-w64,
+# wine, NSIS, icoutils, the host's Qt tools), builds the Windows libraries from Debian's source
+# packages into a cache outside the clone (reused while their versions stay the same), cross-builds
+# into build-windows/ (preset `windows`) and makes build-windows/OrvendalSetup-VERSION.exe.
+#   scripts/windows.sh            the installer
+#   scripts/windows.sh --pruebas  the same, then the tests under wine (tests/windows/pruebas.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/dependencias.sh g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils dpkg-dev cmake ninja-build make \
+  pkg-config perl tcl xz-utils ca-certificates googletest libcli11-dev nlohmann-json3-dev qt6-base-dev \
+  qt6-base-dev-tools
+prefijo="$(scripts/windows/bibliotecas.sh)"
+cmake --preset windows -DORVENDAL_WINDOWS_PREFIX="$prefijo" >/dev/null
+cmake --build --preset windows -j"${ORVENDAL_WINDOWS_JOBS:-$(nproc)}"
+cmake --build --preset windows --target instalador
+[ "${1:-}" = --pruebas ] || exit 0
+tests/windows/pruebas.sh "$prefijo"

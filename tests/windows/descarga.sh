@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A whole historic downloaded by the Windows orvendal-cli.exe under wine equals, byte for byte, the
+# one the Linux orvendal-cli downloads from the same substitute service. The service is the native
+# build's: wine's programs reach 127.0.0.1 of the host, and a Windows build of the service would only
+# test the service.
+#   tests/windows/descarga.sh PREFIX [PROGRAM.exe]   (default: build-windows/bin/orvendal-cli.exe)
+# With a second argument it checks that program (the installed one) with no DLL path of the build.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+prefijo="$1"
+exe="${2:-$PWD/build-windows/bin/orvendal-cli.exe}"
+[ $# -ge 2 ] && prefijo=-
+fallar() {
+  echo "descarga: $*" >&2
+  exit 1
+}
+for f in build/bin/orvendal-servicio-prueba build/bin/orvendal-cli "$exe"; do
+  [ -x "$f" ] || [ -f "$f" ] || fallar "falta $f: compile antes (scripts/compilar.sh, scripts/windows.sh)"
+done
+trabajo=$(mktemp -d)
+servicio=""
+limpiar() {
+  [ -n "$servicio" ] && kill "$servicio" 2>/dev/null
+  rm -rf "$trabajo"
+}
+trap limpiar EXIT
+
+build/bin/orvendal-servicio-prueba --puerto 0 >"$trabajo/servicio" &
+servicio=$!
+for _ in $(seq 50); do [ -s "$trabajo/servicio" ] && break; sleep 0.1; done
+puerto=$(head -n 1 "$trabajo/servicio")
+[ -n "$puerto" ] || fallar "orvendal-servicio-prueba no dijo su puerto"
+
+# descargar ARCHIVE PROGRAM...: one download into ARCHIVE; prints the historic's folder.
+descargar() {
+  local archivo="$1"
+  shift
+  ORVENDAL_CLAVE='Señal2026' "$@" --servicio "http://127.0.0.1:$puerto" --archivo "$archivo" --pausa-ms 0 \
+    descargar --usuario secretaria >"$trabajo/fin" 2>"$trabajo/avance" ||
+    { tail -n 20 "$trabajo/avance" >&2; fallar "$* descargar falló"; }
+  tr -d '\r' <"$trabajo/fin" >"$trabajo/fin.txt"
+  [ "$(head -n 1 "$trabajo/fin.txt")" = "Listo Historico" ] || fallar "$* no terminó con «Listo Historico»"
+  tail -n 1 "$trabajo/fin.txt"
+}
+linux=$(descargar "$trabajo/linux" build/bin/orvendal-cli)
+windows=$(descargar "Z:${trabajo//\//\\}\\windows" scripts/windows/wine.sh "$prefijo" "$exe")
+[ -f "$linux/index.html" ] || fallar "la descarga de Linux no dejó $linux/index.html"
+# The Windows program names the folder with its own path; the same folder seen from Linux:
+relativo="${linux#"$trabajo/linux/"}"
+echo "descarga: Windows dijo «$windows»"
+if ! diff -r "$trabajo/linux" "$trabajo/windows" >"$trabajo/diferencias"; then
+  head -n 40 "$trabajo/diferencias" >&2
+  fallar "el historico de Windows difiere del de Linux"
+fi
+echo "descarga: $(find "$trabajo/windows" -type f | wc -l) archivos iguales byte a byte ($relativo)"

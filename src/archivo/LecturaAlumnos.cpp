@@ -148,12 +148,10 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
 
     // Names: the student list's, as the record keeps it, else the classroom page's, else the
     // information page's heading.
-    if (auto registro = archivos::leer(rutaRegistro(historico))) {
-        for (const auto& r : alumnosDelRegistro(registro.valor())) {
-            AlumnoIndexado& al = alumno(r.archivo);
-            al.id = r.id;
-            al.nombre = r.nombre;
-        }
+    for (const auto& r : alumnosDelRegistroDe(historico)) {
+        AlumnoIndexado& al = alumno(r.archivo);
+        al.id = r.id;
+        al.nombre = r.nombre;
     }
     for (auto& [archivo, al] : alumnos) {
         if (!al.nombre.empty()) continue;

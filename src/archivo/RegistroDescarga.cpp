@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <functional>
 
 #include "platform/Archivos.h"
 #include "platform/Cerrojo.h"
@@ -85,8 +86,14 @@ std::string ahoraUtc() {
     return texto;
 }
 
-std::string serializarRegistro(const RegistroDescarga& r) {
-    std::string s = "# Registro de la última descarga de este histórico; lo escribe el programa\n";
+void serializarRegistro(const RegistroDescarga& r, const std::function<void(std::string_view)>& trozo) {
+    constexpr std::size_t kTrozo = 64 * 1024;
+    std::string s = "# Registro de la \u00faltima descarga de este hist\u00f3rico; lo escribe el programa\n";
+    auto entregar = [&](bool siempre) {
+        if (s.empty() || (!siempre && s.size() < kTrozo)) return;
+        trozo(s);
+        s.clear();
+    };
     linea(s, "formato", std::to_string(kFormatoRegistro));
     linea(s, "cuando", r.cuando);
     linea(s, "usuario", r.usuario);
@@ -98,18 +105,33 @@ std::string serializarRegistro(const RegistroDescarga& r) {
     for (const auto& f : r.fallidos) {
         s.append("fallo=").append(escapar(f.ruta)).append("\t").append(escapar(f.que)).append("\t");
         s.append(escapar(f.motivo)).append("\n");
+        entregar(false);
     }
-    for (const auto& g : r.guardados) linea(s, "guardado", g);
-    for (const auto& a : r.ausentes) linea(s, "ausente", a);
+    for (const auto& g : r.guardados) {
+        linea(s, "guardado", g);
+        entregar(false);
+    }
+    for (const auto& a : r.ausentes) {
+        linea(s, "ausente", a);
+        entregar(false);
+    }
     for (const auto& a : r.alumnos) {
         s.append("alumno=").append(escapar(a.archivo)).append("\t").append(escapar(a.id)).append("\t");
         s.append(escapar(a.nombre)).append("\n");
+        entregar(false);
     }
     for (const auto& [ruta, h] : r.manifiesto) {
         s.append("archivo=").append(h.sha256).append("\t").append(std::to_string(h.tamano)).append("\t");
         s.append(std::to_string(h.modificado)).append("\t").append(escapar(ruta)).append("\n");
+        entregar(false);
     }
-    return s;
+    entregar(true);
+}
+
+std::string serializarRegistro(const RegistroDescarga& r) {
+    std::string texto;
+    serializarRegistro(r, [&](std::string_view trozo) { texto.append(trozo); });
+    return texto;
 }
 
 Resultado<RegistroDescarga> leerRegistroTexto(std::string_view texto) {
@@ -184,6 +206,25 @@ std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto) {
     return alumnos;
 }
 
+std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const fs::path& historico) {
+    // Read by blocks, keeping only the students' lines: the manifest after them is most of the file.
+    std::string suyas, resto;
+    auto lineas = [&](std::string_view bloque, bool ultimo) {
+        resto.append(bloque);
+        std::size_t desde = 0;
+        for (auto fin = resto.find('\n'); fin != std::string::npos; fin = resto.find('\n', desde)) {
+            if (std::string_view(resto).substr(desde).starts_with("alumno="))
+                suyas.append(resto, desde, fin + 1 - desde);
+            desde = fin + 1;
+        }
+        resto.erase(0, desde);
+        if (ultimo && resto.starts_with("alumno=")) suyas.append(resto);
+    };
+    if (!archivos::leerPorBloques(rutaRegistro(historico), [&](std::string_view b) { lineas(b, false); })) return {};
+    lineas({}, true);
+    return alumnosDelRegistro(std::string_view(suyas));
+}
+
 fs::path rutaRegistro(const fs::path& historico) { return historico / archivos::kCarpetaPropia / kArchivoRegistro; }
 
 Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historico) {
@@ -204,7 +245,8 @@ Resultado<> reemplazarRegistro(const fs::path& historico, const RegistroDescarga
     const fs::path propia = historico / archivos::kCarpetaPropia;
     if (auto hecha = archivos::crearCarpeta(propia); !hecha) return hecha;
     archivos::ArchivoTemporal registro(propia / kArchivoRegistro);
-    if (auto escrito = registro.escribir(serializarRegistro(r)); !escrito) return escrito;
+    // Written as it is made: a large manifest's text is never held whole beside the manifest.
+    serializarRegistro(r, [&](std::string_view trozo) { (void)registro.escribir(trozo); });
     return registro.confirmar();
 }
 

@@ -56,11 +56,15 @@ struct RegistroDescarga {
 };
 
 std::string serializarRegistro(const RegistroDescarga& registro);
+// The same text handed on in pieces of about 64 KiB, in order.
+void serializarRegistro(const RegistroDescarga& registro, const std::function<void(std::string_view)>& trozo);
 // Lines it does not know are passed over; a record of another format fails.
 Resultado<RegistroDescarga> leerRegistroTexto(std::string_view texto);
 
 // The students of a record's text alone, without reading the rest of it.
 std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto);
+// The same from a historic's record file, read without holding its manifest; none without one.
+std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const std::filesystem::path& historico);
 
 std::filesystem::path rutaRegistro(const std::filesystem::path& historico);
 // The historic's record; nothing when it has none.

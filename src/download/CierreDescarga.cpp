@@ -32,24 +32,30 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
     r.soloFaltantes = t.soloFaltantes();
     r.elementos = t.recuento().elementos;
 
-    std::unordered_set<std::string> intentados, guardados;
-    for (const Anotacion& a : t.anotaciones()) {
-        if (!a.ruta.empty()) intentados.insert(a.ruta);
-        if (a.fallo)
-            r.fallidos.push_back({a.ruta, a.fallo->que, a.fallo->motivo});
-        else if (!a.ruta.empty() && guardados.insert(a.ruta).second)
-            r.guardados.push_back(a.ruta);
+    std::unordered_set<std::string> guardados;
+    {
+        std::unordered_set<std::string> intentados;
+        const std::vector<Anotacion> anotaciones = t.tomarAnotaciones();
+        for (const Anotacion& a : anotaciones) {
+            if (!a.ruta.empty()) intentados.insert(a.ruta);
+            if (a.fallo)
+                r.fallidos.push_back({a.ruta, a.fallo->que, a.fallo->motivo});
+            else if (!a.ruta.empty() && guardados.insert(a.ruta).second)
+                r.guardados.push_back(a.ruta);
+        }
+        r.ausentes = t.ausentes();
+        if (reparacion) {
+            // A list that failed again kept its items from being asked: they stay failed. The
+            // lists' own failures do not carry over: the repair asked them again.
+            for (const auto& f : anterior->fallidos)
+                if (!f.ruta.empty() && !intentados.contains(f.ruta)) r.fallidos.push_back(f);
+            std::unordered_set<std::string> nuevos(r.ausentes.begin(), r.ausentes.end());
+            for (const auto& a : anterior->ausentes)
+                if (!intentados.contains(a) && !nuevos.contains(a)) r.ausentes.push_back(a);
+        }
     }
-    r.ausentes = t.ausentes();
-    if (reparacion) {
-        // A list that failed again kept its items from being asked: they stay failed. The lists'
-        // own failures do not carry over: the repair asked them again.
-        for (const auto& f : anterior->fallidos)
-            if (!f.ruta.empty() && !intentados.contains(f.ruta)) r.fallidos.push_back(f);
-        std::unordered_set<std::string> nuevos(r.ausentes.begin(), r.ausentes.end());
-        for (const auto& a : anterior->ausentes)
-            if (!intentados.contains(a) && !nuevos.contains(a)) r.ausentes.push_back(a);
-    }
+    // Only a repair's manifest starts from what this run stored.
+    if (!reparacion) guardados = {};
     for (const Alumno& a : alumnos)
         r.alumnos.push_back({componente(a.id), texto::cp1252AUtf8(a.id), texto::cp1252AUtf8(a.nombre)});
     // A student list that failed leaves the names the last run had.
@@ -74,8 +80,8 @@ void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, c
     const std::filesystem::path historico = t.carpetaHistorico();
     const std::filesystem::path raiz = t.ajustes().archivo;
     if (auto indexado = indexarHistorico(raiz, historico); !indexado)
-        t.anotar(
-            Fallo{rutaIndice(raiz).string(), "no se pudo escribir el indice de alumnos: " + indexado.error().motivo});
+        t.anotar(Fallo{rutaIndice(raiz).string(),
+                       "no se pudo escribir el \u00edndice de alumnos: " + indexado.error().motivo});
 }
 
 }  // namespace orvendal

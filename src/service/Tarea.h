@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Resultado.h"
@@ -75,6 +76,9 @@ class Tarea {
 
     // Every item so far, in order, and the files the service said it has not.
     const std::vector<Anotacion>& anotaciones() const { return anotaciones_; }
+    // The notes so far, handed over: the run's record takes them at its end, and a large school's
+    // are not kept twice.
+    std::vector<Anotacion> tomarAnotaciones() { return std::exchange(anotaciones_, {}); }
     const std::vector<std::string>& ausentes() const { return ausentes_; }
     // `ruta` as the record names it: relative to the historic, '/' between folders.
     std::string rutaRelativa(const std::filesystem::path& ruta) const;

@@ -58,6 +58,33 @@ TEST(RegistroDescarga, ARecordOfAnotherFormatOrNoneAtAllIsRefused) {
     EXPECT_EQ(conOtrasLineas->usuario, "ana");
 }
 
+TEST(RegistroDescarga, TheStudentsAreReadFromTheFileAsFromItsWholeText) {
+    // Enough students that their lines cross the blocks the file is read in, and a last line
+    // without its end of line.
+    RegistroDescarga r;
+    for (int i = 0; i < 4000; ++i)
+        r.alumnos.push_back(
+            {std::to_string(1000 + i), std::to_string(1000 + i), "Alumno n\xC3\xBAmero " + std::to_string(i)});
+    for (int i = 0; i < 2000; ++i) r.manifiesto[std::to_string(i) + ".html"] = {std::string(64, 'c'), 10, 20};
+    const std::string texto = serializarRegistro(r);
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    const auto comparar = [&](const std::string& guardado) {
+        pruebas::escribir(rutaRegistro(h), guardado);
+        const auto delArchivo = alumnosDelRegistroDe(h), delTexto = alumnosDelRegistro(guardado);
+        ASSERT_EQ(delArchivo.size(), delTexto.size());
+        for (std::size_t i = 0; i < delTexto.size(); ++i) {
+            EXPECT_EQ(delArchivo[i].archivo, delTexto[i].archivo);
+            EXPECT_EQ(delArchivo[i].nombre, delTexto[i].nombre);
+        }
+    };
+    comparar(texto);
+    EXPECT_EQ(alumnosDelRegistroDe(h).size(), 4000u);
+    comparar("formato=1\nalumno=1\t1\tAna\nalumno=2\t2\tLuis");
+    EXPECT_EQ(alumnosDelRegistroDe(h).back().nombre, "Luis");
+    EXPECT_TRUE(alumnosDelRegistroDe(t.ruta() / "sin-registro").empty());
+}
+
 TEST(RegistroDescarga, TheManifestHoldsEveryFileButTheProgramsOwnAndARepairKeepsWhatItDidNotWrite) {
     pruebas::DirectorioTemporal t;
     const fs::path h = t.ruta() / "57-2026";

@@ -83,7 +83,7 @@ class EntregaEscritorio final : public Entrega {
     }
     void entregar(PaginaCola pagina) override {
         if (fallida_) return;
-        if (auto lanzado = escritorio_.imprimir(pagina.pagina.string()); !lanzado) {
+        if (auto lanzado = escritorio_.imprimir(utf8DeRuta(pagina.pagina)); !lanzado) {
             fallida_ = true;
             seguimiento_.mensaje(lanzado.error().motivo);
         }

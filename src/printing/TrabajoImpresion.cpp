@@ -308,9 +308,11 @@ std::string direccionArchivo(const fs::path& pagina) {
     fs::path absoluta = fs::absolute(pagina, ec);
     if (ec) absoluta = pagina;
     // "C:/..." on Windows, which a file address writes "file:///C:/...".
-    std::string ruta = generica(absoluta);
-    if (!ruta.starts_with('/')) ruta.insert(0, "/");
-    return std::string("file://").append(porciento(ruta));
+    const std::string ruta = generica(absoluta);
+    std::string direccion = "file://";
+    if (!ruta.starts_with('/')) direccion += '/';
+    direccion += porciento(ruta);
+    return direccion;
 }
 
 std::optional<std::string> direccionPagina(const fs::path& raiz, const fs::path& pagina) {

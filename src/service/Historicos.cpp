@@ -3,6 +3,7 @@
 #include "platform/Archivos.h"
 #include "platform/Cerrojo.h"
 #include "platform/Escritorio.h"
+#include "platform/Rutas.h"
 
 namespace orvendal {
 
@@ -22,9 +23,9 @@ Resultado<std::vector<std::filesystem::path>> listarHistoricos(const std::filesy
 }
 
 Resultado<> verHistorico(Escritorio& escritorio, const std::filesystem::path& historico) {
-    const std::string inicio = historico.string() + "/index.html";
+    const std::string inicio = utf8DeRuta(historico) + "/index.html";
     // Said plainly here: the program that opens pages would only say it in English, if at all.
-    if (auto hay = archivos::existe(inicio); hay && !hay.valor())
+    if (auto hay = archivos::existe(rutaDesdeUtf8(inicio)); hay && !hay.valor())
         return Fallo{inicio,
                      "el hist\u00f3rico no tiene p\u00e1gina de inicio (" + inicio + "); desc\u00e1rguelo de nuevo"};
     return escritorio.abrir(inicio);

@@ -1,7 +1,6 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
 #include <io.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdlib>

@@ -6,10 +6,10 @@
 #include <io.h>
 #include <windows.h>
 // After windows.h.
+#include <fcntl.h>
 #include <psapi.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -67,7 +67,8 @@ HANDLE manejador(pid_t pid) {
 // A temporary file that goes when closed, open for the child to inherit.
 HANDLE temporalHeredable() {
     wchar_t carpeta[MAX_PATH + 1], nombre[MAX_PATH + 1];
-    if (!::GetTempPathW(MAX_PATH, carpeta) || !::GetTempFileNameW(carpeta, L"orv", 0, nombre)) return INVALID_HANDLE_VALUE;
+    if (!::GetTempPathW(MAX_PATH, carpeta) || !::GetTempFileNameW(carpeta, L"orv", 0, nombre))
+        return INVALID_HANDLE_VALUE;
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     return ::CreateFileW(nombre, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -162,7 +163,8 @@ Proceso::Proceso(Arranque arranque) {
             return;
         }
     } else {
-        entrada = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr);
+        entrada =
+            ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr);
         entradaGuardada = comoDescriptor(entrada);
     }
     Descriptor salidaArchivo, erroresArchivo;

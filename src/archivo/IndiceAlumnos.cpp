@@ -9,6 +9,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/Cerrojo.h"
 #include "platform/Procesos.h"
+#include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "service/CarpetaHistorico.h"
 #include "service/Historicos.h"
@@ -43,7 +44,7 @@ std::string huellaHistorico(const fs::path& historico) {
     auto agregar = [&](const fs::path& ruta) {
         const auto datos = archivos::datosArchivo(ruta);
         if (!datos) return;
-        huella.append(ruta.lexically_relative(historico).generic_string()).append(":");
+        huella.append(utf8Generico(ruta.lexically_relative(historico))).append(":");
         huella.append(std::to_string(datos->modificado / 1'000'000'000))
             .append(".")
             .append(std::to_string(datos->modificado % 1'000'000'000));
@@ -82,7 +83,7 @@ std::string estadoArchivo(const fs::path& ruta) {
            std::to_string(datos->modificado % 1'000'000'000);
 }
 
-FalloBD danada(const fs::path& ruta, std::string motivo) { return {Fallo{ruta.string(), std::move(motivo)}, true}; }
+FalloBD danada(const fs::path& ruta, std::string motivo) { return {Fallo{utf8DeRuta(ruta), std::move(motivo)}, true}; }
 
 // Opens the index, making its tables when it is new. One of another format counts as damaged,
 // and so does, when `revisar`, one that does not pass SQLite's check since it last changed (a
@@ -200,7 +201,7 @@ ResultadoBD<> ponerAlDia(BaseDatos& base, const fs::path& raiz) {
         }
     }
     for (const auto& h : lista.valor()) {
-        const std::string carpeta = h.filename().string();
+        const std::string carpeta = utf8DeRuta(h.filename());
         auto it = indexados.find(carpeta);
         if (it == indexados.end() || it->second.second != huellaHistorico(h))
             if (auto r = escribirHistorico(base, h); !r) return r;
@@ -251,7 +252,7 @@ Resultado<int> construirNuevo(const fs::path& raiz) {
     fs::rename(nuevo, ruta, ec);
     if (ec) {
         quitarIndice(nuevo);
-        return Fallo{ruta.string(), ec.message()};
+        return Fallo{utf8DeRuta(ruta), ec.message()};
     }
     fs::remove(rutaRevisado(ruta), ec);
     return alumnos;
@@ -335,12 +336,12 @@ Resultado<Busqueda> buscarAlumnos(const fs::path& raiz, std::string_view texto, 
                 b.recortada = true;
                 break;
             }
-            Hallazgo h{s->texto(1), s->texto(2), s->texto(3), s->texto(4), raiz / s->texto(0), {}};
+            Hallazgo h{s->texto(1), s->texto(2), s->texto(3), s->texto(4), raiz / rutaDesdeUtf8(s->texto(0)), {}};
             const std::string todas = s->texto(5);
             std::string_view rutas = todas;
             while (!rutas.empty()) {
                 auto salto = rutas.find('\n');
-                h.documentos.push_back(raiz / std::string(rutas.substr(0, salto)));
+                h.documentos.push_back(raiz / rutaDesdeUtf8(rutas.substr(0, salto)));
                 if (salto == std::string_view::npos) break;
                 rutas.remove_prefix(salto + 1);
             }

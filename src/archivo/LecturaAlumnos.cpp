@@ -9,6 +9,7 @@
 #include "archivo/RegistroDescarga.h"
 #include "platform/Archivos.h"
 #include "platform/Html.h"
+#include "platform/Rutas.h"
 #include "service/CarpetaHistorico.h"
 
 namespace orvendal {
@@ -131,7 +132,7 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
     for (std::size_t i = 0; i < paginasSalon.size(); ++i) {
         const fs::path& p = paginasSalon[i];
         if (!leidas[i].leida) continue;
-        const std::string relativa = p.lexically_relative(historico).generic_string();
+        const std::string relativa = utf8Generico(p.lexically_relative(historico));
         std::string nombreSalon = salones.contains(relativa) ? salones[relativa] : leidas[i].titulo;
         if (nombreSalon.empty()) nombreSalon = p.stem().string();
         for (const auto& e : leidas[i].enlaces) {

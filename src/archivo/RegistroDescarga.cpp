@@ -7,6 +7,7 @@
 #include "platform/Cerrojo.h"
 #include "platform/Reloj.h"
 #include "platform/Resumen.h"
+#include "platform/Rutas.h"
 
 namespace orvendal {
 namespace {
@@ -223,7 +224,7 @@ Resultado<> recorrerHistorico(const fs::path& historico,
                               const std::function<void(const std::string&, const fs::path&)>& cadaUno) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(historico, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string relativa = it->path().lexically_relative(historico).generic_string();
+        const std::string relativa = utf8Generico(it->path().lexically_relative(historico));
         std::error_code ec2;
         if (esPropio(relativa)) {
             if (it->is_directory(ec2)) it.disable_recursion_pending();

@@ -3,6 +3,7 @@
 #include "archivo/Verificacion.h"
 #include "arranque/Opciones.h"
 #include "cli/SesionCli.h"
+#include "platform/Rutas.h"
 #include "service/Historicos.h"
 
 namespace orvendal {
@@ -37,10 +38,11 @@ void grupo(const Flujo& out, const char* titulo, const std::vector<std::string>&
 
 fs::path historicoNombrado(const fs::path& raiz, const std::string& dado) {
     std::error_code ec;
-    if (dado.find('/') != std::string::npos) return dado;
+    const fs::path ruta = rutaDesdeUtf8(dado);
+    if (dado.find_first_of(kSeparadores) != std::string::npos) return ruta;
     // A bare name is the archive's, unless only a file or folder here has it (a zip beside the user).
-    if (!fs::exists(raiz / dado, ec) && fs::exists(dado, ec)) return dado;
-    return raiz / dado;
+    if (!fs::exists(raiz / ruta, ec) && fs::exists(ruta, ec)) return ruta;
+    return raiz / ruta;
 }
 
 void escribirVerificacion(const Verificacion& v, const Flujo& out) {

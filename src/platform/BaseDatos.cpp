@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/Rutas.h"
+
 namespace orvendal::bd {
 
 FalloBD falloDe(sqlite3* bd, int codigo, const std::string& que) {
@@ -61,9 +63,9 @@ void BaseDatos::Cerrar::operator()(sqlite3* b) const { sqlite3_close_v2(b); }
 
 ResultadoBD<BaseDatos> BaseDatos::abrir(const std::filesystem::path& ruta, int esperaMs) {
     sqlite3* bd = nullptr;
-    const int r = sqlite3_open_v2(ruta.c_str(), &bd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int r = sqlite3_open_v2(utf8DeRuta(ruta).c_str(), &bd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     BaseDatos base(bd, ruta);
-    if (r != SQLITE_OK) return falloDe(bd, r, ruta.string());
+    if (r != SQLITE_OK) return falloDe(bd, r, utf8DeRuta(ruta));
     sqlite3_busy_timeout(bd, esperaMs);
     sqlite3_extended_result_codes(bd, 1);
     return base;
@@ -71,7 +73,7 @@ ResultadoBD<BaseDatos> BaseDatos::abrir(const std::filesystem::path& ruta, int e
 
 ResultadoBD<> BaseDatos::ejecutar(const char* sql) {
     const int r = sqlite3_exec(bd_.get(), sql, nullptr, nullptr, nullptr);
-    if (r != SQLITE_OK) return falloDe(bd_.get(), r, ruta_.string());
+    if (r != SQLITE_OK) return falloDe(bd_.get(), r, utf8DeRuta(ruta_));
     return {};
 }
 
@@ -80,7 +82,7 @@ ResultadoBD<Sentencia> BaseDatos::preparar(std::string_view sql) {
     const int r = sqlite3_prepare_v2(bd_.get(), sql.data(), static_cast<int>(sql.size()), &s, nullptr);
     if (r != SQLITE_OK) {
         sqlite3_finalize(s);
-        return falloDe(bd_.get(), r, ruta_.string());
+        return falloDe(bd_.get(), r, utf8DeRuta(ruta_));
     }
     return Sentencia(bd_.get(), s);
 }

@@ -43,7 +43,9 @@ class EscritorioProgramas final : public Escritorio {
 };
 
 // The headless browser the print jobs use: ORVENDAL_NAVEGADOR, else chromium-headless-shell or
-// chromium on PATH.
+// chromium on PATH; on Windows Edge, Chrome or Chromium where they install themselves, or on PATH.
 std::optional<std::string> buscarNavegador();
+// Those browsers, as a message names them.
+extern const char* const kNavegadoresBuscados;
 
 }  // namespace orvendal

@@ -6,6 +6,11 @@ std::filesystem::path rutaDesdeUtf8(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+std::string utf8Generico(const std::filesystem::path& ruta) {
+    const std::u8string texto = ruta.generic_u8string();
+    return std::string(texto.begin(), texto.end());
+}
+
 std::string utf8DeRuta(const std::filesystem::path& ruta) {
     const std::u8string texto = ruta.u8string();
     return std::string(texto.begin(), texto.end());

@@ -10,6 +10,14 @@ namespace orvendal {
 // read back with .string()) goes through the system's narrow code page on Windows, which turns
 // "ESPAÑOL" into mojibake; these never do.
 std::filesystem::path rutaDesdeUtf8(std::string_view utf8);
+// What separates a path's parts in text a person gives: "/", and on Windows "\\" too.
+#if defined(_WIN32)
+inline constexpr const char* kSeparadores = "/\\";
+#else
+inline constexpr const char* kSeparadores = "/";
+#endif
 std::string utf8DeRuta(const std::filesystem::path& ruta);
+// The same with forward slashes on every system, as records and addresses write a relative path.
+std::string utf8Generico(const std::filesystem::path& ruta);
 
 }  // namespace orvendal

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Archivos.h"
+#include "platform/Rutas.h"
 #include "platform/Url.h"
 
 namespace orvendal {
@@ -229,11 +230,11 @@ Resultado<std::vector<Certificado>> leerCertificados(const std::filesystem::path
         // OpenSSL's queue of errors is read by libcurl after a handshake: nothing of this stays there.
         ERR_clear_error();
         std::string motivo = "no se pueden usar los certificados de ";
-        motivo.append(ruta.string()).append(": ").append(por);
-        return Fallo{ruta.string(), motivo};
+        motivo.append(utf8DeRuta(ruta)).append(": ").append(por);
+        return Fallo{utf8DeRuta(ruta), motivo};
     };
     errno = 0;
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(ruta.c_str(), "r"), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(utf8DeRuta(ruta).c_str(), "r"), BIO_free);
     if (!bio) return falla(errno ? std::strerror(errno) : "no se pueden leer");
     std::vector<Certificado> certificados;
     while (X509* x = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) certificados.emplace_back(x);
@@ -515,7 +516,7 @@ Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::f
                                       const Espera& espera, const Exigencias& exigencias) {
     archivos::ArchivoTemporal temporal(ruta);
     auto noSeEscribe = [&](const Fallo& f) {
-        return Fallo{direccion, "no se puede escribir " + ruta.string() + ": " + f.motivo};
+        return Fallo{direccion, "no se puede escribir " + utf8DeRuta(ruta) + ": " + f.motivo};
     };
     if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(abierto.error());
     Recepcion r{tiempos_, true, exigencias.maximoCuerpo, nullptr, &temporal};

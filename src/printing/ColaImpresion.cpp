@@ -137,7 +137,9 @@ Resultado<> ColaImpresion::revisar() {
     // Where the system prints the pages themselves, nothing is rendered to print.
     const bool sinRender = opciones_.modo == ModoCola::impresora && sistema_.imprimePaginas();
     if (!sinRender && !buscarNavegador())
-        return falta("chromium", "No se encontro el navegador para imprimir (chromium-headless-shell o chromium)");
+        return falta(
+            "chromium",
+            std::string("No se encontro el navegador para imprimir (").append(kNavegadoresBuscados).append(")"));
     if (!sinRender && !buscarPrograma(opciones_.programaTrabajo))
         return falta(opciones_.programaTrabajo, "No se encontro " + opciones_.programaTrabajo);
     papelElegido_ = opciones_.papel.has_value();

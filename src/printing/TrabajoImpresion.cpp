@@ -290,12 +290,6 @@ class Navegador {
     fs::path raiz_, raizReal_;
 };
 
-// A path in UTF-8 with forward slashes, as addresses write it.
-std::string generica(const fs::path& ruta) {
-    const std::u8string texto = ruta.generic_u8string();
-    return std::string(texto.begin(), texto.end());
-}
-
 Resultado<> sinPdf(const fs::path& pagina, const std::string& motivo) {
     return Fallo{utf8DeRuta(pagina),
                  std::string("no se pudo llevar a PDF ").append(utf8DeRuta(pagina)).append(": ").append(motivo)};
@@ -308,7 +302,7 @@ std::string direccionArchivo(const fs::path& pagina) {
     fs::path absoluta = fs::absolute(pagina, ec);
     if (ec) absoluta = pagina;
     // "C:/..." on Windows, which a file address writes "file:///C:/...".
-    const std::string ruta = generica(absoluta);
+    const std::string ruta = utf8Generico(absoluta);
     std::string direccion = "file://";
     if (!ruta.starts_with('/')) direccion += '/';
     direccion += porciento(ruta);
@@ -320,7 +314,7 @@ std::optional<std::string> direccionPagina(const fs::path& raiz, const fs::path&
     const fs::path relativa =
         fs::absolute(pagina, ec).lexically_normal().lexically_relative(fs::absolute(raiz, ec).lexically_normal());
     if (ec || relativa.empty() || *relativa.begin() == ".." || relativa.is_absolute()) return std::nullopt;
-    return std::string(kOrigenPaginas).append("/").append(porciento(generica(relativa)));
+    return std::string(kOrigenPaginas).append("/").append(porciento(utf8Generico(relativa)));
 }
 
 std::optional<fs::path> archivoPedido(const fs::path& raiz, std::string_view url) {
@@ -359,7 +353,8 @@ Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const Opc
     if (!existe) return sinPdf(pagina, existe.error().motivo);
     if (!existe.valor()) return sinPdf(pagina, "no existe la pagina");
     auto programa = buscarNavegador();
-    if (!programa) return sinPdf(pagina, "no se encontro el navegador (chromium-headless-shell o chromium)");
+    if (!programa)
+        return sinPdf(pagina, std::string("no se encontro el navegador (").append(kNavegadoresBuscados).append(")"));
     fs::path raiz = opciones.raiz;
     if (raiz.empty()) {
         std::error_code ec;

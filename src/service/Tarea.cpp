@@ -1,6 +1,7 @@
 #include "service/Tarea.h"
 
 #include "platform/Archivos.h"
+#include "platform/Rutas.h"
 #include "service/CarpetaHistorico.h"
 #include "service/Seguimiento.h"
 
@@ -35,7 +36,7 @@ void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& 
 void Tarea::anotarAusente(const std::filesystem::path& ruta) { ausentes_.push_back(rutaRelativa(ruta)); }
 
 std::string Tarea::rutaRelativa(const std::filesystem::path& ruta) const {
-    return ruta.lexically_relative(carpetaHistorico()).generic_string();
+    return utf8Generico(ruta.lexically_relative(carpetaHistorico()));
 }
 
 bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {

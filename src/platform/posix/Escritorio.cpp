@@ -16,6 +16,7 @@ Fallo faltaParaImprimir(std::string programa, const std::string& texto) {
 }  // namespace
 
 const char* const kComandoAbrirPredeterminado = "xdg-open";
+const char* const kNavegadoresBuscados = "chromium-headless-shell o chromium";
 
 std::optional<std::string> buscarNavegador() {
     if (const char* n = std::getenv("ORVENDAL_NAVEGADOR"); n && *n) return buscarPrograma(n);
@@ -40,8 +41,9 @@ Resultado<> EscritorioProgramas::revisarImpresion() {
         return {};
     }
     if (!buscarNavegador())
-        return faltaParaImprimir("chromium",
-                                 "No se encontro el navegador para imprimir (chromium-headless-shell o chromium)");
+        return faltaParaImprimir(
+            "chromium",
+            std::string("No se encontro el navegador para imprimir (").append(kNavegadoresBuscados).append(")"));
     if (!buscarPrograma(imprimir_[0])) return faltaParaImprimir(imprimir_[0], "No se encontro " + imprimir_[0]);
     return {};
 }

@@ -61,6 +61,7 @@ bool hayQuienImprima() {
 }  // namespace
 
 const char* const kComandoAbrirPredeterminado = "";
+const char* const kNavegadoresBuscados = "Microsoft Edge, Chrome o Chromium";
 
 std::optional<std::string> buscarNavegador() {
     if (auto n = variable(L"ORVENDAL_NAVEGADOR"); n && !n->empty()) return buscarPrograma(*n);

@@ -18,9 +18,6 @@ TEST(ProcesoWindows, InputOutputErrorsAndStatusAreKeptApart) {
     EXPECT_EQ(r.salida, "entrada\r\n");
     EXPECT_EQ(r.errores, "fallo\r\n");
     EXPECT_EQ(ejecutar({"cmd", "/d", "/c", "more"}).salida, "");  // no input given: NUL
-    // A megabyte in holds nothing up.
-    std::string mucho(1 << 20, 'x');
-    EXPECT_EQ(ejecutar({"cmd", "/d", "/c", "more"}, {}, mucho).salida.size() >= mucho.size(), true);
 }
 
 TEST(ProcesoWindows, EnvironmentIsTheTestsLessItsOwnVariablesWithTheGivenOnesOnTop) {

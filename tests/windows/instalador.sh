@@ -16,7 +16,12 @@ fallar() {
 [ -f "$setup" ] || fallar "falta $setup: scripts/windows.sh lo hace"
 ORVENDAL_WINEPREFIX="$(mktemp -d)/wine"
 export ORVENDAL_WINEPREFIX
-trap 'WINEPREFIX="$ORVENDAL_WINEPREFIX" wineserver -k 2>/dev/null; rm -rf "$(dirname "$ORVENDAL_WINEPREFIX")"' EXIT
+limpiar() {
+  WINEPREFIX="$ORVENDAL_WINEPREFIX" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$ORVENDAL_WINEPREFIX" wineserver -w 2>/dev/null || true
+  rm -rf "$(dirname "$ORVENDAL_WINEPREFIX")" || true
+}
+trap limpiar EXIT
 wine=(scripts/windows/wine.sh -)
 
 "${wine[@]}" "$setup" /S || fallar "la instalación silenciosa falló"

@@ -41,7 +41,7 @@ tests/windows/descarga.sh - "$destino/orvendal-cli.exe"
 # As Windows' "Apps" runs it: the uninstaller copies itself away and goes on from there, so the
 # wine prefix's processes are waited for.
 "${wine[@]}" "$destino/Desinstalar.exe" /S || fallar "la desinstalación falló"
-WINEPREFIX="$ORVENDAL_WINEPREFIX" wineserver -w
+WINEPREFIX="$ORVENDAL_WINEPREFIX" wineserver -w || true
 [ ! -e "$destino" ] || { find "$destino" >&2; fallar "la desinstalación dejó archivos"; }
 [ ! -e "$(dirname "$menu")" ] || fallar "la desinstalación dejó la entrada del menú Inicio"
 echo "instalador: instalado en silencio, usado y desinstalado"

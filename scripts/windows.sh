@@ -11,7 +11,14 @@ scripts/dependencias.sh g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils dpk
   pkg-config perl tcl xz-utils ca-certificates googletest libcli11-dev nlohmann-json3-dev qt6-base-dev \
   qt6-base-dev-tools
 prefijo="$(scripts/windows/bibliotecas.sh)"
-cmake --preset windows -DORVENDAL_WINDOWS_PREFIX="$prefijo" >/dev/null
+# Another prefix (new library versions) leaves the cache's found paths stale: configure afresh.
+fresco=()
+cache=build-windows/CMakeCache.txt
+if [ -f "$cache" ] && ! grep -qxF "ORVENDAL_WINDOWS_PREFIX:UNINITIALIZED=$prefijo" "$cache" &&
+  ! grep -qxF "ORVENDAL_WINDOWS_PREFIX:PATH=$prefijo" "$cache"; then
+  fresco=(--fresh)
+fi
+cmake --preset windows "${fresco[@]}" -DORVENDAL_WINDOWS_PREFIX="$prefijo" >/dev/null
 cmake --build --preset windows -j"${ORVENDAL_WINDOWS_JOBS:-$(nproc)}"
 cmake --build --preset windows --target instalador
 [ "${1:-}" = --pruebas ] || exit 0

@@ -36,6 +36,8 @@ std::optional<std::size_t> anchoTerminal(int fd);
 // One line typed on the terminal at standard input, not shown as it is typed, without its line
 // break; nothing at the end of input.
 std::optional<std::string> leerSinEco();
+// A line of standard input without its end of line; nothing at its end.
+std::optional<std::string> leerLinea();
 // The value of an environment variable, which is then removed and its bytes wiped where they
 // stood; nothing when it is not set.
 std::optional<std::string> tomarVariable(const char* nombre);

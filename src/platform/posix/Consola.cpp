@@ -9,17 +9,6 @@
 #include <iostream>
 
 namespace orvendal::consola {
-namespace {
-
-std::optional<std::string> leerLinea() {
-    std::string linea;
-    if (!std::getline(std::cin, linea) && linea.empty()) return std::nullopt;
-    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-    return linea;
-}
-
-}  // namespace
-
 Argumentos prepararProceso(int argc, char** argv) { return Argumentos(std::vector<std::string>(argv, argv + argc)); }
 
 bool esTerminal(int fd) { return ::isatty(fd) == 1; }

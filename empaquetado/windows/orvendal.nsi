@@ -2,7 +2,8 @@
 ; Files, a Start-menu entry with the icon, and an uninstaller listed in Windows' "Apps".
 ; scripts/windows/instalador.sh defines VERSION, ORIGEN (the staged files), ICONO, SALIDA and the
 ; two generated lists of what to install and remove.
-Unicode true
+; A 64-bit installer for 64-bit programs; it also runs under a wine without 32-bit support.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
@@ -23,6 +24,7 @@ VIAddVersionKey /LANG=0 "ProductName" "${NOMBRE}"
 VIAddVersionKey /LANG=0 "FileDescription" "${NOMBRE} ${VERSION}"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "The Historicos Orvendal developers"
 
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\Spanish.nlf"
 

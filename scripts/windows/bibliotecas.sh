@@ -162,6 +162,9 @@ echo "  sqlite3: $((SECONDS - inicio)) s" >&2
     --prefix="$prefijo" --libdir=lib >"$trabajo/openssl.log" 2>&1
   make -j"$jobs" build_sw >>"$trabajo/openssl.log" 2>&1
   make install_sw >>"$trabajo/openssl.log" 2>&1
+  # Its configuration, which "openssl req" needs; wine.sh points OPENSSL_CONF at it.
+  mkdir -p "$prefijo/ssl"
+  cp apps/openssl.cnf "$prefijo/ssl/"
 ) || {
   tail -20 "$trabajo/openssl.log" >&2
   exit 1

@@ -28,11 +28,11 @@ mkdir -p "$listas"
 : >"$listas/quitar.nsh"
 (cd "$etapa" && find . -type f | sed 's|^\./||' | sort) | while read -r f; do
   w="${f//\//\\}"
-  d="$(dirname "$w")"
+  d="$(dirname "$f")"
   if [ "$d" = . ]; then
     echo "SetOutPath \"\$INSTDIR\"" >>"$listas/instalar.nsh"
   else
-    echo "SetOutPath \"\$INSTDIR\\$d\"" >>"$listas/instalar.nsh"
+    echo "SetOutPath \"\$INSTDIR\\${d//\//\\}\"" >>"$listas/instalar.nsh"
   fi
   echo "File \"$etapa/$f\"" >>"$listas/instalar.nsh"
   echo "Delete \"\$INSTDIR\\$w\"" >>"$listas/quitar.nsh"

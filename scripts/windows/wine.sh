@@ -16,6 +16,8 @@ if [ "$prefijo" = - ]; then
   unset WINEPATH
 else
   export WINEPATH="Z:${prefijo//\//\\}\\bin"
+  # The tests' openssl.exe: its built-in configuration path is a Linux one.
+  export OPENSSL_CONF="Z:${prefijo//\//\\}\\ssl\\openssl.cnf"
 fi
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"

@@ -48,8 +48,22 @@ windows=$(descargar "Z:${trabajo//\//\\}\\windows" scripts/windows/wine.sh "$pre
 # The Windows program names the folder with its own path; the same folder seen from Linux:
 relativo="${linux#"$trabajo/linux/"}"
 echo "descarga: Windows dijo «$windows»"
-if ! diff -r "$trabajo/linux" "$trabajo/windows" >"$trabajo/diferencias"; then
+# The historic byte for byte; of the program's own bookkeeping (.orvendal/), the download record
+# and the runs' log less the times they hold (when it ran, each file's time), which two downloads
+# never share. The student index is made from the historic and not compared.
+if ! diff -rq -x .orvendal "$trabajo/linux" "$trabajo/windows" >"$trabajo/diferencias"; then
   head -n 40 "$trabajo/diferencias" >&2
   fallar "el historico de Windows difiere del de Linux"
 fi
-echo "descarga: $(find "$trabajo/windows" -type f | wc -l) archivos iguales byte a byte ($relativo)"
+sinTiempos() { grep -v '^cuando=' "$1" | awk -F'\t' -v OFS='\t' '/^archivo=/ { $3 = "" } { print }'; }
+for f in registro.txt ejecuciones.txt; do
+  l="$linux/.orvendal/$f"
+  w="$trabajo/windows/$relativo/.orvendal/$f"
+  [ -f "$l" ] && [ -f "$w" ] || fallar "falta .orvendal/$f en una de las descargas"
+  if [ $f = ejecuciones.txt ]; then
+    diff <(cut -f2- "$l") <(cut -f2- "$w") >&2 || fallar ".orvendal/$f difiere más que en la hora"
+  else
+    diff <(sinTiempos "$l") <(sinTiempos "$w") >&2 || fallar ".orvendal/$f difiere más que en las horas"
+  fi
+done
+echo "descarga: $(find "$trabajo/windows" -type f -not -path '*/.orvendal/*' | wc -l) archivos iguales byte a byte ($relativo)"

@@ -16,7 +16,7 @@ fallar() {
 [ -f "$setup" ] || fallar "falta $setup: scripts/windows.sh lo hace"
 ORVENDAL_WINEPREFIX="$(mktemp -d)/wine"
 export ORVENDAL_WINEPREFIX
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$ORVENDAL_WINEPREFIX")"' EXIT
+trap 'WINEPREFIX="$ORVENDAL_WINEPREFIX" wineserver -k 2>/dev/null; rm -rf "$(dirname "$ORVENDAL_WINEPREFIX")"' EXIT
 wine=(scripts/windows/wine.sh -)
 
 "${wine[@]}" "$setup" /S || fallar "la instalación silenciosa falló"
@@ -24,8 +24,8 @@ destino="$ORVENDAL_WINEPREFIX/drive_c/Program Files/Historicos Orvendal"
 for f in orvendal.exe orvendal-cli.exe orvendal-imprimir.exe Desinstalar.exe platforms/qwindows.dll; do
   [ -f "$destino/$f" ] || fallar "no instaló $f"
 done
-[ -f "$ORVENDAL_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Historicos Orvendal/Historicos Orvendal.lnk" ] ||
-  fallar "no hay entrada en el menú Inicio"
+menu="$ORVENDAL_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Historicos Orvendal/Historicos Orvendal.lnk"
+[ -f "$menu" ] || fallar "no hay entrada en el menú Inicio"
 echo "instalador: instalados $(find "$destino" -type f | wc -l) archivos en Program Files"
 
 cli='C:\Program Files\Historicos Orvendal\orvendal-cli.exe'
@@ -33,7 +33,10 @@ dicho=$("${wine[@]}" "$cli" --version | tr -d '\r')
 [ "$dicho" = "orvendal-cli $version" ] || fallar "orvendal-cli.exe --version dice «$dicho»"
 tests/windows/descarga.sh - "$destino/orvendal-cli.exe"
 
-"${wine[@]}" "$destino/Desinstalar.exe" /S '_?=C:\Program Files\Historicos Orvendal' || fallar "la desinstalación falló"
-rm -f "$destino/Desinstalar.exe"  # run in place (_?=), it cannot remove itself
+# As Windows' "Apps" runs it: the uninstaller copies itself away and goes on from there, so the
+# wine prefix's processes are waited for.
+"${wine[@]}" "$destino/Desinstalar.exe" /S || fallar "la desinstalación falló"
+WINEPREFIX="$ORVENDAL_WINEPREFIX" wineserver -w
 [ ! -e "$destino" ] || { find "$destino" >&2; fallar "la desinstalación dejó archivos"; }
+[ ! -e "$(dirname "$menu")" ] || fallar "la desinstalación dejó la entrada del menú Inicio"
 echo "instalador: instalado en silencio, usado y desinstalado"

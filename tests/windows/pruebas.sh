@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 prefijo="$1"
 cmake --build --preset normal --target orvendal-cli orvendal-servicio-prueba >/dev/null
-ctest --preset windows -j"${ORVENDAL_WINDOWS_JOBS:-$(nproc)}"
+# What does not pass under wine yet is listed, with why, in tests/windows/pendientes.txt.
+pendientes=$(grep -v -e '^#' -e '^$' tests/windows/pendientes.txt | sed 's/\./\\./g' | paste -sd'|')
+ctest --preset windows -j"${ORVENDAL_WINDOWS_JOBS:-$(nproc)}" ${pendientes:+-E "^($pendientes)\$"}
+echo "pruebas: $(grep -cv -e '^#' -e '^$' tests/windows/pendientes.txt) tests left out under wine (tests/windows/pendientes.txt)"
 tests/windows/descarga.sh "$prefijo"
 tests/windows/instalador.sh "$prefijo"

@@ -13,6 +13,7 @@
 #include "app/Controles.h"
 #include "archivo/IndiceAlumnos.h"
 #include "archivo/Verificacion.h"
+#include "platform/Rutas.h"
 #include "service/CarpetaHistorico.h"
 
 namespace orvendal {
@@ -128,7 +129,7 @@ void PanelHistoricos::mostrarAnios(const ModeloVentana& v) {
     const QString elegido = anioBusqueda->currentIndex() > 0 ? anioBusqueda->currentText() : QString();
     QStringList anios;
     for (const auto& h : v.historicos) {
-        const std::string nombre = std::filesystem::path(h).filename().string();
+        const std::string nombre = utf8DeRuta(rutaDesdeUtf8(h).filename());
         const auto guion = nombre.rfind('-');
         if (guion == std::string::npos || guion + 1 == nombre.size()) continue;
         const QString anio = qtexto(nombre.substr(guion + 1));
@@ -154,10 +155,10 @@ void PanelHistoricos::mostrarBusqueda(const Busqueda& busqueda) {
             // By its folder too: a student's pages of every kind share one name.
             const auto relativa = d.lexically_relative(h.historico / carpeta::kArchivos);
             const std::string nombre =
-                relativa.empty() || *relativa.begin() == ".." ? d.filename().string() : relativa.generic_string();
+                relativa.empty() || *relativa.begin() == ".." ? utf8DeRuta(d.filename()) : utf8Generico(relativa);
             auto* item = new QTreeWidgetItem(resultadosBusqueda, alumno + QStringList{qtexto(nombre)});
-            item->setData(4, kRolRuta, qtexto(d.string()));
-            item->setToolTip(4, qtexto(d.string()));
+            item->setData(4, kRolRuta, qtexto(utf8DeRuta(d)));
+            item->setToolTip(4, qtexto(utf8DeRuta(d)));
         }
     }
     for (int c = 0; c < 4; ++c) resultadosBusqueda->resizeColumnToContents(c);

@@ -5,6 +5,7 @@
 
 #include "app/VentanaPrincipal.h"
 #include "arranque/ArchivoAjustes.h"
+#include "platform/Rutas.h"
 #include "platform/Url.h"
 
 namespace orvendal {
@@ -21,7 +22,7 @@ Resultado<std::string> preguntarServicio(const std::filesystem::path& archivo, c
         }
         if (auto guardado = arranque::guardarAjuste(archivo, "servicio", origen.valor()); !guardado)
             return Fallo{origen.valor(), std::string("no se pudo guardar en ")
-                                             .append(archivo.string())
+                                             .append(utf8DeRuta(archivo))
                                              .append(": ")
                                              .append(guardado.error().motivo)};
         return origen.valor();

@@ -30,6 +30,7 @@
 #include "archivo/Verificacion.h"
 #include "download/Descarga.h"
 #include "platform/Archivos.h"
+#include "platform/Rutas.h"
 #include "printing/ColaImpresion.h"
 #include "printing/LineaSalon.h"
 #include "printing/Lotes.h"
@@ -315,7 +316,8 @@ void VentanaPrincipal::elegirPanel(int k) {
 void VentanaPrincipal::listarHistoricos() {
     modelo_.mostrarHistoricos(orvendal::listarHistoricos(contexto_.ajustes.archivo));
     // From the record and the files' sizes and times: quick enough for every historic.
-    for (const auto& h : modelo_.historicos) modelo_.estadosHistoricos.push_back(estadoRapido(h).texto());
+    for (const auto& h : modelo_.historicos)
+        modelo_.estadosHistoricos.push_back(estadoRapido(rutaDesdeUtf8(h)).texto());
     ajustarReintentar();
 }
 
@@ -446,9 +448,9 @@ void VentanaPrincipal::colaTerminada(const ResumenCola& resumen) {
     }
     aviso.texto.append("\n\n\u00bfAbrir la carpeta de los PDF?");
     if (!preguntar(aviso)) return;
-    if (auto abierta = escritorio_->abrir(resumen.carpetaPdf.string()); !abierta)
+    if (auto abierta = escritorio_->abrir(utf8DeRuta(resumen.carpetaPdf)); !abierta)
         modelo_.advertir(std::string("No se pudo abrir la carpeta ")
-                             .append(resumen.carpetaPdf.string())
+                             .append(utf8DeRuta(resumen.carpetaPdf))
                              .append(": ")
                              .append(abierta.error().motivo));
 }

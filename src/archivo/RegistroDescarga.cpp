@@ -235,7 +235,7 @@ Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historic
     auto texto = archivos::leer(ruta);
     if (!texto) return texto.error();
     auto registro = leerRegistroTexto(texto.valor());
-    if (!registro) return Fallo{ruta.string(), registro.error().motivo};
+    if (!registro) return Fallo{utf8DeRuta(ruta), registro.error().motivo};
     return std::optional<RegistroDescarga>(std::move(registro).valor());
 }
 
@@ -309,7 +309,7 @@ Resultado<> recorrerHistorico(const fs::path& historico,
         }
         if (it->is_regular_file(ec2)) cadaUno(relativa, it->path());
     }
-    if (ec) return Fallo{historico.string(), ec.message()};
+    if (ec) return Fallo{utf8DeRuta(historico), ec.message()};
     return {};
 }
 

@@ -1,27 +1,21 @@
 #include "arranque/ArchivoAjustes.h"
 
-#include <cstdlib>
 #include <map>
 
 #include "arranque/Convenciones.h"
 #include "platform/Archivos.h"
+#include "platform/Carpetas.h"
+#include "platform/Rutas.h"
 
 namespace orvendal::arranque {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kRelativo = "orvendal/orvendal.conf";
-
 std::string_view sinBlancos(std::string_view s) {
     const auto inicio = s.find_first_not_of(" \t");
     if (inicio == std::string_view::npos) return {};
     return s.substr(inicio, s.find_last_not_of(" \t") - inicio + 1);
-}
-
-std::string variable(const char* nombre) {
-    const char* valor = std::getenv(nombre);
-    return valor ? valor : "";
 }
 
 // The option of a setting: the first long name without its dashes.
@@ -31,7 +25,7 @@ std::string claveDe(const CLI::Option& opcion) {
 }
 
 Fallo enLinea(const LineaAjuste& l, std::string motivo) {
-    return Fallo{l.archivo.string() + ":" + std::to_string(l.numero), std::move(motivo)};
+    return Fallo{utf8DeRuta(l.archivo).append(":").append(std::to_string(l.numero)), std::move(motivo)};
 }
 
 // Where a line for `clave` is, when the line is one.
@@ -44,29 +38,11 @@ bool esLineaDe(std::string_view linea, std::string_view clave) {
 
 }  // namespace
 
-fs::path archivoUsuario() {
-    fs::path base = variable("XDG_CONFIG_HOME");
-    // A relative value is to be ignored, as the base directory rules say.
-    if (base.empty() || base.is_relative()) {
-        const std::string casa = variable("HOME");
-        base = fs::path(casa.empty() ? "." : casa) / ".config";
-    }
-    return base / kRelativo;
-}
+fs::path archivoUsuario() { return carpetaAjustesUsuario() / "orvendal" / "orvendal.conf"; }
 
 std::vector<fs::path> archivosSistema() {
-    std::string lista = variable("XDG_CONFIG_DIRS");
-    if (lista.empty()) lista = "/etc/xdg";
     std::vector<fs::path> archivos;
-    std::string_view resto = lista;
-    for (;;) {
-        const auto dos = resto.find(':');
-        const fs::path carpeta = resto.substr(0, dos);
-        if (carpeta.is_absolute()) archivos.push_back(carpeta / kRelativo);
-        if (dos == std::string_view::npos) break;
-        resto.remove_prefix(dos + 1);
-    }
-    if (archivos.empty()) archivos.push_back(fs::path("/etc/xdg") / kRelativo);
+    for (const fs::path& carpeta : carpetasAjustesSistema()) archivos.push_back(carpeta / "orvendal" / "orvendal.conf");
     return archivos;
 }
 
@@ -82,7 +58,7 @@ Resultado<std::vector<LineaAjuste>> leerAjustes(const fs::path& archivo) {
     auto hay = archivos::existe(archivo);
     if (!hay || !hay.valor()) return std::vector<LineaAjuste>{};
     auto bytes = archivos::leer(archivo);
-    if (!bytes) return Fallo{archivo.string(), bytes.error().motivo};
+    if (!bytes) return Fallo{utf8DeRuta(archivo), bytes.error().motivo};
     std::string_view texto = bytes.valor();
     if (texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3);
     std::vector<LineaAjuste> lineas;

@@ -19,10 +19,11 @@ struct LineaAjuste {
     int numero = 0;
 };
 
-// $XDG_CONFIG_HOME/orvendal/orvendal.conf (by default ~/.config/orvendal/orvendal.conf).
+// $XDG_CONFIG_HOME/orvendal/orvendal.conf (by default ~/.config/orvendal/orvendal.conf); on
+// Windows %APPDATA%\orvendal\orvendal.conf.
 std::filesystem::path archivoUsuario();
 // orvendal/orvendal.conf in each folder of $XDG_CONFIG_DIRS (by default /etc/xdg), the first of
-// them the most important.
+// them the most important; on Windows the one %PROGRAMDATA%\orvendal\orvendal.conf.
 std::vector<std::filesystem::path> archivosSistema();
 // Every settings file in the order they are read, each over the ones before: the system's, the
 // user's last.

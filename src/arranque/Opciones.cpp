@@ -75,9 +75,14 @@ Resultado<Ajustes> OpcionesAjustes::resolver() const {
 std::string textoAjustes() {
     return "Ajustes:\n"
            "  Cada ajuste se da con su opci\u00f3n, con su variable (la que se indica junto a ella) o\n"
+#if defined(_WIN32)
+           "  en un archivo de ajustes: %PROGRAMDATA%\\orvendal\\orvendal.conf (para todos los\n"
+           "  usuarios) y %APPDATA%\\orvendal\\orvendal.conf. Cada l\u00ednea es \u00abclave = valor\u00bb con el\n"
+#else
            "  en un archivo de ajustes: /etc/xdg/orvendal/orvendal.conf (para todos los usuarios; o\n"
            "  en cada carpeta de $XDG_CONFIG_DIRS) y $XDG_CONFIG_HOME/orvendal/orvendal.conf (por\n"
            "  defecto ~/.config/orvendal/orvendal.conf). Cada l\u00ednea es \u00abclave = valor\u00bb con el\n"
+#endif
            "  nombre largo de la opci\u00f3n como clave (servicio = https://...); las l\u00edneas vac\u00edas y\n"
            "  las que empiezan con # no cuentan. Gana la opci\u00f3n, luego la variable, el archivo\n"
            "  del usuario y el del sistema. La contrase\u00f1a nunca va en un archivo.\n";
@@ -88,8 +93,8 @@ std::string mensajeSinServicio() {
         "No hay ning\u00fan servicio configurado.\n"
         "Ind\u00edquelo con --servicio https://..., con la variable ORVENDAL_SERVICIO o con la l\u00ednea\n"
         "\u00abservicio = https://...\u00bb en ";
-    texto.append(archivoUsuario().string()).append(" (para todos los usuarios, en ");
-    return texto.append(archivosSistema().front().string()).append(").");
+    texto.append(utf8DeRuta(archivoUsuario())).append(" (para todos los usuarios, en ");
+    return texto.append(utf8DeRuta(archivosSistema().front())).append(").");
 }
 
 }  // namespace orvendal::arranque

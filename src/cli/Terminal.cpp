@@ -13,7 +13,8 @@ namespace {
 Flujo flujo(std::ostream& destino, int descriptor) {
     const bool terminal = consola::esTerminal(descriptor);
     const char* tipo = std::getenv("TERM");
-    return {destino, terminal, terminal && !(tipo && std::string_view(tipo) == "dumb")};
+    return {destino, terminal,
+            terminal && consola::admiteEscapes(descriptor) && !(tipo && std::string_view(tipo) == "dumb")};
 }
 
 }  // namespace

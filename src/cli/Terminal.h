@@ -7,7 +7,8 @@
 namespace orvendal {
 
 // One of the CLI's output streams, whether a terminal shows it, and whether that terminal takes
-// the escape sequences that redraw a line (not when TERM=dumb).
+// the escape sequences that redraw a line (not when TERM=dumb, nor on a Windows console that
+// cannot process them).
 struct Flujo {
     std::ostream& flujo;
     bool terminal = false;

@@ -31,6 +31,10 @@ Argumentos prepararProceso(int argc, char** argv);
 
 // Whether a terminal (a console) shows the standard stream `fd` (0, 1 or 2).
 bool esTerminal(int fd);
+// Whether that terminal takes the escape sequences that redraw a line: every POSIX terminal (TERM
+// is the caller's); on Windows a console whose virtual-terminal processing is on, which
+// prepararProceso asks for and consoles older than Windows 10's refuse.
+bool admiteEscapes(int fd);
 // Its width in columns; nothing when it is no terminal or does not tell.
 std::optional<std::size_t> anchoTerminal(int fd);
 // One line typed on the terminal at standard input, not shown as it is typed, without its line

@@ -1,5 +1,6 @@
 #include "service/ModeloVentana.h"
 
+#include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "service/Salones.h"
 #include "service/Sesion.h"
@@ -77,7 +78,7 @@ void ModeloVentana::mostrarHistoricos(const std::vector<std::filesystem::path>& 
     historicos.clear();
     estadosHistoricos.clear();
     historicoElegido = -1;
-    for (const auto& c : carpetas) historicos.push_back(c.string());
+    for (const auto& c : carpetas) historicos.push_back(utf8DeRuta(c));
 }
 
 void ModeloVentana::mostrarHistoricos(const Resultado<std::vector<std::filesystem::path>>& listado) {
@@ -111,7 +112,7 @@ void ModeloVentana::elegirHistorico(int indice) {
 
 std::optional<std::filesystem::path> ModeloVentana::historicoParaVer() const {
     if (historicoElegido < 0 || historicoElegido >= static_cast<int>(historicos.size())) return std::nullopt;
-    return historicos[static_cast<std::size_t>(historicoElegido)];
+    return rutaDesdeUtf8(historicos[static_cast<std::size_t>(historicoElegido)]);
 }
 
 void ModeloVentana::anotarBusqueda(std::string_view texto, std::size_t hallados, bool recortada) {

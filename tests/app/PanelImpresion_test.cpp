@@ -40,10 +40,18 @@ struct Impresion : pruebas::Ventana {
     // The rendering job replaced by a script that writes a stand-in PDF; the browser check passes.
     void renderizarConGuion() {
         const fs::path trabajo = e.temporal.ruta() / "trabajo";
+#if defined(_WIN32)
+        ventana->trabajoImpresion = pruebas::guionCmd(trabajo, {">\"%~2\" echo %%PDF"}).string();
+#else
         pruebas::guion(trabajo, "printf '%%PDF' > \"$2\"\n");
         ventana->trabajoImpresion = trabajo.string();
+#endif
     }
+#if defined(_WIN32)
+    pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "C:\\windows\\system32\\cmd.exe"};
+#else
     pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "/bin/true"};
+#endif
 };
 
 constexpr int kPazYSalvos = 3;
@@ -53,10 +61,17 @@ TEST_F(Impresion, TheQueueHandsThePagesOnInClassOrderAfterThePanelIsBackAndTells
     // page of 1004 fails with a reason.
     const fs::path puerta = e.temporal.ruta() / "puerta";
     imprimirConComando("1004");
+#if defined(_WIN32)
+    const fs::path comando = e.temporal.ruta() / "imprimir.cmd";
+    const std::string cuerpo = pruebas::leer(comando);
+    pruebas::escribir(comando, "@echo off\r\n:espera\r\nif not exist \"" + puerta.string() + "\" goto espera\r\n" +
+                                   cuerpo.substr(cuerpo.find('\n') + 1));
+#else
     const fs::path comando = e.temporal.ruta() / "imprimir";
     const std::string cuerpo = pruebas::leer(comando);
     pruebas::escribir(comando, "#!/bin/sh\nwhile [ ! -e '" + puerta.string() + "' ]; do sleep 0.02; done\n" +
                                    cuerpo.substr(cuerpo.find('\n') + 1));
+#endif
     std::vector<QString> colaAlTerminar;
     ventana->mostrarMensaje = [&](const Aviso& a) {
         mensajes.push_back(a.texto);
@@ -82,7 +97,7 @@ TEST_F(Impresion, TheQueueHandsThePagesOnInClassOrderAfterThePanelIsBackAndTells
     EXPECT_EQ(entregadas, esperadas);
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
-    EXPECT_EQ(avisos[0].texto, "Entregadas 7 de 8 paginas a " + comando.string() + "\n1 fallaron; vea los detalles");
+    EXPECT_EQ(avisos[0].texto, "Entregadas 7 de 8 paginas a " + programaImprimir() + "\n1 fallaron; vea los detalles");
     EXPECT_EQ(avisos[0].detalles, fallida + ": la bandeja esta vacia\n");
     EXPECT_EQ(colaAlTerminar, std::vector<QString>{"Imprimiendo 8 de 8"});
 }
@@ -147,6 +162,10 @@ TEST_F(Impresion, APrintCommandReplacesThePrinterBox) {
 
 TEST_F(Impresion, SavingPdfOffersToOpenTheFolder) {
     pruebas::Variable sinSustituto("ORVENDAL_NAVEGADOR", "");  // the real browser and the real job
+#if defined(_WIN32)
+    // Edge is on every Windows 10 and 11; wine has no browser of that family.
+    if (!buscarNavegador()) GTEST_SKIP() << "no Chromium-family browser on this machine";
+#endif
     ASSERT_TRUE(buscarNavegador()) << "no chromium-headless-shell or chromium on PATH";
     ASSERT_TRUE(buscarPrograma("pdfunite")) << "pdfunite is missing (scripts/pruebas.sh installs poppler-utils)";
     preparar(kPazYSalvos, 0);
@@ -183,7 +202,13 @@ TEST_F(Impresion, ClosingCancelsTheQueueAndItsJobsEndKeepingTheStoredPages) {
     pruebas::adoptarHuerfanos();
     const fs::path pids = e.temporal.ruta() / "pids";
     imprimirConComando();
+#if defined(_WIN32)
+    auto eterno = pruebas::anotarCmd(pids, "%RANDOM%");
+    eterno.push_back("ping -n 600 127.0.0.1 >nul");
+    pruebas::guionCmd(e.temporal.ruta() / "imprimir", eterno);
+#else
     pruebas::guion(e.temporal.ruta() / "imprimir", "echo $$ >> '" + pids.string() + "'\nsleep 600 & wait\n");
+#endif
     preparar(kPazYSalvos, 0);
     clic("botonImprimir");
     ASSERT_TRUE(QTest::qWaitFor([&] { return lineas(pids).size() == 2; }, 60000));

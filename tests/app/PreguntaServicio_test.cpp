@@ -10,6 +10,7 @@
 
 #include "support/Entorno.h"
 #include "support/Proceso.h"
+#include "support/Variable.h"
 
 namespace orvendal {
 namespace {
@@ -72,18 +73,28 @@ TEST(PreguntaServicio, TheDialogGivesWhatWasTypedOrNothingWhenCancelled) {
     }
 }
 
+// A window that waits after all is ended by coreutils' timeout; on Windows by ctest's time limit.
+std::vector<std::string> conLimite(std::vector<std::string> argv) {
+#if !defined(_WIN32)
+    argv.insert(argv.begin(), {"timeout", "30"});
+#endif
+    return argv;
+}
+
 TEST(PreguntaServicio, WithNoOneToAskTheWindowSaysNoServiceIsConfiguredAndExitsTwo) {
     pruebas::DirectorioTemporal t;
     // The offscreen platform has no one to answer the dialog: the window must not wait for one.
-    auto r = pruebas::ejecutar({"timeout", "30", ORVENDAL_BIN "/orvendal"},
-                               {"QT_QPA_PLATFORM=offscreen", std::string("XDG_CONFIG_HOME=").append(t.ruta().string()),
-                                std::string("XDG_CONFIG_DIRS=").append((t.ruta() / "sistema").string())});
+    auto r = pruebas::ejecutar(
+        conLimite({ORVENDAL_BIN "/orvendal"}),
+        {"QT_QPA_PLATFORM=offscreen",
+         std::string(pruebas::kCarpetaAjustesUsuario).append("=").append(t.ruta().string()),
+         std::string(pruebas::kCarpetasAjustesSistema).append("=").append((t.ruta() / "sistema").string())});
     EXPECT_EQ(r.estado, 2) << r.errores;
     EXPECT_TRUE(r.errores.starts_with("No hay ning\u00fan servicio configurado.\n")) << r.errores;
     EXPECT_FALSE(fs::exists(t.ruta() / "orvendal"));
     // Bad usage exits 2 in the window too.
-    auto mal = pruebas::ejecutar({"timeout", "30", ORVENDAL_BIN "/orvendal", "--pausa-ms", "-1"},
-                                 {"QT_QPA_PLATFORM=offscreen"});
+    auto mal =
+        pruebas::ejecutar(conLimite({ORVENDAL_BIN "/orvendal", "--pausa-ms", "-1"}), {"QT_QPA_PLATFORM=offscreen"});
     EXPECT_EQ(mal.estado, 2);
     EXPECT_EQ(mal.errores,
               "--pausa-ms debe ser un n\u00famero entero entre 0 y 60000\nUse --help para m\u00e1s "

@@ -324,8 +324,7 @@ TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {
     const auto paginas = lineas(impresas());
     ASSERT_EQ(paginas.size(), 7u);  // the seven students of 102
     EXPECT_EQ(paginas[0], (e.historico() / "archivos" / "boletines" / "P3" / "1009.html").string());
-    EXPECT_EQ(mensajes,
-              std::vector<std::string>{"Entregadas 7 de 7 paginas a " + (e.temporal.ruta() / "imprimir").string()});
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Entregadas 7 de 7 paginas a " + programaImprimir()});
 
     // A typed text that matches no kind does nothing.
     mensajes.clear();

@@ -66,12 +66,44 @@ inline void guion(const fs::path& ruta, const std::string& cuerpo) {
     fs::permissions(ruta, fs::perms::owner_all);
 }
 
+#if defined(_WIN32)
+// Windows runs no scripts of /bin/sh: a batch file at `ruta`.cmd, its lines ended with "\r\n" as
+// cmd.exe reads them; the batch file's path comes back.
+inline fs::path guionCmd(const fs::path& ruta, const std::vector<std::string>& lineas) {
+    fs::path archivo = ruta;
+    archivo += ".cmd";
+    std::string texto = "@echo off\r\n";
+    for (const auto& l : lineas) texto.append(l).append("\r\n");
+    escribir(archivo, texto);
+    return archivo;
+}
+// The lines that append `texto` to `archivo` as one line. cmd.exe's ">>" is no atomic append, and
+// two commands run at once: a folder made beside it is the lock. "(call )" clears the error level,
+// which a mkdir that works leaves as it was.
+inline std::vector<std::string> anotarCmd(const fs::path& archivo, const std::string& texto) {
+    const std::string cerrojo = archivo.string() + ".cerrojo";
+    return {":cerrojo",
+            "(call )",
+            "mkdir \"" + cerrojo + "\" 2>nul",
+            "if errorlevel 1 goto cerrojo",
+            ">>\"" + archivo.string() + "\" echo " + texto,
+            "rmdir \"" + cerrojo + "\""};
+}
+// The command line the print command setting takes to run a batch file with the page after it.
+inline std::string comandoCmd(const fs::path& archivo) {
+    return std::string("C:\\windows\\system32\\cmd.exe /d /c ").append(archivo.string());
+}
+#endif
+
 // The lines of a file; none when it is not there.
 inline std::vector<std::string> lineas(const fs::path& archivo) {
     std::vector<std::string> l;
     if (!fs::exists(archivo)) return l;
     std::istringstream texto(leer(archivo));
-    for (std::string linea; std::getline(texto, linea);) l.push_back(linea);
+    for (std::string linea; std::getline(texto, linea);) {
+        if (linea.ends_with('\r')) linea.pop_back();  // cmd.exe's echo
+        l.push_back(linea);
+    }
     return l;
 }
 
@@ -98,14 +130,30 @@ struct Ventana : ::testing::Test {
     // path holds `falla` makes it fail.
     void imprimirConComando(const std::string& falla = "") {
         const fs::path comando = e.temporal.ruta() / "imprimir";
+#if defined(_WIN32)
+        const std::string marca = falla.empty() ? std::string("\\nunca\\") : falla;
+        std::vector<std::string> lineas = {
+            "set \"p=%~1\"", "if not \"%p:" + marca + "=%\"==\"%p%\" (>&2 echo la bandeja esta vacia& exit /b 1)"};
+        for (auto& l : anotarCmd(impresas(), "%~1")) lineas.push_back(std::move(l));
+        e.contexto.ajustes.comandoImprimir = comandoCmd(guionCmd(comando, lineas));
+#else
         guion(comando, "case \"$1\" in *" + (falla.empty() ? std::string("/nunca/") : falla) +
                            "*) echo 'la bandeja esta vacia' >&2; exit 1;; esac\n"
                            "printf '%s\\n' \"$1\" >> '" +
                            impresas().string() + "'\n");
         e.contexto.ajustes.comandoImprimir = comando.string();
+#endif
         crear();
     }
     fs::path impresas() const { return e.temporal.ruta() / "impresas"; }
+    // The program a summary names for that command: on Windows cmd.exe, which runs the batch file.
+    std::string programaImprimir() const {
+#if defined(_WIN32)
+        return "C:\\windows\\system32\\cmd.exe";
+#else
+        return (e.temporal.ruta() / "imprimir").string();
+#endif
+    }
     // The boxes (and questions) that told a print queue's end so far.
     int resumenes() const {
         int n = 0;

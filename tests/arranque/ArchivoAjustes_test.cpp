@@ -1,8 +1,10 @@
-// The settings files: where XDG puts them, and a setting kept beside the lines already there.
+// The settings files: where XDG (on Windows, the application data folders) puts them, and a
+// setting kept beside the lines already there.
 #include "arranque/ArchivoAjustes.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/Rutas.h"
 #include "support/Entorno.h"
 #include "support/Variable.h"
 
@@ -24,6 +26,25 @@ TEST(ArchivoAjustes, SavingASettingKeepsTheOtherLinesAndMakesTheFolders) {
     EXPECT_EQ(pruebas::leer(archivo), "# mío\npausa-ms = 5\nservicio = https://dos.example.org\npapel = a4\n");
 }
 
+#if defined(_WIN32)
+TEST(ArchivoAjustes, TheFilesAreInTheUsersAndTheMachinesApplicationDataAccentsAndAll) {
+    Variable usuario("APPDATA", "C:\\Users\\Mar\u00eda Pe\u00f1a\\AppData\\Roaming");
+    Variable sistema("PROGRAMDATA", "D:\\Datos del colegio");
+    EXPECT_EQ(utf8DeRuta(arranque::archivoUsuario()),
+              "C:\\Users\\Mar\u00eda Pe\u00f1a\\AppData\\Roaming\\orvendal\\orvendal.conf");
+    EXPECT_EQ(arranque::archivosAjustes(),
+              (std::vector<fs::path>{
+                  rutaDesdeUtf8("D:\\Datos del colegio\\orvendal\\orvendal.conf"),
+                  rutaDesdeUtf8("C:\\Users\\Mar\u00eda Pe\u00f1a\\AppData\\Roaming\\orvendal\\orvendal.conf")}));
+    // Unset or relative, they are the shell's known folders, which are absolute.
+    Variable sinUsuario("APPDATA", "relativa");
+    Variable sinSistema("PROGRAMDATA", "");
+    for (const fs::path& archivo : arranque::archivosAjustes()) {
+        EXPECT_TRUE(archivo.is_absolute()) << utf8DeRuta(archivo);
+        EXPECT_TRUE(utf8DeRuta(archivo).ends_with("\\orvendal\\orvendal.conf")) << utf8DeRuta(archivo);
+    }
+}
+#else
 TEST(ArchivoAjustes, TheFilesAreWhereXdgSaysAndTheirDefaults) {
     {
         Variable casa("HOME", "/casa/ana");
@@ -39,6 +60,7 @@ TEST(ArchivoAjustes, TheFilesAreWhereXdgSaysAndTheirDefaults) {
               (std::vector<fs::path>{"/b/orvendal/orvendal.conf", "/a/orvendal/orvendal.conf",
                                      "/conf/orvendal/orvendal.conf"}));
 }
+#endif
 
 }  // namespace
 }  // namespace orvendal

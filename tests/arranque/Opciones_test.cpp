@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "arranque/ArchivoAjustes.h"
+#include "platform/Rutas.h"
 #include "support/Entorno.h"
 #include "support/Variable.h"
 
@@ -14,13 +15,20 @@ namespace {
 using pruebas::DirectorioTemporal;
 using pruebas::Variable;
 
-// Settings files of a user and of the system in a temporary folder, as XDG names them.
+// Settings files of a user and of the system in a temporary folder, as XDG names them (on Windows
+// the one system folder is "sistema").
 struct Carpetas {
     DirectorioTemporal t;
-    Variable usuario{"XDG_CONFIG_HOME", (t.ruta() / "usuario").string()};
+    Variable usuario{pruebas::kCarpetaAjustesUsuario, (t.ruta() / "usuario").string()};
+#if defined(_WIN32)
+    Variable sistema{pruebas::kCarpetasAjustesSistema, (t.ruta() / "sistema").string()};
+#else
     Variable sistema{"XDG_CONFIG_DIRS", (t.ruta() / "sistema").string() + ":" + (t.ruta() / "otro").string()};
-    fs::path archivoUsuario() const { return t.ruta() / "usuario/orvendal/orvendal.conf"; }
-    fs::path archivoSistema(const char* cual = "sistema") const { return t.ruta() / cual / "orvendal/orvendal.conf"; }
+#endif
+    fs::path archivoUsuario() const { return t.ruta() / "usuario" / "orvendal" / "orvendal.conf"; }
+    fs::path archivoSistema(const char* cual = "sistema") const {
+        return t.ruta() / cual / "orvendal" / "orvendal.conf";
+    }
     void escribir(const fs::path& ruta, const std::string& texto) const {
         fs::create_directories(ruta.parent_path());
         pruebas::escribir(ruta, texto);
@@ -91,8 +99,14 @@ TEST(Ajustes, OptionOverVariableOverUserFileOverSystemFileOverDefault) {
 
 TEST(Ajustes, TheFirstSystemFolderWinsAndEverySettingWithAVariableIsAKey) {
     Carpetas carpetas;
+#if defined(_WIN32)
+    // One system folder: what the second one gives on POSIX is the system file's own here.
+    carpetas.escribir(carpetas.archivoSistema(),
+                      "papel = oficio\r\ncomando-abrir = abrir-esto\r\nimpresora = lejana\r\narchivo = /tmp/otro\r\n");
+#else
     carpetas.escribir(carpetas.archivoSistema("otro"), "papel = a4\nimpresora = lejana\narchivo = /tmp/otro\n");
     carpetas.escribir(carpetas.archivoSistema(), "papel = oficio\r\ncomando-abrir = abrir-esto\r\n");
+#endif
     carpetas.escribir(carpetas.archivoUsuario(), "\xEF\xBB\xBF  impresora\t=  cerca de aqui  \n");
     const Analisis a = analizar({});
     ASSERT_TRUE(a.archivos) << a.archivos.error().que << ": " << a.archivos.error().motivo;
@@ -125,7 +139,7 @@ TEST(Ajustes, AMalformedLineIsRefusedWithItsFileAndLine) {
             // The option's value wins, yet the line is still refused.
             const Analisis a = analizar({"--pausa-ms", "7", "--papel", "a4"});
             ASSERT_FALSE(a.archivos) << c.linea;
-            EXPECT_EQ(a.archivos.error().que, archivo.string() + ":2") << c.linea;
+            EXPECT_EQ(a.archivos.error().que, utf8DeRuta(archivo).append(":2")) << c.linea;
             EXPECT_TRUE(a.archivos.error().motivo.starts_with(c.motivo)) << a.archivos.error().motivo;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "support/Entorno.h"
 #include "support/Proceso.h"
+#include "support/Variable.h"
 
 namespace orvendal {
 namespace {
@@ -17,15 +18,15 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
     const fs::path usuario = e.temporal.ruta() / "usuario";
     const fs::path conServicio = e.temporal.ruta() / "con-servicio";
     fs::create_directories(conServicio / "orvendal");
-    pruebas::escribir(conServicio / "orvendal/orvendal.conf", "# del colegio\nservicio = " + origen + "\n");
+    pruebas::escribir(conServicio / "orvendal" / "orvendal.conf", "# del colegio\nservicio = " + origen + "\n");
     const fs::path malo = e.temporal.ruta() / "malo";
     fs::create_directories(malo / "orvendal");
-    pruebas::escribir(malo / "orvendal/orvendal.conf", "servicio " + origen + "\n");
+    pruebas::escribir(malo / "orvendal" / "orvendal.conf", "servicio " + origen + "\n");
     const std::string archivo = (e.temporal.ruta() / "Orvendal").string();
 
     struct Caso {
         std::vector<std::string> args;
-        fs::path configuracion;  // XDG_CONFIG_HOME
+        fs::path configuracion;  // the user's settings folder
         int estado;
         bool enSalida;  // the first line is standard output's; otherwise standard error's
         std::string primera;
@@ -66,8 +67,8 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
          malo,
          2,
          false,
-         (malo / "orvendal/orvendal.conf").string() + ":1: falta el signo \u00ab=\u00bb (cada l\u00ednea es "
-                                                      "\u00abclave = valor\u00bb)"},
+         (malo / "orvendal" / "orvendal.conf").string() + ":1: falta el signo \u00ab=\u00bb (cada l\u00ednea es "
+                                                          "\u00abclave = valor\u00bb)"},
         {{"login", "--usuario", "admin"}, conServicio, 0, true, "idcolegio=57"},
         {{"-q", "--archivo", archivo, "--pausa-ms", "0", "descargar", "--usuario", "admin"}, conServicio, 0, false, ""},
         {{"-v", "login", "--usuario", "admin"},
@@ -87,8 +88,11 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
         args.insert(args.begin(), pruebas::binario("orvendal-cli"));
         auto r = pruebas::ejecutar(
             {.argv = args,
-             .entorno = {pruebas::claveEnEntorno(), std::string("XDG_CONFIG_HOME=").append(c.configuracion.string()),
-                         std::string("XDG_CONFIG_DIRS=").append((e.temporal.ruta() / "sistema").string())},
+             .entorno = {pruebas::claveEnEntorno(),
+                         std::string(pruebas::kCarpetaAjustesUsuario).append("=").append(c.configuracion.string()),
+                         std::string(pruebas::kCarpetasAjustesSistema)
+                             .append("=")
+                             .append((e.temporal.ruta() / "sistema").string())},
              .directorio = e.temporal.ruta()});
         std::string linea;
         for (const auto& a : c.args) linea += " " + a;
@@ -115,7 +119,8 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
         if (primera.starts_with("No hay ning\u00fan servicio")) {
             EXPECT_NE(r.errores.find("--servicio"), std::string::npos);
             EXPECT_NE(r.errores.find("ORVENDAL_SERVICIO"), std::string::npos);
-            EXPECT_NE(r.errores.find((usuario / "orvendal/orvendal.conf").string()), std::string::npos) << r.errores;
+            EXPECT_NE(r.errores.find((usuario / "orvendal" / "orvendal.conf").string()), std::string::npos)
+                << r.errores;
         }
     }
     // None of the refusals asked the service anything.
@@ -133,7 +138,11 @@ TEST(CliConvenciones, HelpShowsTheExitStatusesTheVariablesAndTheFiles) {
         EXPECT_EQ(r.salida.find("Options"), std::string::npos) << programa;
         if (std::string(programa) != "orvendal-servicio-prueba") {
             EXPECT_NE(r.salida.find("variable:ORVENDAL_IMPRESORA"), std::string::npos) << programa;
+#if defined(_WIN32)
+            EXPECT_NE(r.salida.find("%APPDATA%\\orvendal\\orvendal.conf"), std::string::npos) << programa;
+#else
             EXPECT_NE(r.salida.find("/etc/xdg/orvendal/orvendal.conf"), std::string::npos) << programa;
+#endif
         }
         std::vector<std::string> mala = {pruebas::binario(programa), "--no-existe", "--y-otra"};
         if (std::string(programa) == "orvendal-cli") mala.push_back("historicos");

@@ -11,6 +11,7 @@
 #include "ServicioPrueba.h"
 #include "arranque/Convenciones.h"
 #include "orvendal/Version.h"
+#include "platform/Consola.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ bool direccionAdmitida(const std::string& direccion) {
 
 int main(int argc, char** argv) {
     namespace arranque = orvendal::arranque;
+    // Its help and refusals as the other programs write them: UTF-8, "\n" untranslated.
+    auto argumentos = orvendal::consola::prepararProceso(argc, argv);
+    argc = argumentos.argc();
+    argv = argumentos.argv();
     CLI::App app{"Servicio de prueba de Historicos Orvendal (solo en este equipo o en una red de prueba)"};
     arranque::enEspanol(app);
     app.set_version_flag("--version", std::string("orvendal-servicio-prueba ").append(orvendal::kVersion),

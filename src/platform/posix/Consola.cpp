@@ -13,6 +13,8 @@ Argumentos prepararProceso(int argc, char** argv) { return Argumentos(std::vecto
 
 bool esTerminal(int fd) { return ::isatty(fd) == 1; }
 
+bool admiteEscapes(int fd) { return esTerminal(fd); }
+
 std::optional<std::size_t> anchoTerminal(int fd) {
     winsize w{};
     if (::ioctl(fd, TIOCGWINSZ, &w) != 0) return std::nullopt;

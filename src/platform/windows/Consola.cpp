@@ -132,6 +132,11 @@ Argumentos prepararProceso(int argc, char** argv) {
 
 bool esTerminal(int fd) { return esConsola(manejadorDe(fd)); }
 
+bool admiteEscapes(int fd) {
+    DWORD modo = 0;
+    return ::GetConsoleMode(manejadorDe(fd), &modo) && (modo & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
 std::optional<std::size_t> anchoTerminal(int fd) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!::GetConsoleScreenBufferInfo(manejadorDe(fd), &info)) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "download/CierreDescarga.h"
 
 #include "archivo/IndiceAlumnos.h"
+#include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "platform/Version.h"
 #include "service/Alumnos.h"
@@ -69,7 +70,7 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
 
     if (auto guardado = guardarRegistro(historico, r); !guardado)
         t.anotar(
-            Fallo{rutaRegistro(historico).string(), "no se pudo escribir el registro: " + guardado.error().motivo});
+            Fallo{utf8DeRuta(rutaRegistro(historico)), "no se pudo escribir el registro: " + guardado.error().motivo});
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, c
     const std::filesystem::path historico = t.carpetaHistorico();
     const std::filesystem::path raiz = t.ajustes().archivo;
     if (auto indexado = indexarHistorico(raiz, historico); !indexado)
-        t.anotar(Fallo{rutaIndice(raiz).string(),
+        t.anotar(Fallo{utf8DeRuta(rutaIndice(raiz)),
                        "no se pudo escribir el \u00edndice de alumnos: " + indexado.error().motivo});
 }
 

@@ -293,7 +293,7 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
             if (!guardada) {
                 t.anotar(guardada.error());
             } else if (!guardada.valor()) {
-                t.anotar(Fallo{ruta.string(), "la hoja no esta guardada; descargue el historico"});
+                t.anotar(Fallo{utf8DeRuta(ruta), "la hoja no está guardada; descargue el histórico"});
             } else {
                 t.anotar({});
                 if (entregar) entrega.entregar(pagina(ruta, campos));
@@ -313,7 +313,7 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
     for (const Anotacion& a : t.anotaciones())
         if (!a.fallo && !a.ruta.empty()) guardadas.push_back(a.ruta);
     if (auto registrado = registrarGuardados(t.carpetaHistorico(), guardadas); !registrado)
-        t.anotar(Fallo{rutaRegistro(t.carpetaHistorico()).string(),
+        t.anotar(Fallo{utf8DeRuta(rutaRegistro(t.carpetaHistorico())),
                        "no se pudo actualizar el registro: " + registrado.error().motivo});
 
     s.terminar(Rutina::lote, t.recuento());

@@ -325,7 +325,7 @@ TEST_F(Lote, EnrolmentSheetsPrintWhatTheDownloadStored) {
     EXPECT_EQ(paginasPedidas(), std::vector<std::string>{});
     ASSERT_EQ(c.fallos.size(), 1u);
     EXPECT_EQ(c.fallos[0].que, archivo({"matriculas", "1012.html"}).string());
-    EXPECT_EQ(c.fallos[0].motivo, "la hoja no esta guardada; descargue el historico");
+    EXPECT_EQ(c.fallos[0].motivo, "la hoja no está guardada; descargue el histórico");
 }
 
 TEST_F(Lote, AnUnreadableSheetFolderFailsEachSheetWithTheSystemsReason) {

@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh librsvg2-bin
-for lado in 48 64 128 256; do
+# The sizes are the build's list (ORVENDAL_LADOS_ICONO in CMakeLists.txt).
+lados=$(sed -n 's/^set(ORVENDAL_LADOS_ICONO \([0-9 ]*\))$/\1/p' CMakeLists.txt)
+[ -n "$lados" ] || { echo "iconos: ORVENDAL_LADOS_ICONO not found in CMakeLists.txt" >&2; exit 1; }
+for lado in $lados; do
   rsvg-convert -w "$lado" -h "$lado" src/app/recursos/orvendal.svg -o "src/app/recursos/orvendal-$lado.png"
+  echo "src/app/recursos/orvendal-$lado.png"
 done
-echo src/app/recursos/orvendal-{48,64,128,256}.png

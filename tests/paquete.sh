@@ -40,7 +40,7 @@ esperados=$(
       echo "-rwxr-xr-x root/root ./usr/bin/$p"
       echo "-rw-r--r-- root/root ./usr/share/man/man1/$p.1.gz"
     done
-    for lado in 48 64 128 256; do
+    for lado in $(sed -n 's/^set(ORVENDAL_LADOS_ICONO \([0-9 ]*\))$/\1/p' CMakeLists.txt); do
       echo "-rw-r--r-- root/root ./usr/share/icons/hicolor/${lado}x${lado}/apps/orvendal.png"
     done
     for f in README.md CHANGELOG.md LICENSE copyright changelog.gz; do

@@ -10,7 +10,7 @@ namespace orvendal {
 QIcon iconoPrograma() {
     registrarRecursos();
     QIcon icono;
-    for (int lado : {48, 64, 128, 256}) icono.addFile(QString(":/orvendal-%1.png").arg(lado), QSize(lado, lado));
+    for (int lado : kLadosIcono) icono.addFile(QString(":/orvendal-%1.png").arg(lado), QSize(lado, lado));
     return icono;
 }
 

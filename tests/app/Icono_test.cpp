@@ -21,13 +21,15 @@ const fs::path kRecursos = fs::path(ORVENDAL_FUENTES) / "src/app/recursos";
 TEST(Icono, HoldsEverySizeThePackageInstalls) {
     const QIcon icono = iconoPrograma();
     ASSERT_FALSE(icono.isNull());
-    EXPECT_EQ(icono.availableSizes(), (QList<QSize>{{48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QList<QSize> esperadas;
+    for (int lado : kLadosIcono) esperadas.push_back({lado, lado});
+    EXPECT_EQ(icono.availableSizes(), esperadas);
     for (const QSize& lado : icono.availableSizes()) EXPECT_EQ(icono.pixmap(lado).size(), lado);
 }
 
 TEST(Icono, EachPngIsTheSvgDrawnAtItsSize) {
     pruebas::DirectorioTemporal t;
-    for (int lado : {48, 64, 128, 256}) {
+    for (int lado : kLadosIcono) {
         SCOPED_TRACE(lado);
         const std::string medida = std::to_string(lado);
         const fs::path dibujado = t.ruta() / std::string("orvendal-").append(medida).append(".png");

@@ -23,7 +23,7 @@ std::vector<std::string> programas() {
     return lista;
 }
 
-constexpr int kLados[] = {48, 64, 128, 256};
+constexpr int kLados[] = {ORVENDAL_LADOS_ICONO};
 
 // Where hicolor keeps an icon of `lado` pixels: "share/icons/hicolor/48x48".
 std::string carpetaIcono(int lado) {

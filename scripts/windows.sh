@@ -11,6 +11,15 @@ scripts/dependencias.sh g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils dpk
   pkg-config perl tcl xz-utils ca-certificates googletest libcli11-dev nlohmann-json3-dev qt6-base-dev \
   qt6-base-dev-tools
 prefijo="$(scripts/windows/bibliotecas.sh)"
+# Libraries of other versions stay cached for another clone that may still use them; those no run
+# has used for 30 days are removed.
+touch "$prefijo/.usado"
+find "$(dirname "$prefijo")" -mindepth 1 -maxdepth 1 -type d -regextype posix-extended -regex '.*/[0-9a-f]{16}' \
+  ! -path "$prefijo" ! -newermt '30 days ago' -print0 | while IFS= read -r -d '' viejo; do
+  [ -e "$viejo/.usado" ] && [ -n "$(find "$viejo/.usado" -newermt '30 days ago')" ] && continue
+  echo "windows.sh: removing Windows libraries unused for 30 days: $viejo" >&2
+  rm -rf "$viejo"
+done
 # Another prefix (new library versions) leaves the cache's found paths stale: configure afresh.
 fresco=()
 cache=build-windows/CMakeCache.txt

@@ -2,31 +2,12 @@
 
 #include <vector>
 
+#include "platform/Url.h"
+
 namespace orvendal {
 namespace {
 
 bool blanco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string decodificar(std::string_view s) {
-    std::string salida;
-    salida.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
-            salida += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
-            i += 2;
-        } else {
-            salida += s[i];
-        }
-    }
-    return salida;
-}
 
 // The scheme of an absolute address ("http" of "http://..."), lower-cased; empty when none.
 std::string esquema(std::string_view r) {
@@ -62,7 +43,7 @@ Destino resolverReferencia(std::string_view pagina, std::string_view referencia,
     }
     if (r.starts_with("//")) return {Tipo::externa, {}};
     if (r.front() == '/') return {Tipo::fuera, {}};
-    r = decodificar(r.substr(0, r.find_first_of("?#")));
+    r = url::decodificarPorciento(r.substr(0, r.find_first_of("?#")));
 
     // From the archive root: the historic's folder, the page's folders, then the reference.
     std::vector<std::string_view> pila{historico};

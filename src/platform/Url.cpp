@@ -57,6 +57,26 @@ std::string codificarParaEnvio(std::string_view direccion) {
     return salida;
 }
 
+std::string decodificarPorciento(std::string_view texto) {
+    auto valor = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string salida;
+    salida.reserve(texto.size());
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '%' && i + 2 < texto.size() && valor(texto[i + 1]) >= 0 && valor(texto[i + 2]) >= 0) {
+            salida += static_cast<char>(valor(texto[i + 1]) * 16 + valor(texto[i + 2]));
+            i += 2;
+        } else {
+            salida += texto[i];
+        }
+    }
+    return salida;
+}
+
 std::string sinBarraFinal(std::string_view origen) {
     while (origen.ends_with('/')) origen.remove_suffix(1);
     return std::string(origen);

@@ -22,6 +22,26 @@ TEST(Url, SendingEncodesOnlyWhatCannotStandInAUrl) {
     EXPECT_EQ(codificarParaEnvio("/a//b/../c"), "/a//b/../c");
 }
 
+TEST(Url, PercentDecodingTakesOnlyTwoHexDigits) {
+    struct Caso {
+        const char* texto;
+        std::string decodificado;
+    };
+    const Caso casos[] = {
+        {"CIENCIAS%20NATURALES", "CIENCIAS NATURALES"},
+        {"Se%F1al%2fx%2F",
+         "Se\xF1"
+         "al/x/"},
+        {"a+b", "a+b"},
+        {"100%", "100%"},
+        {"%4", "%4"},
+        {"%zz%41", "%zzA"},
+        {"%00", std::string(1, '\0')},
+        {"%%41", "%A"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(decodificarPorciento(c.texto), c.decodificado) << c.texto;
+}
+
 TEST(Url, OriginMustBeHttpsOrLoopbackHttp) {
     struct Caso {
         const char* origen;

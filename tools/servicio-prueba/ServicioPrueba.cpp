@@ -13,30 +13,10 @@
 
 #include "Imagenes.h"
 #include "Paginas.h"
+#include "platform/Url.h"
 
 namespace orvendal::prueba {
 namespace {
-
-int valorHex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Percent-decoding without taking "+" for a space: the client sends query values as built.
-std::string decodificar(std::string_view s) {
-    std::string salida;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && valorHex(s[i + 1]) >= 0 && valorHex(s[i + 2]) >= 0) {
-            salida += static_cast<char>(valorHex(s[i + 1]) * 16 + valorHex(s[i + 2]));
-            i += 2;
-        } else {
-            salida += s[i];
-        }
-    }
-    return salida;
-}
 
 std::multimap<std::string, std::string> consulta(const std::string& objetivo) {
     std::multimap<std::string, std::string> valores;
@@ -48,8 +28,9 @@ std::multimap<std::string, std::string> consulta(const std::string& objetivo) {
         auto amp = resto.find('&');
         std::string_view par = resto.substr(0, amp);
         auto igual = par.find('=');
-        valores.emplace(decodificar(par.substr(0, igual)),
-                        igual == std::string_view::npos ? std::string() : decodificar(par.substr(igual + 1)));
+        valores.emplace(
+            url::decodificarPorciento(par.substr(0, igual)),
+            igual == std::string_view::npos ? std::string() : url::decodificarPorciento(par.substr(igual + 1)));
         if (amp == std::string_view::npos) break;
         resto.remove_prefix(amp + 1);
     }

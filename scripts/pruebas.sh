@@ -11,9 +11,10 @@ cd "$(dirname "$0")/.."
 scripts/formato.sh
 scripts/compilar.sh
 # What the tests drive for real: a headless browser, a CUPS scheduler of their own, PDF to text;
-# the menu entry's and the metadata's validators, and the SVG renderer the icon test draws with.
+# the menu entry's and the metadata's validators, the SVG renderer the icon test draws with, and an
+# HTTP/2 front for the substitute service.
 scripts/dependencias.sh chromium-headless-shell cups cups-client poppler-utils desktop-file-utils appstream \
-  librsvg2-bin
+  librsvg2-bin nghttp2-proxy
 ctest --preset normal -j"$(nproc)"
 [ "${1:-}" = --rapido ] && exit 0
 

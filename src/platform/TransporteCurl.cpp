@@ -325,8 +325,9 @@ class Prestamo {
     std::unique_ptr<Canal> canal_;
 };
 
-// How a request uses connections: one of its own, closed after it; or one kept for more requests,
-// HTTP/2 where the service offers it, waiting to share a connection rather than open another.
+// How a request uses connections: one of its own, over HTTP/1.1 (which alone carries the
+// "Connection: close" it asks with), closed after it; or one kept for more requests, HTTP/2 where
+// the service offers it, waiting to share a connection rather than open another.
 enum class Conexion { propia, persistente };
 
 // Sets `c` up afresh for one request, with the run's TLS sessions and names.
@@ -337,6 +338,7 @@ void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, c
     if (conexion == Conexion::propia) {
         curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     } else {
         curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
         curl_easy_setopt(c, CURLOPT_PIPEWAIT, 1L);

@@ -11,12 +11,14 @@ get_filename_component(destino "${SALIDA}" DIRECTORY)
 file(MAKE_DIRECTORY "${destino}")
 # Started by name from its folder, so that its usage lines name it and not the build's path; with
 # no display and no settings of the one who builds, so the page is the same on every machine.
-set(entorno
-  --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=ORVENDAL_SERVICIO --unset=ORVENDAL_ARCHIVO
-  --unset=ORVENDAL_PAUSA_MS --unset=ORVENDAL_COMANDO_IMPRIMIR --unset=ORVENDAL_COMANDO_ABRIR
-  --unset=ORVENDAL_IMPRESORA --unset=ORVENDAL_PAPEL --unset=ORVENDAL_CARPETA_PDF --unset=ORVENDAL_CERTIFICADOS
-  --unset=XDG_CONFIG_HOME --unset=XDG_CONFIG_DIRS
-  "PATH=${carpeta}:$ENV{PATH}" LC_ALL=C.UTF-8)
+set(entorno --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_CONFIG_HOME --unset=XDG_CONFIG_DIRS)
+execute_process(COMMAND ${CMAKE_COMMAND} -E environment OUTPUT_VARIABLE variables)
+string(REGEX MATCHALL "(^|\n)ORVENDAL_[A-Za-z0-9_]*=" propias "${variables}")
+foreach(v IN LISTS propias)
+  string(REGEX REPLACE "^\n?(ORVENDAL_[A-Za-z0-9_]*)=$" "\\1" v "${v}")
+  list(APPEND entorno --unset=${v})
+endforeach()
+list(APPEND entorno "PATH=${carpeta}:$ENV{PATH}" LC_ALL=C.UTF-8)
 
 # roff: a backslash is \e, a hyphen \-, and a line may not start with a control character.
 function(a_roff texto salida)

@@ -2,6 +2,7 @@
 # Runs a Windows program under wine64 with the libraries' DLLs on its path: ctest's emulator for the
 # cross-built tests, and the scripts' way to run the programs.
 #   scripts/windows/wine.sh PREFIX PROGRAM.exe [ARGS...]
+#   scripts/windows/wine.sh - --esperar-sesion   waits until the wine prefix's programs have ended
 # PREFIX "-" gives the program no DLL path: an installed program must find its DLLs beside itself.
 # The wine prefix is the project's own (ORVENDAL_WINEPREFIX, else in the user's cache), made on first
 # use; the user's ~/.wine is left alone.
@@ -36,5 +37,9 @@ if [ ! -f "$WINEPREFIX/.listo" ]; then
   fi
   flock -u 9
   exec 9>&-
+fi
+if [ "${1:-}" = --esperar-sesion ]; then
+  /usr/lib/wine/wineserver -w 2>/dev/null || wineserver -w 2>/dev/null || true
+  exit 0
 fi
 exec "$wine" "$@"

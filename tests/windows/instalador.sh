@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installer as a school runs it, under wine: a silent install (/S) into Program Files, the
 # Start-menu entry and the uninstaller in place, the installed orvendal-cli.exe answering --version
-# and downloading a whole historic with only the DLLs the installer put beside it, and a silent
-# uninstall leaving nothing of it behind. A wine prefix of its own, made fresh and removed after.
+# and downloading a whole historic with only the DLLs the installer put beside it, the installed
+# window opening and logging in, and a silent uninstall leaving nothing of it behind. A wine prefix
+# of its own, made fresh and removed after.
 #   tests/windows/instalador.sh PREFIX
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -37,6 +38,7 @@ cli='C:\Program Files\Historicos Orvendal\orvendal-cli.exe'
 dicho=$("${wine[@]}" "$cli" --version | tr -d '\r')
 [ "$dicho" = "orvendal-cli $version" ] || fallar "orvendal-cli.exe --version dice «$dicho»"
 tests/windows/descarga.sh - "$destino/orvendal-cli.exe"
+tests/windows/ventana.sh - "$destino/orvendal.exe"
 
 # As Windows' "Apps" runs it: the uninstaller copies itself away and goes on from there, so the
 # wine prefix's processes are waited for.

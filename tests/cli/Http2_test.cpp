@@ -90,11 +90,11 @@ TEST(Http2, TheFastModeSpeaksItWhereOfferedAndTheFaithfulModeKeepsToHttp11) {
     for (int conexiones : {1, 4}) {
         SCOPED_TRACE(conexiones);
         const std::size_t antes = lineas(accesos).size();
-        auto r = pruebas::ejecutar({pruebas::binario("orvendal-cli"), "--servicio", origen, "--certificados",
-                                    autoridad.raiz().string(), "--archivo",
-                                    (t.ruta() / std::to_string(conexiones)).string(), "--pausa-ms", "0",
-                                    "--conexiones", std::to_string(conexiones), "descargar", "--usuario", "admin"},
-                                   {pruebas::claveEnEntorno()});
+        auto r = pruebas::ejecutar(
+            {pruebas::binario("orvendal-cli"), "--servicio", origen, "--certificados", autoridad.raiz().string(),
+             "--archivo", (t.ruta() / std::to_string(conexiones)).string(), "--pausa-ms", "0", "--conexiones",
+             std::to_string(conexiones), "descargar", "--usuario", "admin"},
+            {pruebas::claveEnEntorno()});
         ASSERT_EQ(r.estado, 0) << r.errores;
         // The front writes its log as each request ends; the last one may still be on its way.
         std::vector<std::string> log;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -88,6 +89,41 @@ std::optional<std::string> ordenEscrita(const CLI::App& app, int argc, const cha
         return argumento;
     }
     return std::nullopt;
+}
+
+// Whether the command line asks for help (before any "--").
+bool pideAyuda(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argumento = argv[i];
+        if (argumento == "--") return false;
+        if (argumento == "-h" || argumento == "--help") return true;
+    }
+    return false;
+}
+
+// The option a refusal begins with ("--pausa-ms debe ser..."), searched in the program and its
+// subcommands.
+const CLI::Option* opcionDelMotivo(const CLI::App& app, const std::string& motivo) {
+    if (!motivo.starts_with("--")) return nullptr;
+    const std::string nombre = motivo.substr(0, motivo.find(' '));
+    if (const CLI::Option* o = app.get_option_no_throw(nombre)) return o;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+        if (const CLI::Option* o = sub->get_option_no_throw(nombre)) return o;
+    return nullptr;
+}
+
+// A refusal of a value the command line did not give but a variable did names the variable, so
+// that the user knows where to look.
+std::string conSuOrigen(const CLI::App& app, std::string motivo, int argc, const char* const* argv) {
+    const CLI::Option* opcion = opcionDelMotivo(app, motivo);
+    if (!opcion || opcion->get_envname().empty() || !std::getenv(opcion->get_envname().c_str())) return motivo;
+    const std::string nombre = motivo.substr(0, motivo.find(' '));
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argumento = argv[i];
+        if (argumento == "--") break;
+        if (argumento == nombre || argumento.starts_with(nombre + "=")) return motivo;
+    }
+    return opcion->get_envname() + motivo.substr(nombre.size());
 }
 
 std::string listaOrdenes(const CLI::App& app) {
@@ -213,7 +249,13 @@ std::optional<int> analizar(CLI::App& app, int argc, const char* const* argv, st
             app.exit(e, out, err);
             return kListo;
         }
-        std::string motivo = traducir(e);
+        // Help is given whatever else is wrong: a bad variable or a missing value is what one
+        // asks for help about.
+        if (pideAyuda(argc, argv)) {
+            app.exit(CLI::CallForHelp(), out, err);
+            return kListo;
+        }
+        std::string motivo = conSuOrigen(app, traducir(e), argc, argv);
         if (app.get_subcommands().empty() && !ordenes(app).empty())
             if (auto escrita = ordenEscrita(app, argc, argv)) {
                 motivo = "orden desconocida \u00ab" + *escrita + "\u00bb; ";

@@ -30,6 +30,7 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
         int estado;
         bool enSalida;  // the first line is standard output's; otherwise standard error's
         std::string primera;
+        std::vector<std::string> entorno{};  // besides the password
     };
     const std::vector<Caso> casos = {
         {{"--version"}, usuario, 0, true, "orvendal-cli 4.0.0"},
@@ -60,6 +61,32 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
          2,
          false,
          "--pausa-ms debe ser un n\u00famero entero entre 0 y 60000"},
+        // A bad value from a variable is said with the variable's name; the option, given, wins.
+        {{"historicos"},
+         usuario,
+         2,
+         false,
+         "ORVENDAL_CONEXIONES debe ser un n\u00famero entero entre 1 y 8",
+         {"ORVENDAL_CONEXIONES=abc"}},
+        {{"--conexiones", "9", "historicos"},
+         usuario,
+         2,
+         false,
+         "--conexiones debe ser un n\u00famero entero entre 1 y 8",
+         {"ORVENDAL_CONEXIONES=abc"}},
+        {{"--conexiones", "2", "--archivo", archivo, "historicos"}, usuario, 0, true, "", {"ORVENDAL_CONEXIONES=abc"}},
+        // Help is given whatever else is wrong.
+        {{"descargar", "--help"},
+         usuario,
+         0,
+         true,
+         "Inicia sesi\u00f3n y descarga el hist\u00f3rico del a\u00f1o actual",
+         {"ORVENDAL_PAUSA_MS=-5"}},
+        {{"login", "--help"},
+         usuario,
+         0,
+         true,
+         "Inicia sesi\u00f3n y muestra los valores de la sesi\u00f3n y los salones"},
         {{"login"}, usuario, 2, false, "--usuario es obligatorio"},
         {{"--servcio", "x", "historicos"}, usuario, 2, false, "no se esperaba: --servcio x"},
         {{"login", "--usuario", "admin"}, usuario, 2, false, "No hay ning\u00fan servicio configurado."},
@@ -83,17 +110,18 @@ TEST(CliConvenciones, EachCommandLineGivesItsStatusAndFirstLine) {
          false,
          "GET " + origen + "/querys/quorvexo/login.php?azar="},
     };
+    auto entornoDe = [&](const Caso& c) {
+        std::vector<std::string> entorno = {
+            pruebas::claveEnEntorno(),
+            std::string(pruebas::kCarpetaAjustesUsuario).append("=").append(c.configuracion.string()),
+            std::string(pruebas::kCarpetasAjustesSistema).append("=").append((e.temporal.ruta() / "sistema").string())};
+        entorno.insert(entorno.end(), c.entorno.begin(), c.entorno.end());
+        return entorno;
+    };
     for (const Caso& c : casos) {
         auto args = c.args;
         args.insert(args.begin(), pruebas::binario("orvendal-cli"));
-        auto r = pruebas::ejecutar(
-            {.argv = args,
-             .entorno = {pruebas::claveEnEntorno(),
-                         std::string(pruebas::kCarpetaAjustesUsuario).append("=").append(c.configuracion.string()),
-                         std::string(pruebas::kCarpetasAjustesSistema)
-                             .append("=")
-                             .append((e.temporal.ruta() / "sistema").string())},
-             .directorio = e.temporal.ruta()});
+        auto r = pruebas::ejecutar({.argv = args, .entorno = entornoDe(c), .directorio = e.temporal.ruta()});
         std::string linea;
         for (const auto& a : c.args) linea += " " + a;
         EXPECT_EQ(r.estado, c.estado) << linea << "\n" << r.errores;

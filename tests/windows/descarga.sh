@@ -17,25 +17,13 @@ fallar() {
 for f in build/bin/orvendal-servicio-prueba build/bin/orvendal-cli "$exe"; do
   [ -x "$f" ] || [ -f "$f" ] || fallar "falta $f: compile antes (scripts/compilar.sh, scripts/windows.sh)"
 done
-trabajo=$(mktemp -d)
-servicio=""
-limpiar() {
-  [ -n "$servicio" ] && kill "$servicio" 2>/dev/null
-  rm -rf "$trabajo"
-}
-trap limpiar EXIT
-
-build/bin/orvendal-servicio-prueba --puerto 0 >"$trabajo/servicio" &
-servicio=$!
-for _ in $(seq 50); do [ -s "$trabajo/servicio" ] && break; sleep 0.1; done
-puerto=$(head -n 1 "$trabajo/servicio")
-[ -n "$puerto" ] || fallar "orvendal-servicio-prueba no dijo su puerto"
+. tests/windows/servicio.sh
 
 # descargar ARCHIVE PROGRAM...: one download into ARCHIVE; prints the historic's folder.
 descargar() {
   local archivo="$1"
   shift
-  ORVENDAL_CLAVE='Señal2026' "$@" --servicio "http://127.0.0.1:$puerto" --archivo "$archivo" --pausa-ms 0 \
+  ORVENDAL_CLAVE='Señal2026' "$@" --servicio "$origen" --archivo "$archivo" --pausa-ms 0 \
     descargar --usuario secretaria >"$trabajo/fin" 2>"$trabajo/avance" ||
     { tail -n 20 "$trabajo/avance" >&2; fallar "$* descargar falló"; }
   tr -d '\r' <"$trabajo/fin" >"$trabajo/fin.txt"

@@ -15,25 +15,14 @@ fallar() {
   echo "ventana: $*" >&2
   exit 1
 }
-trabajo=$(mktemp -d)
-servicio="" programa=""
-limpiar() {
-  [ -n "$programa" ] && kill "$programa" 2>/dev/null
-  [ -n "$servicio" ] && kill "$servicio" 2>/dev/null
-  rm -rf "$trabajo"
-}
-trap limpiar EXIT
-
-build/bin/orvendal-servicio-prueba --puerto 0 >"$trabajo/servicio" &
-servicio=$!
-for _ in $(seq 50); do [ -s "$trabajo/servicio" ] && break; sleep 0.1; done
-origen="http://127.0.0.1:$(head -n 1 "$trabajo/servicio")"
+. tests/windows/servicio.sh
 
 # A session of the wine prefix begun without a screen (an installer, the CLI) would keep its desktop
 # off this one: the window's session begins once that one has ended.
 scripts/windows/wine.sh - --esperar-sesion
 scripts/windows/wine.sh "$prefijo" "$exe" --servicio "$origen" --archivo 'C:\Orvendal' --pausa-ms 0 &
 programa=$!
+alTerminar "kill $programa"
 ventana=""
 for _ in $(seq 300); do
   ventana=$(xdotool search --name "Historicos Orvendal" 2>/dev/null | head -n 1) && [ -n "$ventana" ] && break

@@ -159,7 +159,7 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
             al.nombre = n->second;
             continue;
         }
-        const fs::path info = raizArchivos / carpeta::kInfoAlumnos / (archivo + ".html");
+        const fs::path info = raizArchivos / carpeta::kInfoAlumnos / rutaDesdeUtf8(archivo + ".html");
         if (auto doc = pagina(info)) al.nombre = doc->primerTitulo();
     }
     for (auto& [archivo, al] : alumnos) {

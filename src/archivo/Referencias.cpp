@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/Rutas.h"
 #include "platform/Url.h"
 
 namespace orvendal {
@@ -52,7 +53,7 @@ Destino resolverReferencia(std::string_view pagina, std::string_view referencia,
         while (desde <= camino.size()) {
             std::size_t hasta = camino.find('/', desde);
             if (hasta == std::string_view::npos) hasta = camino.size();
-            const std::string_view parte = camino.substr(desde, hasta - desde);
+            std::string_view parte = camino.substr(desde, hasta - desde);
             const bool ultimo = hasta == camino.size();
             desde = hasta + 1;
             if (ultimo && ultimoEsArchivo) break;
@@ -61,7 +62,10 @@ Destino resolverReferencia(std::string_view pagina, std::string_view referencia,
                 if (pila.empty()) return false;
                 pila.pop_back();
             } else {
-                pila.push_back(parte);
+                // The system opens a path's last name without the final characters it drops
+                // (Windows: "D.C." opens "D.C"), so that is the file a browser there shows.
+                if (ultimo) parte = parte.substr(0, parte.find_last_not_of(kFinalesQueCaen) + 1);
+                if (!parte.empty()) pila.push_back(parte);
             }
         }
         return true;

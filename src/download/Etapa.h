@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "service/Alumnos.h"
 #include "service/CarpetaHistorico.h"
@@ -101,7 +102,7 @@ template <class Coleccion>
 void descargarPaginas(Tarea& t, const Coleccion& coleccion, const EtapaPaginas& etapa) {
     const std::filesystem::path destino = t.carpetaArchivos({etapa.carpeta});
     prepararCarpeta(t, destino);
-    auto ruta = [&](const auto& elemento) { return destino / (componente(elemento.id) + ".html"); };
+    auto ruta = [&](const auto& elemento) { return destino / rutaDesdeUtf8(componente(elemento.id) + ".html"); };
     porElementoEnLote(
         t, etapa.numero, coleccion, etapa.titulo, etapa.inicio,
         [&](const auto& elemento) -> std::optional<Encargo> {

@@ -16,4 +16,9 @@ std::string utf8DeRuta(const std::filesystem::path& ruta) {
     return std::string(texto.begin(), texto.end());
 }
 
+std::string nombreComoSeGuarda(std::string_view nombre) {
+    const std::size_t ultimo = nombre.find_last_not_of(kFinalesQueCaen);
+    return std::string(nombre.substr(0, ultimo == std::string_view::npos ? 0 : ultimo + 1));
+}
+
 }  // namespace orvendal

@@ -17,6 +17,16 @@ inline constexpr const char* kSeparadores = "/\\";
 inline constexpr const char* kSeparadores = "/";
 #endif
 std::string utf8DeRuta(const std::filesystem::path& ruta);
+// What the system drops from the end of a file or folder name as it stores it: Windows keeps
+// "Bogot\u00e1 D.C." as "Bogot\u00e1 D.C".
+#if defined(_WIN32)
+inline constexpr const char* kFinalesQueCaen = ". ";
+#else
+inline constexpr const char* kFinalesQueCaen = "";
+#endif
+// A UTF-8 name as the system will store it, so that what records or links it names the file
+// the system keeps.
+std::string nombreComoSeGuarda(std::string_view nombre);
 // The same with forward slashes on every system, as records and addresses write a relative path.
 std::string utf8Generico(const std::filesystem::path& ruta);
 

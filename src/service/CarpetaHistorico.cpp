@@ -22,7 +22,7 @@ std::string componente(std::string_view valor) {
     // C1 controls are characters only once converted: the five bytes Windows-1252 leaves
     // unassigned become U+0081, U+008D, U+008F, U+0090 and U+009D.
     limpio = texto::quitarControles(texto::cp1252AUtf8(limpio));
-    limpio = texto::acortarNombre(texto::reemplazarTodo(limpio, "..", ""), kLargoComponente);
+    limpio = nombreComoSeGuarda(texto::acortarNombre(texto::reemplazarTodo(limpio, "..", ""), kLargoComponente));
     if (limpio == ".") limpio.clear();
     return limpio;
 }
@@ -31,7 +31,7 @@ std::string nombreHistorico(const Sesion& s) {
     std::string nombre = componente(s.idColegio);
     nombre += "-";
     nombre += componente(s.anoActual);
-    return texto::acortarNombre(nombre, archivos::kLargoNombre);
+    return nombreComoSeGuarda(texto::acortarNombre(nombre, archivos::kLargoNombre));
 }
 
 fs::path carpetaHistorico(const fs::path& raiz, const Sesion& s) { return raiz / rutaDesdeUtf8(nombreHistorico(s)); }

@@ -17,8 +17,9 @@ inline constexpr std::size_t kLargoComponente = archivos::kLargoNombre - 15;
 
 // A service value made fit to be one file or folder name: CR and LF, the characters
 // < > : " / \ | ? *, control characters (C1 ones too, judged after the conversion) and every ".."
-// removed (a lone "." too), taken from Windows-1252 to UTF-8, and cut at a character boundary to
-// kLargoComponente bytes, its extension kept. The result never leaves the folder it is put in.
+// removed (a lone "." too), taken from Windows-1252 to UTF-8, cut at a character boundary to
+// kLargoComponente bytes, its extension kept, and ended as the system stores a name (on Windows
+// without final dots and spaces). The result never leaves the folder it is put in.
 std::string componente(std::string_view valor);
 
 // The folders of a historic, spelled as they are everywhere.
@@ -43,7 +44,7 @@ inline constexpr const char* kPlanillaT = "planillaT";
 }  // namespace carpeta
 
 // The historic's folder name: idcolegio, "-" and anoActual, each made a component, the whole cut
-// to archivos::kLargoNombre bytes.
+// to archivos::kLargoNombre bytes and ended as the system stores a name.
 std::string nombreHistorico(const Sesion& sesion);
 // The historic's folder under the archive root.
 std::filesystem::path carpetaHistorico(const std::filesystem::path& raiz, const Sesion& sesion);

@@ -50,5 +50,31 @@ TEST(Referencias, EachReferenceLeadsWhereABrowserOnDiskWouldGo) {
     }
 }
 
+// Windows opens a path's last name without its final dots and spaces; other systems as written.
+TEST(Referencias, TheLastNameIsOpenedAsTheSystemOpensIt) {
+    struct Caso {
+        const char* referencia;
+        const char* posix;
+        const char* windows;
+    };
+    for (const Caso& c : {
+             Caso{"../images/labels/BOGOT\xC3\x81 D.C.", "archivos/images/labels/BOGOT\xC3\x81 D.C.",
+                  "archivos/images/labels/BOGOT\xC3\x81 D.C"},
+             Caso{"../images/labels/SOCIALES%20.", "archivos/images/labels/SOCIALES .",
+                  "archivos/images/labels/SOCIALES"},
+             Caso{"../images/labels/D.C.%20Norte", "archivos/images/labels/D.C. Norte",
+                  "archivos/images/labels/D.C. Norte"},
+             Caso{"../images/labels/..", "archivos/images", "archivos/images"},
+         }) {
+        const Destino d = resolverReferencia("archivos/consolidadoF/101.html", c.referencia, "57-2026");
+        EXPECT_EQ(d.tipo, Destino::Tipo::archivo) << c.referencia;
+#if defined(_WIN32)
+        EXPECT_EQ(d.ruta, c.windows) << c.referencia;
+#else
+        EXPECT_EQ(d.ruta, c.posix) << c.referencia;
+#endif
+    }
+}
+
 }  // namespace
 }  // namespace orvendal

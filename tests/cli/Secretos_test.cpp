@@ -71,8 +71,16 @@ TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
 
 TEST(Secretos, NoProgramTheCliStartsHasThePasswordInItsEnvironment) {
     Entorno e(conClave());
-    // The print command leaves its environment beside the page it was given.
+    // The print command leaves its environment beside the page it was given, one variable a line.
+#if defined(_WIN32)
+    const fs::path guion = e.temporal.ruta() / "volcar.cmd";
+    pruebas::escribir(guion, "@echo off\r\nset > \"%~1.tmp\"\r\nmove /y \"%~1.tmp\" \"%~1.entorno\" >nul\r\n");
+    const std::string volcar = "C:\\windows\\system32\\cmd.exe /d /c " + guion.string();
+    const std::string finLinea = "\r\n";
+#else
     const std::string volcar = "/bin/sh -c 'env > \"$1.tmp\" && mv \"$1.tmp\" \"$1.entorno\"' sh";
+    const std::string finLinea = "\n";
+#endif
     auto argv = pruebas::comandoCli(e, e.ajustes().archivo,
                                     {"--comando-imprimir", volcar, "imprimir", "--usuario", "tesorera", "--tipo",
                                      "Paz Y Salvos", "--salon", "101"});
@@ -88,7 +96,8 @@ TEST(Secretos, NoProgramTheCliStartsHasThePasswordInItsEnvironment) {
         for (int i = 0; i < 100 && !fs::exists(volcado); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string entorno = pruebas::leer(volcado);
-        EXPECT_NE(entorno.find("ORVENDAL_PRUEBA_OTRA=sigue\n"), std::string::npos) << volcado << ": " << entorno;
+        EXPECT_NE(entorno.find("ORVENDAL_PRUEBA_OTRA=sigue" + finLinea), std::string::npos)
+            << volcado << ": " << entorno;
         EXPECT_EQ(entorno.find("ORVENDAL_CLAVE"), std::string::npos) << volcado << ": " << entorno;
         sinClave(entorno, volcado.string());
     }

@@ -9,6 +9,7 @@
 #include "archivo/Verificacion.h"
 #include "platform/Resumen.h"
 #include "platform/Version.h"
+#include "service/CarpetaHistorico.h"
 #include "support/Corrida.h"
 #include "support/Entorno.h"
 
@@ -87,6 +88,25 @@ TEST(CierreDescarga, TheRecordSaysWhenWhoWhatWasStoredWhatFailedAndTheDigestOfEv
     pruebas::descargarTodo(e);
     const std::string corridas = pruebas::leer(e.historico() / ".orvendal" / kArchivoEjecuciones);
     EXPECT_EQ(std::count(corridas.begin(), corridas.end(), '\n'), 2) << corridas;
+}
+
+// Windows drops the dots and spaces a name ends with: labels whose text ends so are recorded as
+// stored under the names the historic's folder lists, and the historic verifies.
+TEST(CierreDescarga, ALabelEndingInADotOrASpaceIsRecordedUnderTheNameTheFolderLists) {
+    prueba::Escuela escuela = prueba::escuelaMuestra();
+    escuela.materias.push_back({"9", "HISTORIA DE BOGOT\xC1 D.C.", "SOCIALES ."});
+    Entorno e(std::move(escuela));
+    const Recuento cuenta = pruebas::descargarTodo(e);
+    EXPECT_TRUE(cuenta.fallos.empty()) << cuenta.fallos.front().que << ": " << cuenta.fallos.front().motivo;
+    const RegistroDescarga r = registroDe(e.historico());
+    std::set<std::string> guardados(r.guardados.begin(), r.guardados.end()), listados;
+    for (const auto& [ruta, bytes] : pruebas::contenido(e.historico())) listados.insert(ruta);
+    EXPECT_EQ(guardados, listados);
+    EXPECT_TRUE(listados.contains("archivos/images/labels/" + componente("HISTORIA DE BOGOT\xC1 D.C.")));
+    EXPECT_TRUE(listados.contains("archivos/images/labels/" + componente("SOCIALES .")));
+    const Verificacion v = verificarHistorico(e.historico());
+    EXPECT_EQ(v.estado().texto(), "completo");
+    for (const auto& f : v.faltantes) ADD_FAILURE() << f.destino << " is missing for " << f.paginas.front();
 }
 
 // A run with failures, and a file lost since: the repair asks the lists and only those items

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
 #include "download/TextosElemento.h"
 #include "platform/Archivos.h"
+#include "platform/Rutas.h"
 #include "platform/SistemaArchivos.h"
 #include "service/Salones.h"
 #include "support/Entorno.h"
@@ -145,6 +147,23 @@ TEST(SalonesConIdHostil, StayInsideTheirFolder) {
     EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "salones" / "etcy.html"));
     EXPECT_FALSE(fs::exists(e.temporal.ruta() / "fuera.html"));
     EXPECT_FALSE(fs::exists(e.ajustes().archivo / "fuera.html"));
+}
+
+// An id is service text: its page is named by the id's UTF-8 form on every system.
+TEST(SalonesConIdAcentuado, AreStoredUnderTheirNamesInUtf8) {
+    Entorno e;
+    e.sesion();
+    Salones salones;
+    salones.cargar(
+        "10\xF1,x\xAE"
+        "Bogot\xE1,z\xAE");
+    e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "<html>salon</html>"});
+    descargarSalones(e.tarea, salones);
+    std::set<std::string> vistos;
+    for (const auto& f : fs::directory_iterator(e.historico() / "archivos" / "salones"))
+        vistos.insert(utf8DeRuta(f.path().filename()));
+    EXPECT_EQ(vistos, (std::set<std::string>{"10\u00f1.html", "Bogot\u00e1.html"}));
+    EXPECT_TRUE(e.tarea.recuento().fallos.empty());
 }
 
 }  // namespace

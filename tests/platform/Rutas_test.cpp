@@ -23,6 +23,7 @@ constexpr NombreServicio kNombres[] = {
      "ez"},
     {"\x80 y \xBF\xA1", "\u20ac y \u00bf\u00a1"},
     {"Bogot\xE1 D.C. Norte", "Bogot\u00e1 D.C. Norte"},
+    {"Bogot\xE1 D.C.", "Bogot\u00e1 D.C."},
     {"plain", "plain"},
 };
 
@@ -36,13 +37,32 @@ TEST(Rutas, UtfEightTextAndPathsGoBothWaysUnchanged) {
     }
 }
 
+TEST(Rutas, ANameEndsAsTheSystemStoresIt) {
+    struct Caso {
+        const char* nombre;
+        const char* posix;
+        const char* windows;  // drops final dots and spaces
+    };
+    for (const Caso& c :
+         {Caso{"Bogot\u00e1 D.C.", "Bogot\u00e1 D.C.", "Bogot\u00e1 D.C"}, Caso{"1001 ", "1001 ", "1001"},
+          Caso{"a. . ", "a. . ", "a"}, Caso{"...", "...", ""}, Caso{" a .b", " a .b", " a .b"},
+          Caso{"D.C. Norte", "D.C. Norte", "D.C. Norte"}, Caso{"", "", ""}}) {
+#if defined(_WIN32)
+        EXPECT_EQ(nombreComoSeGuarda(c.nombre), c.windows) << c.nombre;
+#else
+        EXPECT_EQ(nombreComoSeGuarda(c.nombre), c.posix) << c.nombre;
+#endif
+    }
+}
+
 TEST(Rutas, FilesNamedFromServiceTextAreWrittenReadAndListedByThoseNames) {
     pruebas::DirectorioTemporal t;
     const fs::path raiz = t.ruta() / rutaDesdeUtf8("Hist\u00f3ricos A\u00f1o");
     ASSERT_TRUE(archivos::crearCarpeta(raiz).ok());
     std::vector<std::string> esperadas;
     for (const auto& n : kNombres) {
-        const std::string nombre = texto::cp1252AUtf8(n.bytes);
+        // Made as the system stores it, the name a record keeps is the one the folder lists.
+        const std::string nombre = nombreComoSeGuarda(texto::cp1252AUtf8(n.bytes));
         const fs::path carpeta = raiz / rutaDesdeUtf8(nombre);
         ASSERT_TRUE(archivos::crearCarpeta(carpeta).ok()) << nombre;
         const fs::path pagina = carpeta / rutaDesdeUtf8(nombre + ".html");

@@ -31,6 +31,29 @@ TEST(Componente, RemovesWhatCouldNameAnotherPlace) {
     }
 }
 
+// Windows drops the dots and spaces a name ends with as it stores it: a component ends in neither
+// there, or the file would be written under another name than the one the pages and the record
+// give. Linux keeps them, as the historics stored there have them.
+TEST(Componente, EndsAsTheSystemStoresAName) {
+    struct Caso {
+        std::string valor;
+        std::string posix;
+        std::string windows;
+    };
+    const std::string equis(kLargoComponente - 1, 'x');
+    for (const Caso& c : {Caso{"Bogot\xE1 D.C.", "Bogot\u00e1 D.C.", "Bogot\u00e1 D.C"},
+                          Caso{"NOTA: ", "NOTA ", "NOTA"}, Caso{"1001 \r\n", "1001 ", "1001"}, Caso{"a .?", "a .", "a"},
+                          Caso{". .", ". .", ""}, Caso{"D.C. Norte", "D.C. Norte", "D.C. Norte"},
+                          // A cut that leaves a space at the end.
+                          Caso{equis + " y", equis + " ", equis}}) {
+#if defined(_WIN32)
+        EXPECT_EQ(componente(c.valor), c.windows) << c.valor;
+#else
+        EXPECT_EQ(componente(c.valor), c.posix) << c.valor;
+#endif
+    }
+}
+
 TEST(Componente, ALongValueIsCutAtACharacterBoundaryLeavingRoomForItsEnding) {
     const std::string enes(130, '\xF1');  // two bytes each in UTF-8
     std::string enesUtf8;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <numeric>
 
+#include "platform/Rutas.h"
 #include "platform/SistemaArchivos.h"
 #include "service/CarpetaHistorico.h"
 #include "support/Entorno.h"
@@ -49,7 +50,13 @@ TEST(GuardarArchivo, JudgesByMoreThanEightBytes) {
 // user chose is kept as it is.
 TEST(GuardarArchivo, TargetIsWrittenWhereItIsGiven) {
     Entorno e;
-    fs::path carpeta = e.temporal.ruta() / "Archivo\r\nde la sede";
+    // Windows takes no line break in a name: there a ".." (which names from the service lose too)
+    // and an accent stand for it.
+#if defined(_WIN32)
+    const fs::path carpeta = e.temporal.ruta() / rutaDesdeUtf8("Archivo..de la sede de Bogot\u00e1");
+#else
+    const fs::path carpeta = e.temporal.ruta() / "Archivo\r\nde la sede";
+#endif
     fs::create_directories(carpeta);
     e.tarea.guardarArchivo(e.servicio.origen() + "/images/bg.gif", carpeta / "bg.gif");
     EXPECT_TRUE(hayArchivo(carpeta / "bg.gif"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "download/Descarga.h"
+#include "platform/Rutas.h"
 #include "service/Alumnos.h"
 #include "service/ClienteServicio.h"
 #include "service/InicioSesion.h"
@@ -29,7 +30,8 @@ Recuento descargarTodo(Entorno& e, bool soloFaltantes, const std::string& anio) 
 
 std::map<std::string, Estampa> estampas(const fs::path& historico) {
     std::map<std::string, Estampa> todo;
-    for (const auto& [ruta, bytes] : contenido(historico)) todo[ruta] = {bytes, fs::last_write_time(historico / ruta)};
+    for (const auto& [ruta, bytes] : contenido(historico))
+        todo[ruta] = {bytes, fs::last_write_time(historico / rutaDesdeUtf8(ruta))};
     return todo;
 }
 

@@ -80,7 +80,8 @@ struct Entorno {
 std::string sinAzar(std::string objetivo);
 std::string leer(const fs::path& ruta);
 void escribir(const fs::path& ruta, const std::string& bytes);
-// Every regular file under `raiz`, by its path relative to `raiz`, with its bytes; the program's
+// Every regular file under `raiz`, by its path relative to `raiz` (UTF-8, "/" between its parts, as
+// the program's records write it), with its bytes; the program's
 // own files (its .orvendal folders: locks, records, the student index) left out.
 std::map<std::string, std::string> contenido(const fs::path& raiz);
 

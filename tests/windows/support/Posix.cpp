@@ -33,7 +33,18 @@ extern "C" char* mkdtemp(char* plantilla) {
 
 extern "C" int setenv(const char* nombre, const char* valor, int sobrescribir) {
     if (!sobrescribir && ::getenv(nombre)) return 0;
-    return ::_wputenv_s(ancho(nombre).c_str(), ancho(valor).c_str()) == 0 ? 0 : -1;
+    const std::wstring n = ancho(nombre), v = ancho(valor);
+    if (!v.empty()) return ::_wputenv_s(n.c_str(), v.c_str()) == 0 ? 0 : -1;
+    // The C runtime takes an empty value as a removal: only the system's copy holds one, as a
+    // program started with "NAME=" in its environment block has it.
+    ::_wputenv_s(n.c_str(), L"");
+    return ::SetEnvironmentVariableW(n.c_str(), L"") ? 0 : -1;
 }
 
-extern "C" int unsetenv(const char* nombre) { return ::_wputenv_s(ancho(nombre).c_str(), L"") == 0 ? 0 : -1; }
+extern "C" int unsetenv(const char* nombre) {
+    const std::wstring n = ancho(nombre);
+    const bool quitada = ::_wputenv_s(n.c_str(), L"") == 0;
+    // The system's copy too, which holds what the C runtime's cannot (an empty value).
+    ::SetEnvironmentVariableW(n.c_str(), nullptr);
+    return quitada ? 0 : -1;
+}

@@ -206,7 +206,9 @@ TEST(CliDescargar, ConnectionsAreOneToEightAndMoreBuildTheSameHistoric) {
         entorno.push_back(pruebas::claveEnEntorno());
         auto s = cli(e, pruebas::opcionesCli(e, e.ajustes().archivo, opciones), entorno);
         EXPECT_EQ(s.codigo, 2) << c.dado;
-        EXPECT_TRUE(s.err.starts_with("--conexiones debe ser un n\u00famero entero entre 1 y 8\n")) << c.dado << s.err;
+        // Named as the user gave it: the option, or the variable.
+        const std::string nombre = c.opciones.empty() ? "ORVENDAL_CONEXIONES" : "--conexiones";
+        EXPECT_TRUE(s.err.starts_with(nombre + " debe ser un n\u00famero entero entre 1 y 8\n")) << c.dado << s.err;
     }
     EXPECT_TRUE(e.servicio.registro().empty());
 

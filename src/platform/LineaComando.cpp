@@ -108,4 +108,18 @@ std::string lineaComandoWindows(const std::vector<std::string>& argv) {
     return linea;
 }
 
+Resultado<std::string> lineaComandoLote(const std::string& interprete, const std::vector<std::string>& argv) {
+    if (argv.empty()) return Fallo{"", "no hay programa que iniciar"};
+    // /s: the quotes that open and close what follows /c are taken off, and the rest runs as it stands.
+    std::string linea = lineaComandoWindows({interprete}).append(" /d /v:off /s /c \"");
+    for (std::size_t k = 0; k < argv.size(); ++k) {
+        if (argv[k].find_first_of(std::string_view("\"%\r\n\0", 5)) != std::string::npos)
+            return Fallo{argv[k], argv[k] + ": un archivo por lotes (" + argv[0] +
+                                      ") no puede recibir comillas, saltos de línea ni \"%\" en sus argumentos"};
+        if (k > 0) linea += ' ';
+        linea.append("\"").append(argv[k]).append("\"");
+    }
+    return linea + '"';
+}
+
 }  // namespace orvendal

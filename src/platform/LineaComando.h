@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Resultado.h"
+
 namespace orvendal {
 
 // Windows' rules for a command line, on every system, so that both directions are tested
@@ -19,5 +21,12 @@ std::vector<std::string> partirComandoWindows(std::string_view comando);
 // The inverse: one command line that partirComandoWindows (and every program using the C
 // runtime's rules) splits back into exactly `argv`.
 std::string lineaComandoWindows(const std::vector<std::string>& argv);
+
+// The command line that has the command interpreter `interprete` (cmd.exe) run the batch file
+// argv[0] with the rest as its arguments, each reaching it (as %~1, %~2...) as written. cmd.exe
+// reads that line by its own rules: & | < > ^ ( ) act outside quotes, so every word is quoted;
+// inside quotes only a quote, a line break and "%" (a variable, expanded anywhere) still act, and
+// an argument holding one of them is refused rather than changed.
+Resultado<std::string> lineaComandoLote(const std::string& interprete, const std::vector<std::string>& argv);
 
 }  // namespace orvendal

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/Entorno.h"
@@ -61,11 +65,37 @@ TEST(OpcionesQt, QtOptionsGoToQtWithTheirValuesTheRestStayOurs) {
     }
 }
 
+// The status of a program ended for running too long, as coreutils' timeout gives it.
+constexpr int kVencido = 124;
+
 // Runs a program of the build, without the settings' variables; a window that opened instead of
-// refusing is ended after a while.
+// refusing is ended after a while. Windows has no timeout program: a thread of the test ends it.
 pruebas::Ejecucion correr(const std::string& programa, std::vector<std::string> args) {
+#if defined(_WIN32)
+    args.insert(args.begin(), ORVENDAL_BIN "/" + programa);
+    pruebas::Proceso proceso({.argv = args, .entorno = {"QT_QPA_PLATFORM=offscreen"}});
+    std::mutex mutex;
+    std::condition_variable cambio;
+    bool acabado = false, vencido = false;
+    std::thread guardia([&] {
+        std::unique_lock cerrojo(mutex);
+        if (!cambio.wait_for(cerrojo, std::chrono::seconds(30), [&] { return acabado; })) {
+            vencido = true;
+            proceso.matar(9);
+        }
+    });
+    const int estado = proceso.esperar();
+    {
+        std::lock_guard cerrojo(mutex);
+        acabado = true;
+    }
+    cambio.notify_all();
+    guardia.join();
+    return {vencido ? kVencido : estado, proceso.salida(), proceso.errores()};
+#else
     args.insert(args.begin(), {"timeout", "30", ORVENDAL_BIN "/" + programa});
     return pruebas::ejecutar(args, {"QT_QPA_PLATFORM=offscreen"});
+#endif
 }
 
 TEST(OpcionesQt, WindowRefusesAnUnknownOptionAsTheCliDoes) {
@@ -78,7 +108,7 @@ TEST(OpcionesQt, WindowRefusesAnUnknownOptionAsTheCliDoes) {
     for (const auto& args : casos) {
         const auto ventana = correr("orvendal", args);
         EXPECT_NE(ventana.estado, 0) << args.front();
-        EXPECT_NE(ventana.estado, 124) << args.front() << ": the window opened";  // timeout's status
+        EXPECT_NE(ventana.estado, kVencido) << args.front() << ": the window opened";
         EXPECT_EQ(ventana.errores, cli.errores) << args.front();
         EXPECT_EQ(ventana.salida, cli.salida) << args.front();
     }

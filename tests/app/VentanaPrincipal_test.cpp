@@ -32,8 +32,22 @@ using pruebas::Ventana;
 
 TEST_F(Ventana, OpensAsDesigned) {
     EXPECT_EQ(ventana->windowTitle(), "Historicos Orvendal Version 4.0");
-    EXPECT_EQ(ventana->size(), QSize(623, 484));
+    // Designed at 623 by 484, it grows only where the font's texts need more (each system's
+    // fonts differ: wine's are wider): never smaller, and at a font small enough, exactly that.
+    const QSize disenado(623, 484);
+    EXPECT_GE(ventana->width(), disenado.width());
+    EXPECT_GE(ventana->height(), disenado.height());
     EXPECT_EQ(control<QLabel>("banner")->pixmap().size(), QSize(638, 140));
+    // The banner across the top, the row of panel buttons under it, left to right, the panel below.
+    EXPECT_EQ(control<QLabel>("banner")->geometry(), QRect(0, 0, ventana->width(), 140));
+    const QRect primero = control<QPushButton>("botonesPanel_0")->geometry();
+    const QRect ultimo = control<QPushButton>("botonesPanel_3")->geometry();
+    EXPECT_GE(primero.top(), 140);
+    EXPECT_EQ(primero.top(), ultimo.top());
+    EXPECT_EQ(primero.height(), ultimo.height());
+    EXPECT_LT(primero.right(), ultimo.left());
+    EXPECT_GT(control<QWidget>("panelLogin")->geometry().top(), primero.bottom());
+    EXPECT_LE(control<QWidget>("panelLogin")->geometry().bottom(), ventana->height());
     struct Caso {
         const char* nombre;
         const char* texto;
@@ -71,6 +85,14 @@ TEST_F(Ventana, OpensAsDesigned) {
     EXPECT_FALSE(control<QPushButton>("botonProblemas")->isEnabled());
     EXPECT_EQ(ventana->findChild<QWidget*>("Dir1"), nullptr);  // the hidden folder list is gone
     EXPECT_EQ(ventana->sesion().idColegio, "ERROR");
+
+    const QFont letra = QApplication::font();
+    QFont pequena = letra;
+    pequena.setPointSize(6);
+    QApplication::setFont(pequena);
+    crear();
+    EXPECT_EQ(ventana->size(), disenado);
+    QApplication::setFont(letra);
 }
 
 TEST_F(Ventana, EachModelFieldHasOneWidgetOfItsName) {

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/Escritorio.h"
 #include "printing/SistemaImpresion.h"
 #include "support/Entorno.h"
+#include "support/Guiones.h"
 
 namespace orvendal::pruebas {
 
@@ -59,53 +59,6 @@ class SistemaCaptura final : public SistemaImpresion {
     std::vector<std::string> enviados;
     std::mutex mutex;
 };
-
-// An executable script at `ruta`.
-inline void guion(const fs::path& ruta, const std::string& cuerpo) {
-    escribir(ruta, "#!/bin/sh\n" + cuerpo);
-    fs::permissions(ruta, fs::perms::owner_all);
-}
-
-#if defined(_WIN32)
-// Windows runs no scripts of /bin/sh: a batch file at `ruta`.cmd, its lines ended with "\r\n" as
-// cmd.exe reads them; the batch file's path comes back.
-inline fs::path guionCmd(const fs::path& ruta, const std::vector<std::string>& lineas) {
-    fs::path archivo = ruta;
-    archivo += ".cmd";
-    std::string texto = "@echo off\r\n";
-    for (const auto& l : lineas) texto.append(l).append("\r\n");
-    escribir(archivo, texto);
-    return archivo;
-}
-// The lines that append `texto` to `archivo` as one line. cmd.exe's ">>" is no atomic append, and
-// two commands run at once: a folder made beside it is the lock. "(call )" clears the error level,
-// which a mkdir that works leaves as it was.
-inline std::vector<std::string> anotarCmd(const fs::path& archivo, const std::string& texto) {
-    const std::string cerrojo = archivo.string() + ".cerrojo";
-    return {":cerrojo",
-            "(call )",
-            "mkdir \"" + cerrojo + "\" 2>nul",
-            "if errorlevel 1 goto cerrojo",
-            ">>\"" + archivo.string() + "\" echo " + texto,
-            "rmdir \"" + cerrojo + "\""};
-}
-// The command line the print command setting takes to run a batch file with the page after it.
-inline std::string comandoCmd(const fs::path& archivo) {
-    return std::string("C:\\windows\\system32\\cmd.exe /d /c ").append(archivo.string());
-}
-#endif
-
-// The lines of a file; none when it is not there.
-inline std::vector<std::string> lineas(const fs::path& archivo) {
-    std::vector<std::string> l;
-    if (!fs::exists(archivo)) return l;
-    std::istringstream texto(leer(archivo));
-    for (std::string linea; std::getline(texto, linea);) {
-        if (linea.ends_with('\r')) linea.pop_back();  // cmd.exe's echo
-        l.push_back(linea);
-    }
-    return l;
-}
 
 // The real window against the substitute service, with its message boxes and questions collected.
 struct Ventana : ::testing::Test {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/Entorno.h"
+#include "support/Guiones.h"
 #include "support/Proceso.h"
 
 namespace orvendal {
@@ -149,11 +150,15 @@ TEST(CliDescargar, FailuresAreCountedListedAndExitOne) {
 
 TEST(CliImprimir, ChoosesLikeThePanelAndRunsTheBatch) {
     Entorno e;
-    pruebas::escribir(e.temporal.ruta() / "captura.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.txt\"\n");
-    fs::permissions(e.temporal.ruta() / "captura.sh", fs::perms::owner_all);
-    const auto base = pruebas::opcionesCli(
-        e, e.ajustes().archivo,
-        {"--comando-imprimir", (e.temporal.ruta() / "captura.sh").string(), "imprimir", "--usuario", "admin"});
+    // The print command writes each page it is given beside itself, a line each.
+#if defined(_WIN32)
+    const fs::path captura = pruebas::guionCmd(e.temporal.ruta() / "captura", {">>\"%~f0.txt\" echo %~1"});
+#else
+    const fs::path captura = e.temporal.ruta() / "captura.sh";
+    pruebas::guion(captura, "printf '%s\\n' \"$1\" >> \"$0.txt\"\n");
+#endif
+    const auto base = pruebas::opcionesCli(e, e.ajustes().archivo,
+                                           {"--comando-imprimir", captura.string(), "imprimir", "--usuario", "admin"});
     auto imprimir = [&](const std::vector<std::string>& args) {
         auto argv = base;
         argv.insert(argv.end(), args.begin(), args.end());
@@ -163,13 +168,15 @@ TEST(CliImprimir, ChoosesLikeThePanelAndRunsTheBatch) {
     auto boletines = imprimir({"--tipo", "Boletines", "--salon", "101", "--periodo", "2"});
     EXPECT_EQ(boletines.codigo, 0) << boletines.err;
     // The print jobs are not waited for: give them a moment to write what they were handed.
-    const std::string esperado = (e.historico() / "archivos" / "boletines" / "P2" / "1001.html").string() + "\n";
-    std::string impreso;
-    for (int i = 0; i < 100 && impreso.find(esperado) == std::string::npos; ++i) {
+    const std::string esperado = (e.historico() / "archivos" / "boletines" / "P2" / "1001.html").string();
+    fs::path impresas = captura;
+    impresas += ".txt";
+    std::vector<std::string> impreso;
+    for (int i = 0; i < 100 && std::find(impreso.begin(), impreso.end(), esperado) == impreso.end(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        impreso = pruebas::leer(e.temporal.ruta() / "captura.sh.txt");
+        impreso = pruebas::lineas(impresas);
     }
-    EXPECT_NE(impreso.find(esperado), std::string::npos) << impreso;
+    EXPECT_NE(std::find(impreso.begin(), impreso.end(), esperado), impreso.end()) << pruebas::leer(impresas);
 
     auto solo = imprimir({"--tipo", "Paz Y Salvos", "--salon", "102", "--solo-descargar"});
     EXPECT_EQ(solo.codigo, 0);

@@ -7,6 +7,7 @@
 
 #include "download/Etapa.h"
 #include "platform/Archivos.h"
+#include "platform/Rutas.h"
 #include "service/Alumnos.h"
 #include "service/Historicos.h"
 #include "service/Materias.h"
@@ -143,6 +144,23 @@ TEST(Descarga, AnArchiveRootWithALineBreakInItsNameIsUsedAsGiven) {
     EXPECT_TRUE(fs::exists(e.ajustes().archivo / "57-2026" / "archivos" / "fotos" / "1001-alumno.jpg"));
     EXPECT_TRUE(fs::exists(e.ajustes().archivo / "57-2026" / "archivos" / "images" / "logo.png"));
 }
+
+#if defined(_WIN32)
+// Windows holds no line break in a file name: such an archive root is refused, named as given,
+// before anything is asked of the service or stored.
+TEST(Descarga, AnArchiveRootWithALineBreakInItsNameIsRefusedOnWindows) {
+    Entorno e;
+    e.contexto.ajustes.archivo = e.temporal.ruta() / "Historicos\nde la sede";
+    Corrida c(e);
+    e.servicio.limpiarRegistro();
+    auto r = descargarHistorico(e.tarea, c.salones, c.alumnos, c.materias);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().que.starts_with(utf8DeRuta(e.ajustes().archivo))) << r.error().que;
+    EXPECT_FALSE(r.error().motivo.empty());
+    EXPECT_TRUE(e.servicio.registro().empty());
+    EXPECT_EQ(pruebas::contenido(e.temporal.ruta()), (std::map<std::string, std::string>{}));
+}
+#endif
 
 TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
     Entorno e(prueba::escuelaMuestra(), {.conexion = 1000ms, .silencio = 1000ms});

@@ -9,6 +9,8 @@
 
 #include "platform/Grupo.h"
 #include "platform/Rutas.h"
+#include "support/Entorno.h"
+#include "support/Guiones.h"
 
 namespace orvendal {
 namespace {
@@ -144,6 +146,26 @@ TEST(GrupoWindows, AMissingProgramIsReported) {
     ASSERT_FALSE(p.ok());
     EXPECT_EQ(p.error().que, R"(C:\no\existe\programa.exe)");
     EXPECT_FALSE(ProcesoGrupo::iniciar({}).ok());
+}
+
+// A batch file is run by cmd.exe, which acts on & ( ) ^ | < > in its line: each argument still
+// reaches it as written, and one that cmd.exe would change even in quotes is refused.
+TEST(GrupoWindows, ABatchFileGetsItsArgumentsAsWritten) {
+    pruebas::DirectorioTemporal t;
+    const fs::path salida = t.ruta() / "argumentos.txt";
+    const fs::path lote =
+        pruebas::guionCmd(t.ruta() / "lote", {"set \"arg1=%~1\"", "set \"arg2=%~2\"", "set \"arg3=%~3\"",
+                                              "set \"arg4=%~4\"", ">\"" + salida.string() + "\" set arg", "exit /b 5"});
+    auto p = ProcesoGrupo::iniciar({.argv = {lote.string(), "a&b", "(x) ^y|z", "C:\\Mis Datos\\", "<no>"}});
+    ASSERT_TRUE(p.ok()) << p.error().motivo;
+    EXPECT_EQ(esperarFin(p.valor()).codigo, 5);
+    EXPECT_EQ(pruebas::lineas(salida),
+              (std::vector<std::string>{"arg1=a&b", "arg2=(x) ^y|z", "arg3=C:\\Mis Datos\\", "arg4=<no>"}));
+    for (const char* malo : {"50%", "a\"b", "a\nb"}) {
+        auto r = ProcesoGrupo::iniciar({.argv = {lote.string(), malo}});
+        ASSERT_FALSE(r.ok()) << malo;
+        EXPECT_EQ(r.error().que, malo);
+    }
 }
 
 }  // namespace

@@ -10,18 +10,15 @@
 
 #include "printing/SistemaImpresion.h"
 #include "support/Entorno.h"
+#include "support/Guiones.h"
 #include "support/Huerfanos.h"
+#include "support/Variable.h"
 
 namespace orvendal {
 namespace {
 
 using namespace std::chrono_literals;
-
-// An executable script at `ruta`.
-void guion(const fs::path& ruta, const std::string& cuerpo) {
-    pruebas::escribir(ruta, "#!/bin/sh\n" + cuerpo);
-    fs::permissions(ruta, fs::perms::owner_all);
-}
+using pruebas::guion;
 
 class SistemaPrueba final : public SistemaImpresion {
   public:
@@ -69,10 +66,29 @@ int simultaneasMaximas(const std::string& registro) {
 
 // A queue of pages in a temporary folder, whose rendering job is a script: it sleeps as long as
 // its page says, logs its start and end, and writes a "PDF" naming its page; a page saying
-// "falla" fails with a reason.
+// "falla" fails with a reason. On Windows the same script is a batch file.
 struct Cola : ::testing::Test {
     Cola() {
         pruebas::adoptarHuerfanos();
+#if defined(_WIN32)
+        std::vector<std::string> lineas = {"set \"pdf=%~2\"", "set \"medidas=%~4\"",
+                                           ":ultimo",         "set \"pagina=%~1\"",
+                                           "shift",           "if not \"%~1\"==\"\" goto ultimo"};
+        auto anotar = [&](const std::string& texto, const char* etiqueta) {
+            for (auto& l : pruebas::anotarCmd(registro(), texto, etiqueta)) lineas.push_back(std::move(l));
+        };
+        anotar("+ %pagina%", "antes");
+        // "set /p" under wine drops the last byte of a file without a line end.
+        for (const char* l : {"for /f \"usebackq delims=\" %%a in (\"%pagina%\") do set \"espera=%%a\"",
+                              "if \"%espera:~0,5%\"==\"falla\" (>&2 echo orvendal-imprimir: no se pudo llevar a PDF "
+                              "%pagina%: la pagina fallo& exit /b 1)"})
+            lineas.emplace_back(l);
+        lineas.push_back(pruebas::esperaCmd() + " %espera%");
+        lineas.emplace_back("for %%f in (\"%pagina%\") do set \"nombre=%%~nxf\"");
+        lineas.emplace_back("<nul >\"%pdf%\" set /p \"=%%PDF %nombre% %medidas%\"");
+        anotar("- %pagina%", "despues");
+        opciones.programaTrabajo = pruebas::guionCmd(t.ruta() / "trabajo", lineas).string();
+#else
         guion(t.ruta() / "trabajo",
               "pdf=$2; medidas=$4; for p; do pagina=$p; done\n"
               "echo \"+ $pagina\" >> '" +
@@ -86,6 +102,7 @@ struct Cola : ::testing::Test {
                   "echo \"- $pagina\" >> '" +
                   registro().string() + "'\n");
         opciones.programaTrabajo = (t.ruta() / "trabajo").string();
+#endif
     }
     fs::path registro() const { return t.ruta() / "registro"; }
     // Pages named 1.html, 2.html... holding what their job does.
@@ -108,7 +125,20 @@ struct Cola : ::testing::Test {
         return cola.esperar();
     }
 
+    // The log of starts and ends, its lines ended with "\n" whatever wrote them.
+    std::string leerRegistro() const {
+        std::string texto;
+        for (const auto& l : pruebas::lineas(registro())) texto.append(l).append("\n");
+        return texto;
+    }
+
     pruebas::DirectorioTemporal t;
+    // The job stands in for the browser: the check for one passes.
+#if defined(_WIN32)
+    pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "C:\\windows\\system32\\cmd.exe"};
+#else
+    pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "/bin/true"};
+#endif
     OpcionesCola opciones;
     SistemaPrueba sistema;
     AvisosPrueba avisos;
@@ -122,7 +152,7 @@ TEST_F(Cola, PagesReachThePrinterInClassOrderTwoRenderingAtATime) {
         EXPECT_TRUE(sistema.enviados[i].starts_with("captura " + std::to_string(i + 1) + ".html  %PDF " +
                                                     std::to_string(i + 1) + ".html 215.90x279.40"))
             << sistema.enviados[i];
-    EXPECT_LE(simultaneasMaximas(pruebas::leer(registro())), 2) << pruebas::leer(registro());
+    EXPECT_LE(simultaneasMaximas(leerRegistro()), 2) << leerRegistro();
     EXPECT_EQ(r.paginas, 7);
     EXPECT_EQ(r.entregadas, 7);
     EXPECT_EQ(r.destino, "captura");
@@ -191,7 +221,7 @@ TEST_F(Cola, WithoutADestinationNothingIsRenderedOrSent) {
         EXPECT_FALSE(fs::exists(registro()));
     }
     // Without any, it says how to add one.
-    EXPECT_NE(elegirDestino({}, "").error().motivo.find("lpadmin -p NOMBRE -E -v DIRECCION"), std::string::npos);
+    EXPECT_NE(elegirDestino({}, "").error().motivo.find(comoAgregarImpresora()), std::string::npos);
 }
 
 TEST_F(Cola, RefusedAndFailedPagesAreInTheSummaryWithTheirReason) {
@@ -209,19 +239,29 @@ TEST_F(Cola, RefusedAndFailedPagesAreInTheSummaryWithTheirReason) {
 }
 
 TEST_F(Cola, ThePrintCommandGetsEachPageLastInClassOrderTwoAtATimeAndIsWaitedFor) {
-    guion(t.ruta() / "comando", "echo \"+ $2\" >> '" + registro().string() +
-                                    "'; [ \"$(cat \"$2\")\" = falla ] && exit 3; sleep $(cat \"$2\")\n"
-                                    "echo \"- $2 $1\" >> '" +
-                                    registro().string() + "'\n");
+#if defined(_WIN32)
+    std::vector<std::string> lineas = pruebas::anotarCmd(registro(), "+ %~2", "antes");
+    for (std::string l : {std::string("for /f \"usebackq delims=\" %%a in (\"%~2\") do set \"espera=%%a\""),
+                          std::string("if \"%espera%\"==\"falla\" exit /b 3"), pruebas::esperaCmd() + " %espera%"})
+        lineas.push_back(std::move(l));
+    for (auto& l : pruebas::anotarCmd(registro(), "- %~2 %~1", "despues")) lineas.push_back(std::move(l));
+    const fs::path comando = pruebas::guionCmd(t.ruta() / "comando", lineas);
+#else
+    const fs::path comando = t.ruta() / "comando";
+    guion(comando, "echo \"+ $2\" >> '" + registro().string() +
+                       "'; [ \"$(cat \"$2\")\" = falla ] && exit 3; sleep $(cat \"$2\")\n"
+                       "echo \"- $2 $1\" >> '" +
+                       registro().string() + "'\n");
+#endif
     opciones.modo = ModoCola::comando;
-    opciones.comando = {(t.ruta() / "comando").string(), "--primero"};
+    opciones.comando = {comando.string(), "--primero"};
     sistema.lista.clear();  // no CUPS check applies
     const ResumenCola r = correr({"0.3", "0", "0.2", "0", "0.1"});
     EXPECT_TRUE(sistema.enviados.empty());
     EXPECT_FALSE(r.rechazo);
     EXPECT_EQ(r.entregadas, 5);
     // Each was waited for: its end is logged by the time the queue ends.
-    const std::string log = pruebas::leer(registro());
+    const std::string log = leerRegistro();
     for (int i = 1; i <= 5; ++i)
         EXPECT_NE(log.find("- " + (t.ruta() / (std::to_string(i) + ".html")).string() + " --primero\n"),
                   std::string::npos)
@@ -232,7 +272,7 @@ TEST_F(Cola, ThePrintCommandGetsEachPageLastInClassOrderTwoAtATimeAndIsWaitedFor
         return log.find(prefijo + (t.ruta() / (std::to_string(pagina) + ".html")).string());
     };
     for (int k = 1; k + 2 <= 5; ++k) EXPECT_LT(posicion("- ", k), posicion("+ ", k + 2)) << log;
-    EXPECT_EQ(lineaResumen(r), "Entregadas 5 de 5 paginas a " + (t.ruta() / "comando").string());
+    EXPECT_EQ(lineaResumen(r), "Entregadas 5 de 5 paginas a " + comando.string());
 
     fs::remove(registro());
     const ResumenCola fallida = correr({"falla"});
@@ -248,9 +288,16 @@ TEST_F(Cola, ThePrintCommandGetsEachPageLastInClassOrderTwoAtATimeAndIsWaitedFor
 
 TEST_F(Cola, AJobPastItsTimeOrACancelledQueueLeavesNoProcess) {
     // A command that leaves children of its own behind, and one that never ends.
-    guion(t.ruta() / "eterno", "sleep 300 & sleep 300 & sleep 300\n");
+#if defined(_WIN32)
+    const std::string espera = pruebas::esperaCmd() + " 300";
+    const fs::path eterno =
+        pruebas::guionCmd(t.ruta() / "eterno", {"start /b \"\" " + espera, "start /b \"\" " + espera, espera});
+#else
+    const fs::path eterno = t.ruta() / "eterno";
+    guion(eterno, "sleep 300 & sleep 300 & sleep 300\n");
+#endif
     opciones.modo = ModoCola::comando;
-    opciones.comando = {(t.ruta() / "eterno").string()};
+    opciones.comando = {eterno.string()};
     opciones.limite = 1s;
     const ResumenCola vencida = correr({"x"});
     ASSERT_EQ(vencida.fallos.size(), 1u);

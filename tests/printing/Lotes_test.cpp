@@ -19,6 +19,8 @@
 #include "service/Salones.h"
 #include "support/Corrida.h"
 #include "support/Entorno.h"
+#include "support/Guiones.h"
+#include "support/Variable.h"
 
 namespace orvendal {
 namespace {
@@ -411,15 +413,18 @@ class SistemaLote final : public SistemaImpresion {
 
 TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAreStored) {
     const fs::path registro = e.temporal.ruta() / "entregadas";
-    pruebas::escribir(e.temporal.ruta() / "imprimir",
-                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + registro.string() + "'\n");
-    fs::permissions(e.temporal.ruta() / "imprimir", fs::perms::owner_all);
+#if defined(_WIN32)
+    const fs::path imprimir =
+        pruebas::guionCmd(e.temporal.ruta() / "imprimir", {">>\"" + registro.string() + "\" echo %~1"});
+#else
+    const fs::path imprimir = e.temporal.ruta() / "imprimir";
+    pruebas::guion(imprimir, "printf '%s\\n' \"$1\" >> '" + registro.string() + "'\n");
+#endif
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1003/*", {.estado = 500});
     SistemaLote sistema;
     AvisosCola avisos;
     // One at a time, so that the order the command logs is the order it was started in.
-    OpcionesCola opciones{
-        .modo = ModoCola::comando, .comando = {(e.temporal.ruta() / "imprimir").string()}, .simultaneas = 1};
+    OpcionesCola opciones{.modo = ModoCola::comando, .comando = {imprimir.string()}, .simultaneas = 1};
     ColaImpresion cola(opciones, sistema, avisos);
     Tarea tarea(e.contexto, e.valores, e.ventana);
     auto lote = ejecutarLote(tarea, cola, elegir("Paz Y Salvos", 1));
@@ -428,16 +433,22 @@ TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAre
     const ResumenCola r = cola.esperar();  // closed when the batch returned
     EXPECT_EQ(r.paginas, 7);
     EXPECT_EQ(r.entregadas, 7);
-    std::string esperado;
+    std::vector<std::string> esperado;
     for (int id : {1001, 1002, 1004, 1005, 1006, 1007, 1008})
-        esperado += archivo({"pazysalvos", (std::to_string(id) + ".html").c_str()}).string() + "\n";
-    EXPECT_EQ(pruebas::leer(registro), esperado);
+        esperado.push_back(archivo({"pazysalvos", (std::to_string(id) + ".html").c_str()}).string());
+    EXPECT_EQ(pruebas::lineas(registro), esperado);
     EXPECT_TRUE(sistema.enviados.empty());
 }
 
 TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
     SistemaLote sistema;  // no destination at all
     AvisosCola avisos;
+    // A browser to render with is there: what is missing is the printer.
+#if defined(_WIN32)
+    pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "C:\\windows\\system32\\cmd.exe"};
+#else
+    pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "/bin/true"};
+#endif
     ColaImpresion cola(OpcionesCola{}, sistema, avisos);
     std::optional<std::size_t> pedidasAlAvisar;
     e.ventana.mostrarMensaje = [&](const Aviso& a) {

@@ -84,6 +84,8 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
     if (argv.empty()) return Fallo{"", "no hay programa que iniciar"};
     const auto programa = buscarPrograma(argv[0]);
     if (!programa) return Fallo{argv[0], argv[0] + ": " + windows::mensajeSistema(ERROR_FILE_NOT_FOUND)};
+    auto lanzar = windows::lanzamiento(*programa, argv);
+    if (!lanzar) return lanzar.error();
     auto e = std::make_unique<Estado>();
     auto fallo = [&](const char* que) {
         return Fallo{argv[0], std::string(que).append(": ").append(windows::mensajeSistema(::GetLastError()))};
@@ -140,12 +142,12 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
         ::DeleteProcThreadAttributeList(atributos);
         return fallo("CreateJobObject");
     }
-    std::wstring linea = ancho(lineaComandoWindows(argv));
+    std::wstring& linea = lanzar.valor().linea;
     std::wstring entorno = windows::bloqueEntorno(EntornoHijo());
     PROCESS_INFORMATION proceso{};
     // Suspended until it is in the job, so that nothing it starts escapes.
     const BOOL lanzado = ::CreateProcessW(
-        ancho(*programa).c_str(), linea.data(), nullptr, nullptr, TRUE,
+        lanzar.valor().programa.c_str(), linea.data(), nullptr, nullptr, TRUE,
         CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, entorno.data(),
         nullptr, &inicio.StartupInfo, &proceso);
     const DWORD error = ::GetLastError();

@@ -1,6 +1,7 @@
 #include "platform/Procesos.h"
 
 #include <cwchar>
+#include <cwctype>
 #include <filesystem>
 
 #include "platform/LineaComando.h"
@@ -131,11 +132,30 @@ std::wstring windows::bloqueEntorno(const EntornoHijo& entorno) {
     return bloque;
 }
 
+Resultado<windows::Lanzamiento> windows::lanzamiento(const std::string& programa,
+                                                     const std::vector<std::string>& argv) {
+    std::wstring extension = std::filesystem::path(ancho(programa)).extension().wstring();
+    for (wchar_t& c : extension) c = static_cast<wchar_t>(std::towlower(c));
+    if (extension != L".bat" && extension != L".cmd")
+        return Lanzamiento{ancho(programa), ancho(lineaComandoWindows(argv))};
+    wchar_t sistema[MAX_PATH];
+    const UINT n = ::GetSystemDirectoryW(sistema, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return Fallo{argv[0], argv[0] + ": " + mensajeSistema(::GetLastError())};
+    const std::wstring interprete = std::wstring(sistema, n) + L"\\cmd.exe";
+    std::vector<std::string> conRuta = argv;
+    conRuta[0] = programa;
+    auto linea = lineaComandoLote(estrecho(interprete), conRuta);
+    if (!linea) return linea.error();
+    return Lanzamiento{interprete, ancho(linea.valor())};
+}
+
 Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     if (argv.empty()) return Fallo{"", "no hay programa que iniciar"};
     const auto programa = buscarPrograma(argv[0]);
     if (!programa) return Fallo{argv[0], argv[0] + ": no est\u00e1 instalado"};
-    std::wstring linea = ancho(lineaComandoWindows(argv));
+    auto lanzar = windows::lanzamiento(*programa, argv);
+    if (!lanzar) return lanzar.error();
+    std::wstring& linea = lanzar.valor().linea;
     std::wstring entorno = windows::bloqueEntorno(EntornoHijo());
     STARTUPINFOW inicio{};
     inicio.cb = sizeof inicio;
@@ -143,11 +163,12 @@ Resultado<> lanzarDesacoplado(const std::vector<std::string>& argv) {
     // Detached: no console of ours, no handle of ours, in a group of its own; out of our job when
     // the job lets it go, so that closing the window does not end what it opened.
     DWORD opciones = CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP;
-    BOOL lanzado = ::CreateProcessW(ancho(*programa).c_str(), linea.data(), nullptr, nullptr, FALSE,
+    const wchar_t* aplicacion = lanzar.valor().programa.c_str();
+    BOOL lanzado = ::CreateProcessW(aplicacion, linea.data(), nullptr, nullptr, FALSE,
                                     opciones | CREATE_BREAKAWAY_FROM_JOB, entorno.data(), nullptr, &inicio, &proceso);
     if (!lanzado && ::GetLastError() == ERROR_ACCESS_DENIED)
-        lanzado = ::CreateProcessW(ancho(*programa).c_str(), linea.data(), nullptr, nullptr, FALSE, opciones,
-                                   entorno.data(), nullptr, &inicio, &proceso);
+        lanzado = ::CreateProcessW(aplicacion, linea.data(), nullptr, nullptr, FALSE, opciones, entorno.data(), nullptr,
+                                   &inicio, &proceso);
     if (!lanzado) {
         const DWORD error = ::GetLastError();
         return Fallo{argv[0], argv[0] + ": no se pudo iniciar (" + windows::mensajeSistema(error) + ")"};

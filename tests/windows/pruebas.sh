@@ -13,7 +13,15 @@ scripts/dependencias.sh xvfb xauth xdotool imagemagick curl
 cmake --build --preset normal --target orvendal-cli orvendal-servicio-prueba >/dev/null
 # What does not pass under wine yet is listed, with why, in tests/windows/pendientes.txt.
 pendientes=$(grep -v -e '^#' -e '^$' tests/windows/pendientes.txt | sed 's/\./\\./g' | paste -sd'|')
+# The wine session's own processes (wineserver, explorer.exe) keep the standard streams of the
+# program that began the session: a test that began it would have its output held open, and ctest
+# would wait on it to its time-out. A session begun here, with no streams, lasts the whole run.
+scripts/windows/wine.sh "$prefijo" build-windows/bin/orvendal-prueba-espera.exe 86400 </dev/null >/dev/null 2>&1 &
+sesion=$!
+trap 'kill "$sesion" 2>/dev/null || true' EXIT
+scripts/windows/wine.sh "$prefijo" cmd /c exit </dev/null >/dev/null 2>&1
 ctest --preset windows -j"${ORVENDAL_WINDOWS_JOBS:-$(nproc)}" ${pendientes:+-E "^($pendientes)\$"}
+kill "$sesion" 2>/dev/null || true
 echo "pruebas: $(grep -cv -e '^#' -e '^$' tests/windows/pendientes.txt) tests left out under wine (tests/windows/pendientes.txt)"
 tests/windows/descarga.sh "$prefijo"
 tests/windows/instalador.sh "$prefijo"

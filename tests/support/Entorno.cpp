@@ -6,6 +6,8 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/Rutas.h"
+
 namespace orvendal::pruebas {
 
 DirectorioTemporal::DirectorioTemporal() {
@@ -92,7 +94,7 @@ std::map<std::string, std::string> contenido(const fs::path& raiz) {
             it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) archivos[fs::relative(it->path(), raiz).string()] = leer(it->path());
+        if (it->is_regular_file()) archivos[utf8Generico(fs::relative(it->path(), raiz))] = leer(it->path());
     }
     return archivos;
 }

@@ -580,9 +580,8 @@ TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
 // events may start one).
 TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
 #if defined(_WIN32)
-    // wine's Schannel resumes no session (0 of 240 connections of a whole historic), and with a
-    // TLS 1.2 service fails the authority's chain (CertGetCertificateChain error mask 0x8) where
-    // TLS 1.3 verifies it; a Windows PC is still to show both.
+    // wine's Schannel resumes no session, over TLS 1.2 or 1.3 (none here, none of the 240
+    // connections of a whole historic); a Windows PC is still to show it.
     GTEST_SKIP() << "TLS session resumption through Schannel is not seen under wine";
 #endif
     AutoridadPrivada autoridad;

@@ -1,19 +1,15 @@
 #include "platform/TransporteCurl.h"
 
 #include <curl/curl.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "platform/Archivos.h"
+#include "platform/ConfianzaTls.h"
 #include "platform/Rutas.h"
 #include "platform/Url.h"
 
@@ -34,14 +30,10 @@ struct BorrarLista {
 struct BorrarUrl {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
-struct BorrarX509 {
-    void operator()(X509* x) const { X509_free(x); }
-};
 using Easy = std::unique_ptr<CURL, BorrarEasy>;
 using Multi = std::unique_ptr<CURLM, BorrarMulti>;
 using Lista = std::unique_ptr<curl_slist, BorrarLista>;
 using UrlCurl = std::unique_ptr<CURLU, BorrarUrl>;
-using Certificado = std::unique_ptr<X509, BorrarX509>;
 
 constexpr int kMaximoRedirecciones = 5;
 
@@ -89,6 +81,7 @@ struct Recepcion {
     long estado = 0;
     std::string codificacion{};
     std::optional<std::string> motivo{};
+    ComprobacionTls tls{};
     char detalle[CURL_ERROR_SIZE] = {};  // libcurl's own account of a failure
 
     void empezarSalto(CURL* c) {
@@ -100,6 +93,7 @@ struct Recepcion {
         revisada = false;
         estado = 0;
         codificacion.clear();
+        tls = {};
         if (memoria) memoria->clear();
     }
 
@@ -219,58 +213,10 @@ const char* enEspanol(CURLcode codigo) {
 
 std::string motivoDe(CURLcode codigo, const Recepcion& r) {
     if (r.motivo) return *r.motivo;
+    if (r.tls.motivo) return std::string(enEspanol(CURLE_PEER_FAILED_VERIFICATION)) + " (" + *r.tls.motivo + ")";
     // A handshake's failure is told by its detail: which check the certificate failed.
     const bool tls = codigo == CURLE_PEER_FAILED_VERIFICATION || codigo == CURLE_SSL_CONNECT_ERROR;
     return std::string(enEspanol(codigo)) + " (" + (tls && r.detalle[0] ? r.detalle : curl_easy_strerror(codigo)) + ")";
-}
-
-// The certificates of a PEM bundle, in the order the file has them.
-Resultado<std::vector<Certificado>> leerCertificados(const std::filesystem::path& ruta) {
-    auto falla = [&](const std::string& por) {
-        // OpenSSL's queue of errors is read by libcurl after a handshake: nothing of this stays there.
-        ERR_clear_error();
-        std::string motivo = "no se pueden usar los certificados de ";
-        motivo.append(utf8DeRuta(ruta)).append(": ").append(por);
-        return Fallo{utf8DeRuta(ruta), motivo};
-    };
-    errno = 0;
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(utf8DeRuta(ruta).c_str(), "r"), BIO_free);
-    if (!bio) return falla(errno ? std::strerror(errno) : "no se pueden leer");
-    std::vector<Certificado> certificados;
-    while (X509* x = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) certificados.emplace_back(x);
-    // The loop ends at the end of the file, or at a block that is not a certificate.
-    const unsigned long error = ERR_peek_last_error();
-    const bool fin = ERR_GET_LIB(error) == ERR_LIB_PEM && ERR_GET_REASON(error) == PEM_R_NO_START_LINE;
-    if (error && !fin) return falla("un certificado no se puede leer");
-    if (certificados.empty()) return falla("no hay ningún certificado en formato PEM");
-    ERR_clear_error();
-    return certificados;
-}
-
-// Who signs the certificates a service may present, as each request is set up to verify.
-struct Confianza {
-    std::filesystem::path sistema;  // empty: libcurl's own bundle
-    // libcurl keeps a store it parsed for a day, but only one read from a single file: a folder of
-    // certificates (libcurl's other default, looked up per handshake) would have it parse the
-    // bundle again for every connection.
-    bool sinCarpeta = false;
-    std::vector<Certificado> adicionales;
-    std::optional<Fallo> fallo;  // the additional bundle could not be read: no request is made
-};
-
-// Called by libcurl for each new TLS connection, once the system's store is in its context. The
-// store is the one kept for the run, so after the first connection this finds the authorities
-// added there already.
-CURLcode prepararTls(CURL*, void* contexto, void* datos) {
-    auto* ssl = static_cast<SSL_CTX*>(contexto);
-    // libcurl resumes TLS 1.2 sessions by their id alone, which a server forgets when the client
-    // closes the connection (as it does after every file download); a ticket the server issued
-    // still resumes then.
-    SSL_CTX_clear_options(ssl, SSL_OP_NO_TICKET);
-    X509_STORE* almacen = SSL_CTX_get_cert_store(ssl);
-    for (const auto& c : *static_cast<const std::vector<Certificado>*>(datos)) X509_STORE_add_cert(almacen, c.get());
-    ERR_clear_error();
-    return CURLE_OK;
 }
 
 struct BorrarCompartido {
@@ -288,7 +234,9 @@ struct Canal {
 // What a transport keeps for the run: whom it trusts, the TLS sessions and names every request
 // shares, the canales no request is using, and the connections lotes keep open for the next.
 struct Recursos {
-    Confianza confianza;
+    explicit Recursos(const Autoridades& a) : confianza(a.sistema, a.adicionales) {}
+
+    ConfianzaTls confianza;
     Compartido compartido{curl_share_init()};
     std::vector<std::unique_ptr<Canal>> libres;
     // Closed before the share its connections' sessions are kept in.
@@ -332,7 +280,7 @@ enum class Conexion { propia, persistente };
 
 // Sets `c` up afresh for one request, with the run's TLS sessions and names.
 void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, const TiemposCurl& tiempos,
-                      const Confianza& confianza, Recepcion& r, Conexion conexion = Conexion::propia) {
+                      const ConfianzaTls& confianza, Recepcion& r, Conexion conexion = Conexion::propia) {
     curl_easy_reset(c);
     curl_easy_setopt(c, CURLOPT_SHARE, compartido);
     if (conexion == Conexion::propia) {
@@ -360,11 +308,8 @@ void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, c
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibir);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, r.detalle);
-    if (!confianza.sistema.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, confianza.sistema.c_str());
-    if (confianza.sinCarpeta) curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, prepararTls);
-    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &confianza.adicionales);
     r.empezarSalto(c);
+    confianza.preparar(c, enviada, r.tls);
 }
 
 // Runs one transfer on its canal, letting the front end run its events about every 10 ms meanwhile.
@@ -484,7 +429,7 @@ struct Saltos {
 // body left where `r` puts it, or why the attempt failed.
 Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
                          const TiemposCurl& tiempos, Recursos& recursos, Recepcion& r) {
-    if (recursos.confianza.fallo) return Fallo{direccion, recursos.confianza.fallo->motivo};
+    if (const auto& fallo = recursos.confianza.fallo()) return Fallo{direccion, fallo->motivo};
     Prestamo prestamo(recursos);
     if (!prestamo.valido() || !recursos.compartido) return Fallo{direccion, "no se pudo crear la petición"};
     CURL* easy = prestamo.canal().easy.get();
@@ -530,32 +475,21 @@ Resultado<> concluirDescarga(const std::string& direccion, const std::filesystem
 
 std::string motivoEstado(long estado) { return "estado HTTP " + std::to_string(estado); }
 
-Resultado<> comprobarCertificados(const std::filesystem::path& ruta) {
-    auto leidos = leerCertificados(ruta);
-    if (!leidos) return leidos.error();
-    return {};
+Fallo falloCertificados(const std::filesystem::path& ruta, const std::string& por) {
+    std::string motivo = "no se pueden usar los certificados de ";
+    motivo.append(utf8DeRuta(ruta)).append(": ").append(por);
+    return Fallo{utf8DeRuta(ruta), motivo};
 }
 
-struct TransporteCurl::Transferencias : Recursos {};
+struct TransporteCurl::Transferencias : Recursos {
+    using Recursos::Recursos;
+};
 
 TransporteCurl::TransporteCurl(TiemposCurl tiempos, Autoridades autoridades)
-    : tiempos_(tiempos), transferencias_((iniciarCurl(), std::make_unique<Transferencias>())) {
+    : tiempos_(tiempos), transferencias_((iniciarCurl(), std::make_unique<Transferencias>(autoridades))) {
     CURLSH* compartido = transferencias_->compartido.get();
     curl_share_setopt(compartido, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     curl_share_setopt(compartido, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    Confianza& confianza = transferencias_->confianza;
-    confianza.sistema = std::move(autoridades.sistema);
-    char* propio = nullptr;
-    if (Easy prueba{curl_easy_init()}) curl_easy_getinfo(prueba.get(), CURLINFO_CAINFO, &propio);
-    confianza.sinCarpeta = !confianza.sistema.empty() || propio;
-    if (!autoridades.adicionales.empty()) {
-        auto leidos = leerCertificados(autoridades.adicionales);
-        if (leidos) {
-            confianza.adicionales = std::move(leidos.valor());
-        } else {
-            confianza.fallo = leidos.error();
-        }
-    }
 }
 
 TransporteCurl::~TransporteCurl() = default;
@@ -607,7 +541,7 @@ Resultado<> lanzar(Carril& c, CURLM* multi, Recursos& recursos, const TiemposCur
 
 // Starts the transfer `p` on the lane, or says at once why it cannot be made.
 Resultado<> empezar(Carril& c, Pedido p, CURLM* multi, Recursos& recursos, const TiemposCurl& tiempos) {
-    if (recursos.confianza.fallo) return Fallo{p.direccion, recursos.confianza.fallo->motivo};
+    if (const auto& fallo = recursos.confianza.fallo()) return Fallo{p.direccion, fallo->motivo};
     if (!c.easy || !recursos.compartido) return Fallo{p.direccion, "no se pudo crear la petición"};
     c.respuesta = {};
     c.temporal.reset();

@@ -23,7 +23,7 @@ struct TiemposCurl {
 
 // The certificate authorities a service's certificate may be signed by.
 struct Autoridades {
-    std::filesystem::path sistema{};      // empty: the system's bundle, as libcurl was built
+    std::filesystem::path sistema{};      // empty: the system's (libcurl's bundle; Windows' certificate store)
     std::filesystem::path adicionales{};  // a PEM bundle trusted besides it: a school's own authority
 };
 

@@ -62,10 +62,40 @@ TEST(ConexionSegura, TheWholeHistoricOverTrustedHttpsHasEveryPhoto) {
             esperado.replace(i, llano.origen().size(), seguro.origen());
         EXPECT_EQ(porHttps.at(nombre), esperado) << nombre;
     }
-    // One connection a request, each after the first resuming the run's TLS session.
+    // One connection a request.
+    EXPECT_EQ(seguro.apretones().completos, static_cast<long>(seguro.registro().size()));
+}
+
+// A run's requests share its TLS sessions: one connection a request, each after the first
+// resuming the session the first began.
+TEST(ConexionSegura, EachConnectionOfARunAfterTheFirstResumesItsTlsSession) {
+    AutoridadPrivada autoridad;
+    ASSERT_EQ(autoridad.error(), "");
+    prueba::ServicioPrueba seguro(prueba::escuelaMuestra(), autoridad.tls());
+    ASSERT_GT(seguro.iniciar(), 0);
+    pruebas::DirectorioTemporal t;
+    auto r = cli(seguro, t.ruta() / "Orvendal",
+                 {"--certificados", autoridad.raiz().string(), "login", "--usuario", "admin"});
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    ASSERT_GT(seguro.registro().size(), 1u);
     const auto apretones = seguro.apretones();
     EXPECT_EQ(apretones.completos, static_cast<long>(seguro.registro().size()));
     EXPECT_EQ(apretones.reanudados, apretones.completos - 1);
+}
+
+// Without the setting, a service whose certificate a private authority signed is not trusted: the
+// system's authorities alone are.
+TEST(ConexionSegura, WithoutTheSettingAPrivateAuthorityIsNotTrusted) {
+    AutoridadPrivada autoridad;
+    ASSERT_EQ(autoridad.error(), "");
+    prueba::ServicioPrueba seguro(prueba::escuelaMuestra(), autoridad.tls());
+    ASSERT_GT(seguro.iniciar(), 0);
+    pruebas::DirectorioTemporal t;
+    auto r = cli(seguro, t.ruta() / "Orvendal", {"login", "--usuario", "admin"});
+    EXPECT_EQ(r.estado, 4) << r.errores;
+    EXPECT_EQ(r.errores, "No se pudo conectar con el servicio, intentelo de nuevo\n");
+    EXPECT_GT(seguro.apretones().empezados, 0);
+    EXPECT_TRUE(seguro.registro().empty());
 }
 
 // The authorities a school trusts come from the option or the variable, the option winning; a
@@ -89,7 +119,6 @@ TEST(ConexionSegura, TheAuthoritiesSettingComesFromTheOptionOrTheVariable) {
         bool conecta;         // a connection to the service is made
     };
     const Caso casos[] = {
-        {"ninguna", {}, {}, 4, sinServicio, true},
         {"opcion", {"--certificados", buena}, {}, 0, "", true},
         {"variable", {}, {"ORVENDAL_CERTIFICADOS=" + buena}, 0, "", true},
         {"la opcion gana", {"--certificados", buena}, {"ORVENDAL_CERTIFICADOS=" + mala}, 0, "", true},

@@ -517,10 +517,6 @@ TEST(TransporteCurl, AnAttemptEndsByItsIdleOrItsOverallLimit) {
 // The authorities added are trusted beside the system's, which stay trusted; a certificate that
 // no trusted authority signed, or one for another name, fails the attempt with the check it failed.
 TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
-#if defined(_WIN32)
-    // Schannel trusts the system's certificate store, which a test cannot fill from a file.
-    GTEST_SKIP() << "the system's authorities are the certificate store's on Windows";
-#endif
     AutoridadPrivada sistema("Sistema"), escuela("Escuela"), otra("Otra");
     for (const auto* a : {&sistema, &escuela, &otra}) ASSERT_EQ(a->error(), "");
     prueba::ServicioPrueba delSistema(prueba::escuelaMuestra(), sistema.tls()),
@@ -528,8 +524,15 @@ TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
         otroNombre(prueba::escuelaMuestra(), sistema.tls());
     for (auto* s : {&delSistema, &deLaEscuela, &deOtra}) ASSERT_GT(s->iniciar(), 0);
     ASSERT_GT(otroNombre.iniciar(0, "127.0.0.2"), 0);
+    // In libcurl's words, which are its TLS library's.
+#if defined(_WIN32)
+    const std::string sinEmisor =
+        "el certificado del servicio no es válido (schannel: CertGetCertificateChain trust error "
+        "CERT_TRUST_IS_PARTIAL_CHAIN)";
+#else
     const std::string sinEmisor =
         "el certificado del servicio no es válido (SSL certificate problem: unable to get local issuer certificate)";
+#endif
     struct Caso {
         const char* nombre;
         bool conEscuela;  // the school's authority added to the system's
@@ -577,7 +580,8 @@ TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
 // events may start one).
 TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
 #if defined(_WIN32)
-    // Schannel under wine resumes no session; on a Windows PC it is still to be seen.
+    // wine's Schannel resumes no session, over TLS 1.2 or 1.3 (none here, none of the 240
+    // connections of a whole historic); a Windows PC is still to show it.
     GTEST_SKIP() << "TLS session resumption through Schannel is not seen under wine";
 #endif
     AutoridadPrivada autoridad;

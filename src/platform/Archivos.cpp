@@ -55,6 +55,10 @@ Resultado<> ArchivoTemporal::escribir(std::string_view bytes) {
             fallo_ = fallo(n < 0 ? errno : ENOSPC);
             break;
         }
+        if (sha256_) {
+            sha256_->agregar(bytes.substr(0, static_cast<std::size_t>(n)));
+            escritos_ += static_cast<std::size_t>(n);
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     if (fallo_) return *fallo_;
@@ -78,7 +82,12 @@ Resultado<> ArchivoTemporal::confirmar() {
     if (!fallo_) olvidar();
     descartar();
     if (fallo_) return *fallo_;
+    if (sha256_) resumen_ = resumen::ResumenArchivo{sha256_->hex(), escritos_};
     return {};
+}
+
+void ArchivoTemporal::resumir() {
+    if (!sha256_) sha256_ = std::make_unique<resumen::Sha256>();
 }
 
 void ArchivoTemporal::olvidar() {
@@ -111,16 +120,29 @@ void descartarTemporalesAbiertos() {
     abiertos().clear();
 }
 
-Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo) {
+Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo,
+                          resumen::ResumenArchivo* guardado) {
     ArchivoTemporal temporal(ruta);
+    if (guardado) temporal.resumir();
     if (modo == Escritura::agregar) {
         if (auto previo = leer(ruta)) {
             if (auto r = temporal.escribir(previo.valor()); !r) return r;
         }
     }
-    if (auto r = temporal.escribir(texto); !r) return r;
-    if (auto r = temporal.escribir("\r\n"); !r) return r;
-    return temporal.confirmar();
+    // A page and its line end in one write: a download stores thousands of them.
+    constexpr std::size_t kJunto = 1u << 20;
+    if (texto.size() <= kJunto) {
+        std::string junto;
+        junto.reserve(texto.size() + 2);
+        junto.append(texto).append("\r\n");
+        if (auto r = temporal.escribir(junto); !r) return r;
+    } else {
+        if (auto r = temporal.escribir(texto); !r) return r;
+        if (auto r = temporal.escribir("\r\n"); !r) return r;
+    }
+    if (auto r = temporal.confirmar(); !r) return r;
+    if (guardado) *guardado = *temporal.resumen();
+    return {};
 }
 
 Resultado<> crearCarpeta(const fs::path& ruta) {

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Resultado.h"
+#include "platform/Resumen.h"
 
 namespace orvendal::archivos {
 
@@ -33,6 +35,10 @@ class ArchivoTemporal {
     Resultado<> escribir(std::string_view bytes);
     // Flushes, closes and renames over the target; on any failure the target is untouched.
     Resultado<> confirmar();
+    // Asked before the first write: the SHA-256 of every byte written is kept as it is written,
+    // and once confirmed resumen() gives it with their count, what the target then holds.
+    void resumir();
+    const std::optional<resumen::ResumenArchivo>& resumen() const { return resumen_; }
 
   private:
     Fallo fallo(int error) const;
@@ -43,12 +49,17 @@ class ArchivoTemporal {
     fs::path ruta_;
     int fd_ = -1;
     std::optional<Fallo> fallo_;
+    std::unique_ptr<resumen::Sha256> sha256_;
+    std::uintmax_t escritos_ = 0;
+    std::optional<resumen::ResumenArchivo> resumen_;
 };
 
 enum class Escritura { reemplazar, agregar };
 
-// Writes `texto` and CR LF, replacing the file or after what it holds; atomic either way.
-Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo);
+// Writes `texto` and CR LF, replacing the file or after what it holds; atomic either way. When
+// it succeeds, `guardado` (if given) gets the SHA-256 and size of what the file then holds.
+Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo,
+                          resumen::ResumenArchivo* guardado = nullptr);
 
 // Creates one folder; an existing folder is not an error.
 Resultado<> crearCarpeta(const fs::path& ruta);

@@ -301,7 +301,7 @@ Resultado<> recorrerHistorico(const fs::path& historico,
                               const std::function<void(const std::string&, const fs::path&)>& cadaUno) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(historico, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string relativa = utf8Generico(it->path().lexically_relative(historico));
+        const std::string relativa = utf8Relativa(it->path(), historico);
         std::error_code ec2;
         if (esPropio(relativa)) {
             if (it->is_directory(ec2)) it.disable_recursion_pending();

@@ -47,7 +47,7 @@ void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& 
 void Tarea::anotarAusente(const std::filesystem::path& ruta) { ausentes_.push_back(rutaRelativa(ruta)); }
 
 std::string Tarea::rutaRelativa(const std::filesystem::path& ruta) const {
-    return utf8Generico(ruta.lexically_relative(carpetaHistorico()));
+    return utf8Relativa(ruta, carpetaHistorico());
 }
 
 bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {

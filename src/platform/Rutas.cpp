@@ -11,6 +11,17 @@ std::string utf8Generico(const std::filesystem::path& ruta) {
     return std::string(texto.begin(), texto.end());
 }
 
+namespace {
+
+// A relative path of names as utf8Generico() writes it: on a system whose paths are bytes
+// between '/', its text as it is.
+[[maybe_unused]] std::string genericoDe(std::string_view nombres) { return std::string(nombres); }
+[[maybe_unused]] std::string genericoDe(std::wstring_view nombres) {
+    return utf8Generico(std::filesystem::path(std::wstring(nombres)));
+}
+
+}  // namespace
+
 std::string utf8Relativa(const std::filesystem::path& ruta, const std::filesystem::path& base) {
     using Texto = std::filesystem::path::string_type;
     constexpr auto kSeparador = std::filesystem::path::preferred_separator;
@@ -34,7 +45,7 @@ std::string utf8Relativa(const std::filesystem::path& ruta, const std::filesyste
                 nombres = false;
             desde = fin + 1;
         }
-        if (nombres) return utf8Generico(std::filesystem::path(Texto(resto)));
+        if (nombres) return genericoDe(resto);
     }
     return utf8Generico(ruta.lexically_relative(base));
 }

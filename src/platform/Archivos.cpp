@@ -73,12 +73,27 @@ Resultado<> ArchivoTemporal::confirmar() {
     // Replacing an earlier file, the new bytes reach the disk before the rename, so that a power
     // cut cannot leave an empty file where a good one was. A new file has nothing to lose.
     SistemaArchivos& sistema = sistemaArchivos();
+    if (sha256_)
+        if (auto datos = nativo::datosAbierto(fd_)) modificado_ = datos->second;
+    const std::string de = utf8DeRuta(ruta_), a = utf8DeRuta(destino_);
     std::error_code ec;
-    if (fs::exists(destino_, ec) && sistema.sincronizar(fd_) != 0) fallo_ = fallo(errno);
-    if (sistema.cerrar(fd_) != 0 && !fallo_) fallo_ = fallo(errno);
-    fd_ = -1;
-    if (!fallo_ && sistema.renombrar(utf8DeRuta(ruta_).c_str(), utf8DeRuta(destino_).c_str()) != 0)
-        fallo_ = fallo(errno);
+    if (const int copia = nativo::puedeRenombrarSiNoHay() ? nativo::duplicar(fd_) : -1; copia >= 0) {
+        // Closed (which may report what a write could not), then put in place only if nothing
+        // is there yet, which tells whether anything was without asking first; else flushed
+        // through the copy of the descriptor and renamed over it.
+        if (sistema.cerrar(fd_) != 0) fallo_ = fallo(errno);
+        fd_ = -1;
+        if (!fallo_ && sistema.renombrarSiNoHay(de.c_str(), a.c_str()) != 0) {
+            if (fs::exists(destino_, ec) && sistema.sincronizar(copia) != 0) fallo_ = fallo(errno);
+            if (!fallo_ && sistema.renombrar(de.c_str(), a.c_str()) != 0) fallo_ = fallo(errno);
+        }
+        nativo::cerrar(copia);
+    } else {
+        if (fs::exists(destino_, ec) && sistema.sincronizar(fd_) != 0) fallo_ = fallo(errno);
+        if (sistema.cerrar(fd_) != 0 && !fallo_) fallo_ = fallo(errno);
+        fd_ = -1;
+        if (!fallo_ && sistema.renombrar(de.c_str(), a.c_str()) != 0) fallo_ = fallo(errno);
+    }
     if (!fallo_) olvidar();
     descartar();
     if (fallo_) return *fallo_;
@@ -120,8 +135,7 @@ void descartarTemporalesAbiertos() {
     abiertos().clear();
 }
 
-Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo,
-                          resumen::ResumenArchivo* guardado) {
+Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo, Guardado* guardado) {
     ArchivoTemporal temporal(ruta);
     if (guardado) temporal.resumir();
     if (modo == Escritura::agregar) {
@@ -141,7 +155,7 @@ Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritur
         if (auto r = temporal.escribir("\r\n"); !r) return r;
     }
     if (auto r = temporal.confirmar(); !r) return r;
-    if (guardado) *guardado = *temporal.resumen();
+    if (guardado) *guardado = {*temporal.resumen(), temporal.modificado()};
     return {};
 }
 

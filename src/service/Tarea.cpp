@@ -61,13 +61,20 @@ bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {
 
 Resultado<> Tarea::guardarTexto(std::string_view texto, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
-    resumen::ResumenArchivo guardado;
+    archivos::Guardado guardado;
     Resultado<> escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar, &guardado);
     std::optional<HuellaEscrita> huella;
     if (!escrito) {
         escrito = Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo};
-    } else if (auto datos = archivos::datosArchivo(ruta); datos && datos->tamano == guardado.tamano) {
-        huella = HuellaEscrita{resumen::digestoDeHex(guardado.sha256), guardado.tamano, datos->modificado};
+    } else {
+        std::optional<std::int64_t> modificado = guardado.modificado;
+        // Where the system did not tell it from the open file, from the file in place.
+        if (!modificado)
+            if (auto datos = archivos::datosArchivo(ruta); datos && datos->tamano == guardado.resumen.tamano)
+                modificado = datos->modificado;
+        if (modificado)
+            huella =
+                HuellaEscrita{resumen::digestoDeHex(guardado.resumen.sha256), guardado.resumen.tamano, *modificado};
     }
     anotarGuardado(escrito, ruta, std::move(huella));
     return escrito;

@@ -301,7 +301,7 @@ Resultado<> recorrerHistorico(const fs::path& historico,
                               const std::function<void(const std::string&, const fs::path&)>& cadaUno) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(historico, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string relativa = utf8Generico(it->path().lexically_relative(historico));
+        const std::string relativa = utf8Relativa(it->path(), historico);
         std::error_code ec2;
         if (esPropio(relativa)) {
             if (it->is_directory(ec2)) it.disable_recursion_pending();
@@ -319,10 +319,18 @@ Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& hist
     static const std::unordered_set<std::string> nada;
     const auto& anterior = base.anterior ? *base.anterior : ninguno;
     const auto& reescritos = base.reescritos ? *base.reescritos : nada;
+    std::map<std::string, HuellaEscrita> sinEscritos;
+    auto& escritos = base.escritos ? *base.escritos : sinEscritos;
     std::map<std::string, Huella> manifiesto;
     int vistos = 0;
     auto recorrido = recorrerHistorico(historico, [&](const std::string& relativa, const fs::path& ruta) {
         if (eventos && ++vistos % 64 == 0) eventos();
+        if (auto escrito = escritos.find(relativa); escrito != escritos.end()) {
+            auto nodo = escritos.extract(escrito);
+            const HuellaEscrita& h = nodo.mapped();
+            manifiesto.emplace(std::move(nodo.key()), Huella{resumen::hexDeDigesto(h.sha256), h.tamano, h.modificado});
+            return;
+        }
         if (auto previa = anterior.find(relativa); previa != anterior.end() && !reescritos.contains(relativa)) {
             manifiesto.insert(*previa);
             return;

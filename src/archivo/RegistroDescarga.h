@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Huella.h"
 #include "platform/Resultado.h"
 
 namespace orvendal {
@@ -26,13 +27,6 @@ struct FalloRegistrado {
     std::string ruta;  // the file it was for; empty for a list
     std::string que;   // the address (or file) that failed
     std::string motivo;
-};
-
-// A file of the historic as the manifest holds it.
-struct Huella {
-    std::string sha256;
-    std::uintmax_t tamano = 0;
-    std::int64_t modificado = 0;  // nanoseconds since the epoch
 };
 
 struct AlumnoRegistrado {
@@ -81,17 +75,20 @@ Resultado<> registrarGuardados(const std::filesystem::path& historico, const std
 
 // What the manifest starts from: the last one, the files this run wrote, and whether the files
 // of the last one that are gone stay in it (a repair, which restores only what failed) or not
-// (a whole run, which makes the historic anew).
+// (a whole run, which makes the historic anew). `escritos` are files this run wrote with their
+// digests as written (Tarea::tomarEscritos()); those still there are moved into the manifest.
 struct BaseManifiesto {
     const std::map<std::string, Huella>* anterior = nullptr;
     const std::unordered_set<std::string>* reescritos = nullptr;
     bool conservarDesaparecidos = false;
+    std::map<std::string, HuellaEscrita>* escritos = nullptr;
 };
 
 // The historic's files as the manifest has them: every regular file under the historic but its
-// .orvendal folder and temporary files, each with its SHA-256. A file of the last manifest this
-// run did not write keeps the digest it had there, so that a change made after the program
-// wrote it stays seen. `eventos` runs every few files.
+// .orvendal folder and temporary files, each with its SHA-256. A file this run wrote has the
+// digest of the bytes it wrote, not read again. A file of the last manifest this run did not
+// write keeps the digest it had there, so that a change made after the program wrote it stays
+// seen; any other is read. `eventos` runs every few files.
 Resultado<std::map<std::string, Huella>> calcularManifiesto(const std::filesystem::path& historico,
                                                             const BaseManifiesto& base = {},
                                                             const std::function<void()>& eventos = {});

@@ -138,7 +138,7 @@ void ProgresoCli::cambiarTitulo(std::string_view titulo) {
     if (progreso_.escapes)
         dibujar();
     else if (!silencioso_)
-        progreso_.flujo << titulo_ << "\n";
+        progreso_.flujo << titulo_ + "\n";
 }
 
 void ProgresoCli::elemento(int n, int total, std::string_view nombre) {
@@ -156,7 +156,8 @@ void ProgresoCli::elemento(int n, int total, std::string_view nombre) {
     if (progreso_.escapes)
         dibujar();
     else if (!silencioso_)
-        progreso_.flujo << "  " << paraMostrar(progreso_, elemento_) << "\n";
+        // A line in one write: a download tells thousands of items.
+        progreso_.flujo << "  " + paraMostrar(progreso_, elemento_) + "\n";
 }
 
 void ProgresoCli::dibujar() {
@@ -178,7 +179,7 @@ void ProgresoCli::dibujar() {
 void ProgresoCli::mostrar(const std::string& linea, const std::string& plana) {
     if (silencioso_) return;
     if (!progreso_.escapes) {
-        progreso_.flujo << paraMostrar(progreso_, plana) << "\n";
+        progreso_.flujo << paraMostrar(progreso_, plana) + "\n";
         return;
     }
     progreso_.flujo << "\r\033[K" << recortar(paraMostrar(progreso_, linea), anchoTerminal() - 1) << std::flush;
@@ -197,7 +198,7 @@ void ProgresoCli::terminar(Rutina, const Recuento&) {
 
 void ProgresoCli::escribir(const Flujo& destino, std::string_view texto) {
     borrar();
-    destino.flujo << paraMostrar(destino, texto) << "\n";
+    destino.flujo << paraMostrar(destino, texto) + "\n";
 }
 
 void ProgresoCli::mensaje(std::string_view texto) {

@@ -1,5 +1,8 @@
 #include "download/CierreDescarga.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include "archivo/IndiceAlumnos.h"
 #include "platform/Rutas.h"
 #include "platform/Texto.h"
@@ -35,14 +38,21 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
 
     std::unordered_set<std::string> guardados;
     {
+        // The stored paths move from the notes, gone with this block, to the record; a path
+        // stored twice (a subject and an area may share a label) is listed once, told by views
+        // of those listed, which stay in place as the list never grows past what it reserved.
+        std::vector<Anotacion> anotaciones = t.tomarAnotaciones();
         std::unordered_set<std::string> intentados;
-        const std::vector<Anotacion> anotaciones = t.tomarAnotaciones();
-        for (const Anotacion& a : anotaciones) {
-            if (!a.ruta.empty()) intentados.insert(a.ruta);
-            if (a.fallo)
+        std::unordered_set<std::string_view> listados;
+        r.guardados.reserve(anotaciones.size());
+        for (Anotacion& a : anotaciones) {
+            if (reparacion && !a.ruta.empty()) intentados.insert(a.ruta);
+            if (a.fallo) {
                 r.fallidos.push_back({a.ruta, a.fallo->que, a.fallo->motivo});
-            else if (!a.ruta.empty() && guardados.insert(a.ruta).second)
-                r.guardados.push_back(a.ruta);
+            } else if (!a.ruta.empty() && !listados.contains(a.ruta)) {
+                r.guardados.push_back(std::move(a.ruta));
+                listados.insert(r.guardados.back());
+            }
         }
         r.ausentes = t.ausentes();
         if (reparacion) {
@@ -56,15 +66,17 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
         }
     }
     // Only a repair's manifest starts from what this run stored.
-    if (!reparacion) guardados = {};
+    if (reparacion) guardados.insert(r.guardados.begin(), r.guardados.end());
     for (const Alumno& a : alumnos)
         r.alumnos.push_back({componente(a.id), texto::cp1252AUtf8(a.id), texto::cp1252AUtf8(a.nombre)});
     // A student list that failed leaves the names the last run had.
     if (r.alumnos.empty() && anterior) r.alumnos = anterior->alumnos;
 
     Seguimiento& s = t.seguimiento();
+    std::map<std::string, HuellaEscrita> escritos = t.tomarEscritos();
     BaseManifiesto base;
     if (reparacion) base = {&anterior->manifiesto, &guardados, true};
+    base.escritos = &escritos;
     auto manifiesto = calcularManifiesto(historico, base, [&s] { s.eventos(); });
     if (manifiesto) r.manifiesto = std::move(manifiesto).valor();
 

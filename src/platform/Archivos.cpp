@@ -55,6 +55,10 @@ Resultado<> ArchivoTemporal::escribir(std::string_view bytes) {
             fallo_ = fallo(n < 0 ? errno : ENOSPC);
             break;
         }
+        if (sha256_) {
+            sha256_->agregar(bytes.substr(0, static_cast<std::size_t>(n)));
+            escritos_ += static_cast<std::size_t>(n);
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     if (fallo_) return *fallo_;
@@ -69,16 +73,36 @@ Resultado<> ArchivoTemporal::confirmar() {
     // Replacing an earlier file, the new bytes reach the disk before the rename, so that a power
     // cut cannot leave an empty file where a good one was. A new file has nothing to lose.
     SistemaArchivos& sistema = sistemaArchivos();
+    if (sha256_)
+        if (auto datos = nativo::datosAbierto(fd_)) modificado_ = datos->second;
+    const std::string de = utf8DeRuta(ruta_), a = utf8DeRuta(destino_);
     std::error_code ec;
-    if (fs::exists(destino_, ec) && sistema.sincronizar(fd_) != 0) fallo_ = fallo(errno);
-    if (sistema.cerrar(fd_) != 0 && !fallo_) fallo_ = fallo(errno);
-    fd_ = -1;
-    if (!fallo_ && sistema.renombrar(utf8DeRuta(ruta_).c_str(), utf8DeRuta(destino_).c_str()) != 0)
-        fallo_ = fallo(errno);
+    if (const int copia = nativo::puedeRenombrarSiNoHay() ? nativo::duplicar(fd_) : -1; copia >= 0) {
+        // Closed (which may report what a write could not), then put in place only if nothing
+        // is there yet, which tells whether anything was without asking first; else flushed
+        // through the copy of the descriptor and renamed over it.
+        if (sistema.cerrar(fd_) != 0) fallo_ = fallo(errno);
+        fd_ = -1;
+        if (!fallo_ && sistema.renombrarSiNoHay(de.c_str(), a.c_str()) != 0) {
+            if (fs::exists(destino_, ec) && sistema.sincronizar(copia) != 0) fallo_ = fallo(errno);
+            if (!fallo_ && sistema.renombrar(de.c_str(), a.c_str()) != 0) fallo_ = fallo(errno);
+        }
+        nativo::cerrar(copia);
+    } else {
+        if (fs::exists(destino_, ec) && sistema.sincronizar(fd_) != 0) fallo_ = fallo(errno);
+        if (sistema.cerrar(fd_) != 0 && !fallo_) fallo_ = fallo(errno);
+        fd_ = -1;
+        if (!fallo_ && sistema.renombrar(de.c_str(), a.c_str()) != 0) fallo_ = fallo(errno);
+    }
     if (!fallo_) olvidar();
     descartar();
     if (fallo_) return *fallo_;
+    if (sha256_) resumen_ = resumen::ResumenArchivo{sha256_->hex(), escritos_};
     return {};
+}
+
+void ArchivoTemporal::resumir() {
+    if (!sha256_) sha256_ = std::make_unique<resumen::Sha256>();
 }
 
 void ArchivoTemporal::olvidar() {
@@ -111,16 +135,28 @@ void descartarTemporalesAbiertos() {
     abiertos().clear();
 }
 
-Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo) {
+Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo, Guardado* guardado) {
     ArchivoTemporal temporal(ruta);
+    if (guardado) temporal.resumir();
     if (modo == Escritura::agregar) {
         if (auto previo = leer(ruta)) {
             if (auto r = temporal.escribir(previo.valor()); !r) return r;
         }
     }
-    if (auto r = temporal.escribir(texto); !r) return r;
-    if (auto r = temporal.escribir("\r\n"); !r) return r;
-    return temporal.confirmar();
+    // A page and its line end in one write: a download stores thousands of them.
+    constexpr std::size_t kJunto = 1u << 20;
+    if (texto.size() <= kJunto) {
+        std::string junto;
+        junto.reserve(texto.size() + 2);
+        junto.append(texto).append("\r\n");
+        if (auto r = temporal.escribir(junto); !r) return r;
+    } else {
+        if (auto r = temporal.escribir(texto); !r) return r;
+        if (auto r = temporal.escribir("\r\n"); !r) return r;
+    }
+    if (auto r = temporal.confirmar(); !r) return r;
+    if (guardado) *guardado = {*temporal.resumen(), temporal.modificado()};
+    return {};
 }
 
 Resultado<> crearCarpeta(const fs::path& ruta) {

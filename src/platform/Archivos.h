@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Resultado.h"
+#include "platform/Resumen.h"
 
 namespace orvendal::archivos {
 
@@ -33,6 +35,12 @@ class ArchivoTemporal {
     Resultado<> escribir(std::string_view bytes);
     // Flushes, closes and renames over the target; on any failure the target is untouched.
     Resultado<> confirmar();
+    // Asked before the first write: the SHA-256 of every byte written is kept as it is written,
+    // and once confirmed resumen() gives it with their count, what the target then holds, and
+    // modificado() the file's time where the system tells it from the open file.
+    void resumir();
+    const std::optional<resumen::ResumenArchivo>& resumen() const { return resumen_; }
+    std::optional<std::int64_t> modificado() const { return modificado_; }
 
   private:
     Fallo fallo(int error) const;
@@ -43,12 +51,24 @@ class ArchivoTemporal {
     fs::path ruta_;
     int fd_ = -1;
     std::optional<Fallo> fallo_;
+    std::unique_ptr<resumen::Sha256> sha256_;
+    std::uintmax_t escritos_ = 0;
+    std::optional<resumen::ResumenArchivo> resumen_;
+    std::optional<std::int64_t> modificado_;
 };
 
 enum class Escritura { reemplazar, agregar };
 
-// Writes `texto` and CR LF, replacing the file or after what it holds; atomic either way.
-Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo);
+// What a file was stored as: the SHA-256 and size of the bytes written, and its time where the
+// system tells it from the open file.
+struct Guardado {
+    resumen::ResumenArchivo resumen;
+    std::optional<std::int64_t> modificado;
+};
+
+// Writes `texto` and CR LF, replacing the file or after what it holds; atomic either way. When
+// it succeeds, `guardado` (if given) gets what the file then holds.
+Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo, Guardado* guardado = nullptr);
 
 // Creates one folder; an existing folder is not an error.
 Resultado<> crearCarpeta(const fs::path& ruta);

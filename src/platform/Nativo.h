@@ -33,6 +33,15 @@ long escribir(int fd, const void* datos, std::size_t n);
 int sincronizar(int fd);
 // Renames over an existing `a` in one step; on failure `a` is untouched. UTF-8 paths.
 int renombrar(const char* de, const char* a);
+// Whether this system renames only when nothing is at the target, in one step, as
+// renombrarSiNoHay() does: -1 and EEXIST when something is, -1 and EINVAL where the file system
+// cannot. Where it cannot, the caller looks before renombrar().
+bool puedeRenombrarSiNoHay();
+int renombrarSiNoHay(const char* de, const char* a);
+// A second descriptor of what `fd` has open, never inherited; -1 where it cannot be had.
+int duplicar(int fd);
+// What datosArchivo() tells, of an open file; nothing where the system does not tell it so.
+std::optional<std::pair<std::uintmax_t, std::int64_t>> datosAbierto(int fd);
 // As mkdtemp(3): the six X ending the UTF-8 `plantilla` become random characters of a new folder.
 bool crearCarpetaExclusiva(std::string& plantilla);
 // A seed from the system's generator.

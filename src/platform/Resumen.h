@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +33,11 @@ class Sha256 {
 };
 
 std::string sha256(std::string_view bytes);
+
+// A digest as its 32 bytes rather than as text, where many are kept; and back to lower-case hex.
+using Digesto = std::array<unsigned char, 32>;
+Digesto digestoDeHex(std::string_view hex);
+std::string hexDeDigesto(const Digesto& digesto);
 // The digest of a file read in pieces, and its size; or why it could not be read.
 struct ResumenArchivo {
     std::string sha256;

@@ -29,5 +29,9 @@ inline constexpr const char* kFinalesQueCaen = "";
 std::string nombreComoSeGuarda(std::string_view nombre);
 // The same with forward slashes on every system, as records and addresses write a relative path.
 std::string utf8Generico(const std::filesystem::path& ruta);
+// utf8Generico() of `ruta` relative to `base`, as lexically_relative() makes it; a path made by
+// adding plain names to `base` (no "." or ".." among them) is cut from it as text, which a
+// download does for every file it stores.
+std::string utf8Relativa(const std::filesystem::path& ruta, const std::filesystem::path& base);
 
 }  // namespace orvendal

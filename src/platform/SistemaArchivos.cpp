@@ -44,6 +44,7 @@ ssize_t SistemaArchivos::escribir(int fd, const void* datos, std::size_t n) { re
 int SistemaArchivos::sincronizar(int fd) { return nativo::sincronizar(fd); }
 int SistemaArchivos::cerrar(int fd) { return nativo::cerrar(fd); }
 int SistemaArchivos::renombrar(const char* de, const char* a) { return nativo::renombrar(de, a); }
+int SistemaArchivos::renombrarSiNoHay(const char* de, const char* a) { return nativo::renombrarSiNoHay(de, a); }
 
 SistemaArchivos& sistemaArchivos() { return actual ? *actual : propio(); }
 

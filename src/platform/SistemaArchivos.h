@@ -18,6 +18,9 @@ class SistemaArchivos {
     virtual int sincronizar(int fd);
     virtual int cerrar(int fd);
     virtual int renombrar(const char* de, const char* a);
+    // As renombrar(), only when nothing is at `a` (-1 and EEXIST otherwise); where the system
+    // cannot tell in the rename, -1 and ENOSYS or EINVAL.
+    virtual int renombrarSiNoHay(const char* de, const char* a);
 };
 
 // The calls in use: the system's own unless a substitute is in place.

@@ -402,7 +402,7 @@ struct Saltos {
     std::string direccion;
     std::string enviada = url::codificarParaEnvio(direccion);
     bool llevaClave = direccion.find("pwd=") != std::string::npos;
-    std::optional<Origen> original = origenDe(enviada);
+    std::optional<Origen> original{};  // told at the first redirect: most requests follow none
     int redirecciones = 0;
 
     // After a hop ended with `codigo`: nothing when it was a redirect to follow (to `enviada` now),
@@ -418,6 +418,7 @@ struct Saltos {
         if (redirecciones == kMaximoRedirecciones)
             return Fallo{direccion, "demasiadas redirecciones (mas de " + std::to_string(kMaximoRedirecciones) + ")"};
         std::string destino = siguiente;
+        if (redirecciones == 0) original = origenDe(enviada);
         if (auto m = redireccionRechazada(enviada, destino, original, llevaClave)) return Fallo{direccion, *m};
         enviada = url::codificarParaEnvio(destino);
         ++redirecciones;

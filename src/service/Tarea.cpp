@@ -23,9 +23,20 @@ std::filesystem::path Tarea::carpetaArchivos(std::initializer_list<const char*> 
 }
 
 void Tarea::anotar(const Resultado<>& resultado, const std::filesystem::path& ruta) {
+    anotarGuardado(resultado, ruta, std::nullopt);
+}
+
+void Tarea::anotarGuardado(const Resultado<>& resultado, const std::filesystem::path& ruta,
+                           std::optional<HuellaEscrita> escrito) {
     recuento_.anotar(resultado);
-    anotaciones_.push_back({ruta.empty() ? std::string() : rutaRelativa(ruta),
-                            resultado ? std::nullopt : std::optional<Fallo>(resultado.error())});
+    std::string relativa = ruta.empty() ? std::string() : rutaRelativa(ruta);
+    // Whatever else became of the file (stored another way, or kept from before), what this run
+    // wrote there earlier is no longer known to be what it holds.
+    if (escrito)
+        escritos_.insert_or_assign(relativa, std::move(*escrito));
+    else if (!relativa.empty())
+        escritos_.erase(relativa);
+    anotaciones_.push_back({std::move(relativa), resultado ? std::nullopt : std::optional<Fallo>(resultado.error())});
     seguimiento_.anotado(resultado);
 }
 
@@ -36,7 +47,7 @@ void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& 
 void Tarea::anotarAusente(const std::filesystem::path& ruta) { ausentes_.push_back(rutaRelativa(ruta)); }
 
 std::string Tarea::rutaRelativa(const std::filesystem::path& ruta) const {
-    return utf8Generico(ruta.lexically_relative(carpetaHistorico()));
+    return utf8Relativa(ruta, carpetaHistorico());
 }
 
 bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {
@@ -50,9 +61,22 @@ bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {
 
 Resultado<> Tarea::guardarTexto(std::string_view texto, const std::filesystem::path& ruta) {
     seguimiento_.eventos();
-    Resultado<> escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar);
-    if (!escrito) escrito = Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo};
-    anotar(escrito, ruta);
+    archivos::Guardado guardado;
+    Resultado<> escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar, &guardado);
+    std::optional<HuellaEscrita> huella;
+    if (!escrito) {
+        escrito = Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo};
+    } else {
+        std::optional<std::int64_t> modificado = guardado.modificado;
+        // Where the system did not tell it from the open file, from the file in place.
+        if (!modificado)
+            if (auto datos = archivos::datosArchivo(ruta); datos && datos->tamano == guardado.resumen.tamano)
+                modificado = datos->modificado;
+        if (modificado)
+            huella =
+                HuellaEscrita{resumen::digestoDeHex(guardado.resumen.sha256), guardado.resumen.tamano, *modificado};
+    }
+    anotarGuardado(escrito, ruta, std::move(huella));
     return escrito;
 }
 

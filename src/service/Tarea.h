@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/Huella.h"
 #include "platform/Resultado.h"
 #include "service/ClienteServicio.h"
 #include "service/Contexto.h"
@@ -80,10 +82,17 @@ class Tarea {
     // are not kept twice.
     std::vector<Anotacion> tomarAnotaciones() { return std::exchange(anotaciones_, {}); }
     const std::vector<std::string>& ausentes() const { return ausentes_; }
+    // The files this run stored from text and that nothing replaced since, by the record's paths,
+    // each as written: the digest of the bytes it wrote and the file's time once in place. The
+    // manifest takes them instead of reading the files again; handed over, as the notes are.
+    std::map<std::string, HuellaEscrita> tomarEscritos() { return std::exchange(escritos_, {}); }
     // `ruta` as the record names it: relative to the historic, '/' between folders.
     std::string rutaRelativa(const std::filesystem::path& ruta) const;
 
   private:
+    void anotarGuardado(const Resultado<>& resultado, const std::filesystem::path& ruta,
+                        std::optional<HuellaEscrita> escrito);
+
     Contexto& contexto_;
     const Sesion& sesion_;
     Seguimiento& seguimiento_;
@@ -93,6 +102,7 @@ class Tarea {
     Pendientes pendientes_;
     std::vector<Anotacion> anotaciones_;
     std::vector<std::string> ausentes_;
+    std::map<std::string, HuellaEscrita> escritos_;
 };
 
 }  // namespace orvendal

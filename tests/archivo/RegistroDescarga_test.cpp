@@ -116,5 +116,39 @@ TEST(RegistroDescarga, TheManifestHoldsEveryFileButTheProgramsOwnAndARepairKeeps
     EXPECT_FALSE(completo->contains("archivos/fotos/1001-alumno.jpg"));
 }
 
+// The files the run wrote come with the digests of what it wrote: those still there go into the
+// manifest as they are (a change made since stays seen), over the last manifest's; the rest is read.
+TEST(RegistroDescarga, WhatTheRunWroteEntersTheManifestAsWritten) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    pruebas::escribir(h / "index.html", "cambiado despues");
+    pruebas::escribir(h / "archivos" / "images" / "logo.png", "logo");
+    const Huella escrita{resumen::sha256("escrito"), 7, 1766053323123456789};
+    const HuellaEscrita comoEscrita{resumen::digestoDeHex(escrita.sha256), escrita.tamano, escrita.modificado};
+    for (bool reparacion : {false, true}) {
+        SCOPED_TRACE(reparacion);
+        std::map<std::string, HuellaEscrita> escritos = {{"index.html", comoEscrita},
+                                                         {"archivos/salones/101.html", {{}, 1, 1}}};
+        std::map<std::string, Huella> anterior = {{"index.html", {std::string(64, 'b'), 2, 2}}};
+        const std::unordered_set<std::string> reescritos = {"index.html", "archivos/salones/101.html"};
+        BaseManifiesto base;
+        if (reparacion) base = {&anterior, &reescritos, true};
+        base.escritos = &escritos;
+        auto m = calcularManifiesto(h, base);
+        ASSERT_TRUE(m.ok());
+        std::vector<std::string> rutas;
+        for (const auto& [ruta, huella] : m.valor()) rutas.push_back(ruta);
+        // One written and removed since is not on disk, so not in the manifest.
+        EXPECT_EQ(rutas, (std::vector<std::string>{"archivos/images/logo.png", "index.html"}));
+        EXPECT_EQ(m->at("index.html").sha256, escrita.sha256);
+        EXPECT_EQ(m->at("index.html").tamano, escrita.tamano);
+        EXPECT_EQ(m->at("index.html").modificado, escrita.modificado);
+        EXPECT_EQ(m->at("archivos/images/logo.png").sha256, resumen::sha256("logo"));
+        // What it took was moved, not copied: a large school's manifest is not held twice.
+        EXPECT_EQ(escritos.size(), 1u);
+        EXPECT_TRUE(escritos.contains("archivos/salones/101.html"));
+    }
+}
+
 }  // namespace
 }  // namespace orvendal

@@ -9,6 +9,7 @@
 #include "archivo/Verificacion.h"
 #include "platform/Resumen.h"
 #include "platform/Version.h"
+#include "service/Alumnos.h"
 #include "service/CarpetaHistorico.h"
 #include "support/Corrida.h"
 #include "support/Entorno.h"
@@ -162,6 +163,25 @@ TEST(CierreDescarga, ARepairAsksOnlyForWhatFailedOrIsMissing) {
     EXPECT_EQ(verificarHistorico(e.historico()).estado().texto(), "completo");
     EXPECT_EQ(estadoRapido(e.historico()).texto(), "completo");
     EXPECT_EQ(e.mensajes.back(), "Listo Historico");
+}
+
+// The manifest takes the digest of what the run wrote, not of what is there at its end: a page
+// changed by someone else between its writing and the end of the run is seen as changed.
+TEST(CierreDescarga, APageChangedAfterTheRunWroteItIsSeenAsChanged) {
+    Entorno e;
+    e.sesion();
+    const fs::path salon = e.historico() / "archivos" / "salones" / "101.html";
+    const fs::path inicio = e.historico() / "index.html";
+    fs::create_directories(salon.parent_path());
+    ASSERT_TRUE(e.tarea.guardarTexto("<p>Primero A</p>", salon).ok());
+    ASSERT_TRUE(e.tarea.guardarTexto("<p>Inicio</p>", inicio).ok());
+    pruebas::escribir(salon, "<p>Primero B</p>");
+    cerrarDescarga(e.tarea, std::nullopt, Alumnos{});
+    const RegistroDescarga r = registroDe(e.historico());
+    EXPECT_EQ(r.manifiesto.at("archivos/salones/101.html").sha256, resumen::sha256("<p>Primero A</p>\r\n"));
+    EXPECT_EQ(r.manifiesto.at("index.html").sha256, resumen::sha256(pruebas::leer(inicio)));
+    const Verificacion v = verificarHistorico(e.historico());
+    EXPECT_EQ(v.modificados, std::vector<std::string>{"archivos/salones/101.html"});
 }
 
 // A repair whose student list fails again cannot ask for the students' items: they stay failed,

@@ -32,6 +32,8 @@ TEST(Resumen, Sha256OfKnownTextsWholeInPiecesAndFromAFile) {
         ASSERT_TRUE(archivo.ok());
         EXPECT_EQ(archivo->sha256, c.sha256);
         EXPECT_EQ(archivo->tamano, c.texto.size());
+        // Held in its bytes and given back as the same text.
+        EXPECT_EQ(resumen::hexDeDigesto(resumen::digestoDeHex(c.sha256)), c.sha256);
     }
     EXPECT_FALSE(resumen::sha256Archivo(t.ruta() / "no-existe").ok());
 #pragma GCC diagnostic push

@@ -55,6 +55,37 @@ TEST(Rutas, ANameEndsAsTheSystemStoresIt) {
     }
 }
 
+// Cut as text or not, a path relative to a historic is what lexically_relative() makes of it.
+TEST(Rutas, ARelativePathIsWhatLexicallyRelativeMakes) {
+    const fs::path base = rutaDesdeUtf8("/archivo/Hist\u00f3ricos/57-2026");
+    struct Caso {
+        fs::path ruta;
+        const char* relativa;  // nothing: only as lexically_relative() makes it on this system
+    };
+    const std::string texto = utf8DeRuta(base);
+    const Caso casos[] = {
+        {base / "index.html", "index.html"},
+        {base / "archivos" / "fotos" / rutaDesdeUtf8("N\u00fa\u00f1ez-alumno.jpg"),
+         "archivos/fotos/N\u00fa\u00f1ez-alumno.jpg"},
+        {base / "archivos" / "." / "x", "archivos/./x"},
+        {base / "archivos" / ".." / "x", "archivos/../x"},
+        {rutaDesdeUtf8(texto + "/archivos//x"), "archivos/x"},
+        {rutaDesdeUtf8(texto + "/archivos/"), "archivos/"},
+        {rutaDesdeUtf8(texto + "-viejo/x"), "../57-2026-viejo/x"},
+        {base.parent_path() / "otro" / "x", "../otro/x"},
+        {base, "."},
+        {base / "C:x", nullptr},
+        {base / ".orvendal" / "registro.txt", ".orvendal/registro.txt"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(utf8Relativa(c.ruta, base), utf8Generico(c.ruta.lexically_relative(base))) << c.ruta;
+        if (c.relativa) {
+            EXPECT_EQ(utf8Relativa(c.ruta, base), c.relativa) << c.ruta;
+        }
+    }
+    EXPECT_EQ(utf8Relativa(base / "x", rutaDesdeUtf8(texto + "/")), "x");
+}
+
 TEST(Rutas, FilesNamedFromServiceTextAreWrittenReadAndListedByThoseNames) {
     pruebas::DirectorioTemporal t;
     const fs::path raiz = t.ruta() / rutaDesdeUtf8("Hist\u00f3ricos A\u00f1o");

@@ -23,6 +23,7 @@ class SistemaFallido final : public SistemaArchivos {
     bool escribeCero = false;          // write(2) giving 0, as some file systems do when full
     int errorSincronizar = 0, errorCerrar = 0, errorRenombrar = 0;
     int renombrados = 0;
+    std::vector<std::string> llamadas;  // flushes, closes and renames, in order
 
     ssize_t escribir(int fd, const void* datos, std::size_t n) override {
         if (escribeCero) return 0;
@@ -37,13 +38,26 @@ class SistemaFallido final : public SistemaArchivos {
         if (caben && escritos > 0) *caben -= static_cast<std::size_t>(escritos);
         return escritos;
     }
-    int sincronizar(int fd) override { return falla(errorSincronizar, SistemaArchivos::sincronizar(fd)); }
+    int sincronizar(int fd) override {
+        llamadas.push_back("sincronizar");
+        return falla(errorSincronizar, SistemaArchivos::sincronizar(fd));
+    }
     // As NFS may: the descriptor is gone, and the call still reports an error.
-    int cerrar(int fd) override { return falla(errorCerrar, SistemaArchivos::cerrar(fd)); }
+    int cerrar(int fd) override {
+        llamadas.push_back("cerrar");
+        return falla(errorCerrar, SistemaArchivos::cerrar(fd));
+    }
     int renombrar(const char* de, const char* a) override {
+        llamadas.push_back("renombrar");
         ++renombrados;
         if (errorRenombrar) return falla(errorRenombrar, 0);
         return SistemaArchivos::renombrar(de, a);
+    }
+    int renombrarSiNoHay(const char* de, const char* a) override {
+        llamadas.push_back("renombrarSiNoHay");
+        ++renombrados;
+        if (errorRenombrar) return falla(errorRenombrar, 0);
+        return SistemaArchivos::renombrarSiNoHay(de, a);
     }
 
   private:
@@ -64,14 +78,15 @@ std::vector<std::string> nombres(const fs::path& carpeta) {
 struct Averia {
     const char* nombre;
     std::function<void(SistemaFallido&)> preparar;
-    int error;  // the errno whose text is the reason
+    int error;                      // the errno whose text is the reason
+    bool soloReemplazando = false;  // a new file is not flushed: nothing fails then
 };
 
 const Averia kAverias[] = {
     {"disco lleno desde el principio", [](SistemaFallido& s) { s.caben = 0; }, ENOSPC},
     {"disco lleno a medias", [](SistemaFallido& s) { s.caben = 3; }, ENOSPC},
     {"write da cero", [](SistemaFallido& s) { s.escribeCero = true; }, ENOSPC},
-    {"fsync falla", [](SistemaFallido& s) { s.errorSincronizar = EIO; }, EIO},
+    {"fsync falla", [](SistemaFallido& s) { s.errorSincronizar = EIO; }, EIO, true},
     {"close falla", [](SistemaFallido& s) { s.errorCerrar = EDQUOT; }, EDQUOT},
     {"rename sin permiso", [](SistemaFallido& s) { s.errorRenombrar = EACCES; }, EACCES},
     {"rename entre discos", [](SistemaFallido& s) { s.errorRenombrar = EXDEV; }, EXDEV},
@@ -116,6 +131,61 @@ TEST(SistemaArchivos, AFailedWriteOrRenameKeepsTheEarlierFileAndLeavesNoTemporar
             EXPECT_EQ(r.error().motivo, std::strerror(a.error));
             EXPECT_EQ(pruebas::leer(ruta), antes);
             EXPECT_EQ(nombres(t.ruta()), std::vector<std::string>{"index.html"});
+        }
+    }
+}
+
+// With no earlier file a failure leaves none, and no temporary file either.
+TEST(SistemaArchivos, AFailedWriteOrRenameOfANewFileLeavesNoFile) {
+    for (const Averia& a : kAverias) {
+        if (a.soloReemplazando) continue;
+        for (const Escritor& w : kEscritores) {
+            SCOPED_TRACE(std::string(a.nombre) + " / " + w.nombre);
+            DirectorioTemporal t;
+            const fs::path ruta = t.ruta() / "index.html";
+            SistemaFallido sistema;
+            a.preparar(sistema);
+            Resultado<> r;
+            {
+                SustituirSistemaArchivos sustituto(sistema);
+                r = w.escribir(ruta);
+            }
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().que, ruta.string());
+            EXPECT_EQ(r.error().motivo, std::strerror(a.error));
+            EXPECT_TRUE(nombres(t.ruta()).empty());
+        }
+    }
+}
+
+// A file that replaces another reaches the disk before the rename that replaces it, and is
+// closed first; a new file has nothing to lose and is not flushed.
+TEST(SistemaArchivos, AReplacingFileIsFlushedBeforeItsRenameAndANewOneIsNot) {
+    for (const Escritor& w : kEscritores) {
+        for (bool hayAnterior : {false, true}) {
+            SCOPED_TRACE(std::string(w.nombre) + (hayAnterior ? " / reemplaza" : " / nuevo"));
+            DirectorioTemporal t;
+            const fs::path ruta = t.ruta() / "index.html";
+            if (hayAnterior) pruebas::escribir(ruta, "pagina de antes");
+            SistemaFallido sistema;
+            Resultado<> r;
+            {
+                SustituirSistemaArchivos sustituto(sistema);
+                r = w.escribir(ruta);
+            }
+            ASSERT_TRUE(r.ok()) << r.error().motivo;
+            EXPECT_TRUE(pruebas::leer(ruta).find("contenido nuevo") != std::string::npos);
+            EXPECT_EQ(nombres(t.ruta()), std::vector<std::string>{"index.html"});
+            const auto& l = sistema.llamadas;
+            const auto sincronizada = std::find(l.begin(), l.end(), "sincronizar");
+            EXPECT_EQ(sincronizada != l.end(), hayAnterior);
+            // The last call is the rename that put the file in place.
+            ASSERT_FALSE(l.empty());
+            EXPECT_TRUE(l.back() == "renombrar" || l.back() == "renombrarSiNoHay") << l.back();
+            EXPECT_LT(std::find(l.begin(), l.end(), "cerrar") - l.begin(), l.end() - 1 - l.begin());
+            if (hayAnterior) {
+                EXPECT_LT(sincronizada - l.begin(), l.end() - 1 - l.begin());
+            }
         }
     }
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <numeric>
 
+#include "platform/Archivos.h"
+#include "platform/Resumen.h"
 #include "platform/Rutas.h"
 #include "platform/SistemaArchivos.h"
 #include "service/CarpetaHistorico.h"
@@ -116,6 +119,53 @@ TEST(GuardarTexto, ReplacesAndCountsEachFile) {
     ASSERT_EQ(e.tarea.recuento().fallos.size(), 1u);
     EXPECT_EQ(e.tarea.recuento().fallos[0].que, (e.temporal.ruta() / "no" / "a.html").string());
     EXPECT_EQ(e.tarea.recuento().fallos[0].motivo, "no se pudo escribir: No such file or directory");
+}
+
+// What the run wrote from text is kept as written, for the manifest, until the file is stored
+// another way or an attempt to store it again fails (the file then is what it was).
+TEST(GuardarTexto, KeepsTheDigestOfWhatItWroteUntilTheFileIsStoredAgain) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Tarea&, const fs::path&)> despues;
+        bool conocido;
+    };
+    const std::string imagen = "/images/bg.gif";
+    const Caso casos[] = {
+        {"solo escrito", [](Tarea&, const fs::path&) {}, true},
+        {"escrito otra vez", [](Tarea& t, const fs::path& r) { (void)t.guardarTexto("otra vez", r); }, true},
+        {"falla al escribir otra vez",
+         [](Tarea& t, const fs::path& r) {
+             DiscoLleno disco;
+             archivos::SustituirSistemaArchivos sustituto(disco);
+             (void)t.guardarTexto("no cabe", r);
+         },
+         false},
+        {"descargado encima", [&](Tarea& t, const fs::path& r) { t.guardarArchivo(t.origen() + imagen, r); }, false},
+        {"anotado como fallido",
+         [](Tarea& t, const fs::path& r) {
+             t.anotar(Fallo{"x", "y"}, r);
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno e;
+        e.sesion();
+        const fs::path ruta = e.historico() / "archivos" / "salones" / "101.html";
+        fs::create_directories(ruta.parent_path());
+        Tarea tarea(e.contexto, e.valores, e.ventana);
+        ASSERT_TRUE(tarea.guardarTexto("<p>Primero A</p>", ruta).ok());
+        c.despues(tarea, ruta);
+        auto escritos = tarea.tomarEscritos();
+        ASSERT_EQ(escritos.size(), c.conocido ? 1u : 0u);
+        if (!c.conocido) continue;
+        const HuellaEscrita& h = escritos.at("archivos/salones/101.html");
+        const std::string bytes = pruebas::leer(ruta);
+        EXPECT_EQ(resumen::hexDeDigesto(h.sha256), resumen::sha256(bytes));
+        EXPECT_EQ(h.tamano, bytes.size());
+        EXPECT_EQ(h.modificado, archivos::datosArchivo(ruta)->modificado);
+        EXPECT_TRUE(tarea.tomarEscritos().empty());  // handed over
+    }
 }
 
 TEST(Tarea, AFullDiskIsCountedWithItsReasonAndKeepsTheEarlierFiles) {

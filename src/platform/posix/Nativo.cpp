@@ -39,6 +39,17 @@ int crearExclusivo(const char* ruta) { return ::open(ruta, O_RDWR | O_CREAT | O_
 long escribir(int fd, const void* datos, std::size_t n) { return static_cast<long>(::write(fd, datos, n)); }
 int sincronizar(int fd) { return ::fsync(fd); }
 int renombrar(const char* de, const char* a) { return std::rename(de, a); }
+
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+bool puedeRenombrarSiNoHay() { return true; }
+int renombrarSiNoHay(const char* de, const char* a) { return ::renameat2(AT_FDCWD, de, AT_FDCWD, a, RENAME_NOREPLACE); }
+#else
+bool puedeRenombrarSiNoHay() { return false; }
+int renombrarSiNoHay(const char*, const char*) {
+    errno = ENOSYS;
+    return -1;
+}
+#endif
 bool crearCarpetaExclusiva(std::string& plantilla) { return ::mkdtemp(plantilla.data()) != nullptr; }
 std::uint64_t semillaAzar() { return std::random_device{}(); }
 
@@ -66,6 +77,15 @@ bool archivoCerrojoOcupado(const std::filesystem::path& ruta) {
 std::optional<std::pair<std::uintmax_t, std::int64_t>> datosArchivo(const std::filesystem::path& ruta) {
     struct stat st {};
     if (::stat(ruta.c_str(), &st) != 0) return std::nullopt;
+    return std::pair{static_cast<std::uintmax_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+int duplicar(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
+std::optional<std::pair<std::uintmax_t, std::int64_t>> datosAbierto(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
     return std::pair{static_cast<std::uintmax_t>(st.st_size),
                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }

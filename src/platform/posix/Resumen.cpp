@@ -8,7 +8,21 @@ namespace orvendal::resumen {
 
 void Sha256::Liberar::operator()(evp_md_ctx_st* c) const { EVP_MD_CTX_free(c); }
 
-Sha256::Sha256() : contexto_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(contexto_.get(), EVP_sha256(), nullptr); }
+namespace {
+
+// Fetched once: EVP_sha256() alone makes every start of a digest look the algorithm up again,
+// which costs more than hashing a small page.
+const EVP_MD* algoritmo() {
+    static const EVP_MD* const sha256 = [] {
+        const EVP_MD* buscado = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+        return buscado ? buscado : EVP_sha256();
+    }();
+    return sha256;
+}
+
+}  // namespace
+
+Sha256::Sha256() : contexto_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(contexto_.get(), algoritmo(), nullptr); }
 
 Sha256::~Sha256() = default;
 
@@ -18,7 +32,7 @@ std::string Sha256::hex() {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digesto{};
     unsigned int largo = 0;
     EVP_DigestFinal_ex(contexto_.get(), digesto.data(), &largo);
-    EVP_DigestInit_ex(contexto_.get(), EVP_sha256(), nullptr);
+    EVP_DigestInit_ex(contexto_.get(), algoritmo(), nullptr);
     static constexpr char kCifras[] = "0123456789abcdef";
     std::string texto;
     texto.reserve(2 * largo);

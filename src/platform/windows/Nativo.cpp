@@ -96,6 +96,15 @@ int renombrar(const char* de, const char* a) {
     }
 }
 
+// Not in one step here: the caller looks first, and asks a stored file's time by its path.
+bool puedeRenombrarSiNoHay() { return false; }
+int renombrarSiNoHay(const char*, const char*) {
+    errno = ENOSYS;
+    return -1;
+}
+int duplicar(int) { return -1; }
+std::optional<std::pair<std::uintmax_t, std::int64_t>> datosAbierto(int) { return std::nullopt; }
+
 bool crearCarpetaExclusiva(std::string& plantilla) {
     constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     if (plantilla.size() < 6 || !plantilla.ends_with("XXXXXX")) return false;

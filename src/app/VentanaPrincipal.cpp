@@ -330,12 +330,26 @@ void VentanaPrincipal::ajustarReintentar() {
 }
 
 void VentanaPrincipal::listarImpresoras() {
-    if (!modelo_.impresora.visible) return;
+    if (!modelo_.impresora.visible || leyendoImpresoras_) return;
+    // The print system may be a network server a while away: its list is read off this thread,
+    // the box disabled until it comes.
+    leyendoImpresoras_ = true;
+    ajustarImpresora();
+    SistemaImpresion& sistema = colas_->sistema();
+    lecturaImpresoras_ = std::jthread([this, &sistema] {
+        auto leidos = std::make_shared<Resultado<std::vector<DestinoImpresion>>>(sistema.destinos());
+        // Dropped unread if the window is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, leidos] { mostrarImpresoras(std::move(*leidos)); }, Qt::QueuedConnection);
+    });
+}
+
+void VentanaPrincipal::mostrarImpresoras(Resultado<std::vector<DestinoImpresion>> destinos) {
+    leyendoImpresoras_ = false;
     const std::string elegida =
         modelo_.impresoraElegida >= 0 && modelo_.impresoraElegida < static_cast<int>(destinos_.size())
             ? destinos_[static_cast<std::size_t>(modelo_.impresoraElegida)].nombre
             : std::string();
-    auto destinos = colas_->sistema().destinos();
     destinos_ = destinos ? std::move(destinos).valor() : std::vector<DestinoImpresion>{};
     modelo_.impresoras.clear();
     for (const auto& d : destinos_)
@@ -352,11 +366,13 @@ void VentanaPrincipal::listarImpresoras() {
     for (std::size_t i = 0; i < destinos_.size(); ++i)
         if (destinos_[i].nombre == nombre) modelo_.impresoraElegida = static_cast<int>(i);
     ajustarImpresora();
+    sincronizar();
 }
 
 void VentanaPrincipal::ajustarImpresora() {
     // With none, the batch says why when it starts; only "Descargar e Imprimir" prints on one.
-    modelo_.impresora.habilitado = !destinos_.empty() && modelo_.opcionImpresion == OpcionImpresion::imprimir;
+    modelo_.impresora.habilitado =
+        !leyendoImpresoras_ && !destinos_.empty() && modelo_.opcionImpresion == OpcionImpresion::imprimir;
 }
 
 void VentanaPrincipal::conectar() {

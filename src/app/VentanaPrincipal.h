@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/Escritorio.h"
 #include "platform/Transporte.h"
@@ -55,6 +56,8 @@ class VentanaPrincipal : public QWidget {
     const Sesion& sesion() const { return sesion_; }
     // Shows the model in the widgets.
     void sincronizar();
+    // Whether the printers' list is being read (off this thread), the box waiting for it.
+    bool leyendoImpresoras() const { return leyendoImpresoras_; }
 
   protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -74,6 +77,7 @@ class VentanaPrincipal : public QWidget {
     void imprimir();
     void elegirTipo();
     void listarImpresoras();
+    void mostrarImpresoras(Resultado<std::vector<DestinoImpresion>> destinos);
     void ajustarImpresora();
     void colaAvanzada(ModoCola modo, int hechas, int total, bool ultima);
     void colaTerminada(const ResumenCola& resumen);
@@ -104,6 +108,9 @@ class VentanaPrincipal : public QWidget {
     PanelHistoricos* historicos_;
     // Last: its queues' threads end before anything they report to goes.
     std::unique_ptr<ColasVentana> colas_;
+    // After the queues, whose print system it reads: joined first as the window goes.
+    bool leyendoImpresoras_ = false;
+    std::jthread lecturaImpresoras_;
 };
 
 }  // namespace orvendal

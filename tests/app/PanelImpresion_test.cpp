@@ -147,6 +147,41 @@ TEST_F(Impresion, ThePrinterBoxListsTheDestinationsAndTheChosenOneGetsTheJobs) {
     EXPECT_EQ(textoCola(), "Imprimiendo 8 de 8");
 }
 
+// A slow print server keeps the box waiting, never the window.
+TEST_F(Impresion, ThePrinterListIsReadWhileTheWindowGoesOn) {
+    entrar("admin", "admin-2026");
+    sistema->retener = true;
+    QTest::mouseClick(control<QPushButton>("botonesPanel_2"), Qt::LeftButton);
+    EXPECT_TRUE(ventana->leyendoImpresoras());
+    EXPECT_TRUE(visible("panelImpresion"));
+    EXPECT_FALSE(control<QComboBox>("impresora")->isEnabled());
+    // The panels answer meanwhile, and coming back starts no second reading.
+    QTest::mouseClick(control<QPushButton>("botonesPanel_3"), Qt::LeftButton);
+    EXPECT_TRUE(visible("panelHistoricos"));
+    QTest::mouseClick(control<QPushButton>("botonesPanel_2"), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(ventana->leyendoImpresoras());
+    sistema->retener = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana->leyendoImpresoras(); }, 10000));
+    auto* impresora = control<QComboBox>("impresora");
+    EXPECT_EQ(impresora->count(), 2);
+    EXPECT_EQ(impresora->currentIndex(), 1);
+    EXPECT_TRUE(impresora->isEnabled());
+    // A window closed during a reading waits for it, and what the reading finds reaches no window
+    // that is gone.
+    sistema->retener = true;
+    clic("botonesPanel_3");
+    QTest::mouseClick(control<QPushButton>("botonesPanel_2"), Qt::LeftButton);
+    EXPECT_TRUE(ventana->leyendoImpresoras());
+    std::atomic<bool>& retener = sistema->retener;
+    std::thread abrir([&retener] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        retener = false;
+    });
+    ventana.reset();
+    abrir.join();
+}
+
 TEST_F(Impresion, APrintCommandReplacesThePrinterBox) {
     imprimirConComando();
     preparar(kPazYSalvos, 0);

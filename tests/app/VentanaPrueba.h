@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/VentanaPrincipal.h"
@@ -41,7 +44,11 @@ class EscritorioCaptura : public Escritorio {
 // queue's thread.
 class SistemaCaptura final : public SistemaImpresion {
   public:
-    Resultado<std::vector<DestinoImpresion>> destinos() override { return lista; }
+    // Read off the window's thread; held there while a test sets `retener`.
+    Resultado<std::vector<DestinoImpresion>> destinos() override {
+        while (retener) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return lista;
+    }
     std::optional<Papel> papelPredeterminado(const std::string&) override { return std::nullopt; }
     Resultado<int> enviar(const std::string& destino, const fs::path&, const std::string& titulo,
                           const Papel&) override {
@@ -54,6 +61,7 @@ class SistemaCaptura final : public SistemaImpresion {
         return enviados;
     }
     std::vector<DestinoImpresion> lista = {{"oficina", "Impresora de la oficina", false}, {"sala", "", true}};
+    std::atomic<bool> retener = false;
 
   private:
     std::vector<std::string> enviados;
@@ -127,7 +135,11 @@ struct Ventana : ::testing::Test {
         return w;
     }
     bool visible(const char* nombre) { return control<QWidget>(nombre)->isVisible(); }
-    void clic(const char* nombre) { QTest::mouseClick(control<QPushButton>(nombre), Qt::LeftButton); }
+    // A click, and the printers' list it may have the window read, as a user would wait for it.
+    void clic(const char* nombre) {
+        QTest::mouseClick(control<QPushButton>(nombre), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana->leyendoImpresoras(); }, 30000)) << nombre;
+    }
     void entrar(const char* usuario, const char* clave) {
         // QTest types ASCII keys only; the password may hold an "ñ".
         QTest::keyClicks(control<QLineEdit>("usuario"), QString::fromUtf8(usuario));

@@ -111,6 +111,14 @@ const Escritor kEscritores[] = {
      [](const fs::path& ruta) { return escribirTexto("contenido nuevo", ruta, Escritura::agregar); }},
 };
 
+// What `w` gives writing `ruta` while the file system fails as `a` says.
+Resultado<> escribirConAveria(const Averia& a, const Escritor& w, const fs::path& ruta) {
+    SistemaFallido sistema;
+    a.preparar(sistema);
+    SustituirSistemaArchivos sustituto(sistema);
+    return w.escribir(ruta);
+}
+
 TEST(SistemaArchivos, AFailedWriteOrRenameKeepsTheEarlierFileAndLeavesNoTemporary) {
     const std::string antes("pagina\r\nbuena \xAE\0fin\r\n", 21);
     for (const Averia& a : kAverias) {
@@ -119,13 +127,7 @@ TEST(SistemaArchivos, AFailedWriteOrRenameKeepsTheEarlierFileAndLeavesNoTemporar
             DirectorioTemporal t;
             const fs::path ruta = t.ruta() / "index.html";
             pruebas::escribir(ruta, antes);
-            SistemaFallido sistema;
-            a.preparar(sistema);
-            Resultado<> r;
-            {
-                SustituirSistemaArchivos sustituto(sistema);
-                r = w.escribir(ruta);
-            }
+            const Resultado<> r = escribirConAveria(a, w, ruta);
             ASSERT_FALSE(r.ok());
             EXPECT_EQ(r.error().que, ruta.string());
             EXPECT_EQ(r.error().motivo, std::strerror(a.error));
@@ -143,13 +145,7 @@ TEST(SistemaArchivos, AFailedWriteOrRenameOfANewFileLeavesNoFile) {
             SCOPED_TRACE(std::string(a.nombre) + " / " + w.nombre);
             DirectorioTemporal t;
             const fs::path ruta = t.ruta() / "index.html";
-            SistemaFallido sistema;
-            a.preparar(sistema);
-            Resultado<> r;
-            {
-                SustituirSistemaArchivos sustituto(sistema);
-                r = w.escribir(ruta);
-            }
+            const Resultado<> r = escribirConAveria(a, w, ruta);
             ASSERT_FALSE(r.ok());
             EXPECT_EQ(r.error().que, ruta.string());
             EXPECT_EQ(r.error().motivo, std::strerror(a.error));

@@ -20,7 +20,12 @@ scripts/windows/wine.sh "$prefijo" build-windows/bin/orvendal-prueba-espera.exe 
 sesion=$!
 trap 'kill "$sesion" 2>/dev/null || true' EXIT
 scripts/windows/wine.sh "$prefijo" cmd /c exit </dev/null >/dev/null 2>&1
-ctest --preset windows -j"${ORVENDAL_WINDOWS_JOBS:-$(nproc)}" ${pendientes:+-E "^($pendientes)\$"}
+# Under wine a shell verb on a file no program takes returns only once the tests beside it have
+# ended (66 s with 16 cores, 270 s with two, against a 300 s time-out; 3 s alone): the shell's tests
+# run after the others, alone.
+solos='EscritorioWindows\.'
+ctest --preset windows -j"${ORVENDAL_WINDOWS_JOBS:-$(nproc)}" -E "^($solos)${pendientes:+|^($pendientes)\$}"
+ctest --preset windows -R "^$solos" ${pendientes:+-E "^($pendientes)\$"}
 kill "$sesion" 2>/dev/null || true
 echo "pruebas: $(grep -cv -e '^#' -e '^$' tests/windows/pendientes.txt) tests left out under wine (tests/windows/pendientes.txt)"
 tests/windows/descarga.sh "$prefijo"

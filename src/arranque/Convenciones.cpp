@@ -107,7 +107,7 @@ const CLI::Option* opcionDelMotivo(const CLI::App& app, const std::string& motiv
     if (!motivo.starts_with("--")) return nullptr;
     const std::string nombre = motivo.substr(0, motivo.find(' '));
     if (const CLI::Option* o = app.get_option_no_throw(nombre)) return o;
-    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    for (const CLI::App* sub : ordenes(app))
         if (const CLI::Option* o = sub->get_option_no_throw(nombre)) return o;
     return nullptr;
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/PuertoCerrado.h"
 #include "support/Autoridad.h"
 #include "support/Entorno.h"
 #include "support/Proceso.h"
@@ -24,29 +25,14 @@ using namespace std::chrono_literals;
 
 const fs::path kNghttpx = "/usr/sbin/nghttpx";
 
-sockaddr_in local(int puerto) {
+// Whether the front listens on `puerto` within five seconds.
+bool escucha(int puerto) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<std::uint16_t>(puerto));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
-
-// A port of 127.0.0.1 nothing listens on now.
-int puertoLibre() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = local(0);
-    socklen_t largo = sizeof a;
-    const bool hecho = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-                       ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &largo) == 0;
-    ::close(s);
-    return hecho ? ntohs(a.sin_port) : -1;
-}
-
-bool escucha(int puerto) {
     for (int i = 0; i < 200; ++i) {
         const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = local(puerto);
         const bool conecta = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         ::close(s);
         if (conecta) return true;
@@ -73,7 +59,8 @@ TEST(Http2, TheFastModeSpeaksItWhereOfferedAndTheFaithfulModeKeepsToHttp11) {
 
     pruebas::DirectorioTemporal t;
     const fs::path accesos = t.ruta() / "accesos.log";
-    const int puerto = puertoLibre();
+    // A port nothing listens on, let go for the front to take.
+    const int puerto = PuertoCerrado().puerto;
     ASSERT_GT(puerto, 0);
     // Each request the front received: its protocol and its Connection header ("-" when none).
     pruebas::Proceso frente({{kNghttpx.string(), "--conf=/dev/null", "--no-ocsp", "--workers=1",

@@ -14,9 +14,11 @@ prefijo="$(scripts/windows/bibliotecas.sh)"
 # Libraries of other versions stay cached for another clone that may still use them; those no run
 # has used for 30 days are removed.
 touch "$prefijo/.usado"
-find "$(dirname "$prefijo")" -mindepth 1 -maxdepth 1 -type d -regextype posix-extended -regex '.*/[0-9a-f]{16}' \
-  ! -path "$prefijo" ! -newermt '30 days ago' -print0 | while IFS= read -r -d '' viejo; do
-  [ -e "$viejo/.usado" ] && [ -n "$(find "$viejo/.usado" -newermt '30 days ago')" ] && continue
+for viejo in "$(dirname "$prefijo")"/????????????????; do
+  [ -d "$viejo" ] && [ "$viejo" != "$prefijo" ] || continue
+  usado="$viejo/.usado"
+  [ -e "$usado" ] || usado="$viejo"
+  [ -n "$(find "$usado" -maxdepth 0 -newermt '30 days ago')" ] && continue
   echo "windows.sh: removing Windows libraries unused for 30 days: $viejo" >&2
   rm -rf "$viejo"
 done

@@ -60,9 +60,9 @@ void porElemento(Tarea& t, int numero, const Coleccion& coleccion, const char* t
 }
 
 // A stage over a collection asked for as one lote: for each item, in order, its name as
-// porElemento() says it and `pedir(elemento)`, its first step (none: nothing to ask); once its
+// porElemento() says it, and `pedir(elemento)`, its first step (none: nothing to ask); once its
 // steps are done (`despues`, as Encargos has it), `guardar(elemento, hechas)`, the step done and the
-// pending events. With one connection that is porElemento()'s sequence exactly.
+// pending events. With one connection the front end is told porElemento()'s sequence exactly.
 template <class Coleccion, class Pedir, class Guardar>
 void porElementoEnLote(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
                        Pedir pedir, Guardar guardar,
@@ -72,12 +72,11 @@ void porElementoEnLote(Tarea& t, int numero, const Coleccion& coleccion, const c
     s.etapa(numero, titulo, total);
     Encargos encargos;
     encargos.cuantos = coleccion.size();
-    encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
-        const auto elemento = coleccion[i];
+    encargos.empezar = [&](std::size_t i) {
         s.elemento(static_cast<int>(i) + 1, total,
-                   texto::cp1252AUtf8(inicio + elemento.id + "): " + nombreDe(elemento)));
-        return pedir(elemento);
+                   texto::cp1252AUtf8(inicio + coleccion[i].id + "): " + nombreDe(coleccion[i])));
     };
+    encargos.primero = [&](std::size_t i) -> std::optional<Encargo> { return pedir(coleccion[i]); };
     encargos.despues = std::move(despues);
     encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
         guardar(coleccion[i], hechas);

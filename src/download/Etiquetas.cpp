@@ -54,13 +54,16 @@ void descargarEtiquetas(Tarea& t, const Materias& materias) {
     };
     Encargos encargos;
     encargos.cuantos = fijos + std::size(titulos);
-    encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
-        Etiqueta e = etiquetaDe(i);
+    encargos.empezar = [&](std::size_t i) {
         if (i < total)
-            s.elemento(static_cast<int>(i) + 1, static_cast<int>(total), texto::cp1252AUtf8("Label: " + e.texto));
+            s.elemento(static_cast<int>(i) + 1, static_cast<int>(total),
+                       texto::cp1252AUtf8("Label: " + etiquetaDe(i).texto));
         else if (i < fijos)
             s.elemento(static_cast<int>(i - total) + 1, static_cast<int>(areas.size()),
-                       texto::cp1252AUtf8("Label: " + e.texto));
+                       texto::cp1252AUtf8("Label: " + etiquetaDe(i).texto));
+    };
+    encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
+        Etiqueta e = etiquetaDe(i);
         // An empty label names no file, so nothing is fetched for it.
         std::string nombre = componente(e.texto);
         if (nombre.empty() || !t.debeDescargar(destino / rutaDesdeUtf8(nombre))) return std::nullopt;

@@ -1,6 +1,35 @@
 #include "platform/Transporte.h"
 
+#include <utility>
+
 namespace orvendal {
+namespace {
+
+// Asked for whole once waited for.
+class PeticionDiferida final : public PeticionIniciada {
+  public:
+    PeticionDiferida(Transporte& transporte, std::string direccion, Cabeceras cabeceras, Exigencias exigencias)
+        : transporte_(transporte),
+          direccion_(std::move(direccion)),
+          cabeceras_(std::move(cabeceras)),
+          exigencias_(exigencias) {}
+    Resultado<RespuestaHttp> terminar(const Espera& espera) override {
+        return transporte_.pedir(direccion_, cabeceras_, espera, exigencias_);
+    }
+
+  private:
+    Transporte& transporte_;
+    std::string direccion_;
+    Cabeceras cabeceras_;
+    Exigencias exigencias_;
+};
+
+}  // namespace
+
+std::unique_ptr<PeticionIniciada> Transporte::iniciar(std::string direccion, Cabeceras cabeceras,
+                                                      Exigencias exigencias) {
+    return std::make_unique<PeticionDiferida>(*this, std::move(direccion), std::move(cabeceras), exigencias);
+}
 
 void Transporte::ejecutarLote(Lote& lote, int) {
     while (!lote.acabado()) {

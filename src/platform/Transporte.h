@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,6 +59,14 @@ class Lote {
     virtual void esperar(bool ocupado) = 0;
 };
 
+// A request sent by Transporte::iniciar(), its reply still to be waited for.
+class PeticionIniciada {
+  public:
+    virtual ~PeticionIniciada() = default;
+    // Waits for the reply and gives what pedir() would have.
+    virtual Resultado<RespuestaHttp> terminar(const Espera& espera) = 0;
+};
+
 // The HTTP client and the download-to-file facility. Addresses are passed as built; the
 // implementation percent-encodes the bytes that cannot stand in a URL and nothing else. A
 // failure names the address and the reason.
@@ -72,6 +81,11 @@ class Transporte {
     // than 206 and no content encoding; otherwise the earlier file stays as it was.
     virtual Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino,
                                   const Espera& espera, const Exigencias& exigencias) = 0;
+    // pedir() in two halves: the request goes out now, as far as it can without waiting, and
+    // terminar() waits for its reply; what the caller does in between overlaps its travel. This
+    // one makes the whole request in terminar().
+    virtual std::unique_ptr<PeticionIniciada> iniciar(std::string direccion, Cabeceras cabeceras,
+                                                      Exigencias exigencias);
     // Up to `carriles` transfers of `lote` at once, over connections kept for more requests. This
     // one makes them one at a time, each by pedir() or descargar(), on lane 0.
     virtual void ejecutarLote(Lote& lote, int carriles);

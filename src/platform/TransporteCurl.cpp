@@ -312,27 +312,57 @@ void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, c
     confianza.preparar(c, enviada, r.tls);
 }
 
-// Runs one transfer on its canal, letting the front end run its events about every 10 ms meanwhile.
-CURLcode ejecutar(Canal& canal, const Espera& espera) {
-    CURLM* multi = canal.multi.get();
-    if (curl_multi_add_handle(multi, canal.easy.get()) != CURLM_OK) return CURLE_FAILED_INIT;
-    int activos = 1;
-    CURLcode resultado = CURLE_OK;
-    while (activos > 0) {
-        if (curl_multi_perform(multi, &activos) != CURLM_OK) {
-            resultado = CURLE_FAILED_INIT;
-            break;
+// One transfer on its canal, in two halves: empezar() hands it to libcurl and lets it go as far
+// as it can without waiting (to a near service, the request sent); completar() waits for the rest,
+// letting the front end run its events about every 10 ms meanwhile.
+class Ejecucion {
+  public:
+    explicit Ejecucion(Canal& canal) : canal_(canal) {}
+    ~Ejecucion() { quitar(); }
+    Ejecucion(const Ejecucion&) = delete;
+    Ejecucion& operator=(const Ejecucion&) = delete;
+
+    void empezar() {
+        if (curl_multi_add_handle(canal_.multi.get(), canal_.easy.get()) != CURLM_OK) {
+            resultado_ = CURLE_FAILED_INIT;
+            return;
         }
-        // libcurl's own timers wake it sooner; the limits of an attempt are checked at each turn.
-        if (activos > 0) curl_multi_poll(multi, nullptr, 0, espera ? 10 : 100, nullptr);
-        if (espera) espera();
+        enMulti_ = true;
+        // A connection made at once is written to at the next turn.
+        for (int turno = 0; turno < 2 && activos_ > 0; ++turno) avanzar();
     }
-    int pendientes = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &pendientes))
-        if (msg->msg == CURLMSG_DONE) resultado = msg->data.result;
-    curl_multi_remove_handle(multi, canal.easy.get());
-    return resultado;
-}
+
+    CURLcode completar(const Espera& espera) {
+        while (enMulti_) {
+            // libcurl's own timers wake it sooner; the limits of an attempt are checked at each turn.
+            if (activos_ > 0) curl_multi_poll(canal_.multi.get(), nullptr, 0, espera ? 10 : 100, nullptr);
+            if (espera) espera();
+            if (activos_ == 0) break;
+            avanzar();
+        }
+        int pendientes = 0;
+        while (CURLMsg* msg = curl_multi_info_read(canal_.multi.get(), &pendientes))
+            if (msg->msg == CURLMSG_DONE) resultado_ = msg->data.result;
+        quitar();
+        return resultado_;
+    }
+
+  private:
+    void avanzar() {
+        if (curl_multi_perform(canal_.multi.get(), &activos_) == CURLM_OK) return;
+        resultado_ = CURLE_FAILED_INIT;
+        activos_ = 0;
+    }
+    void quitar() {
+        if (enMulti_) curl_multi_remove_handle(canal_.multi.get(), canal_.easy.get());
+        enMulti_ = false;
+    }
+
+    Canal& canal_;
+    int activos_ = 1;
+    bool enMulti_ = false;
+    CURLcode resultado_ = CURLE_OK;
+};
 
 // Scheme, host and port as libcurl itself reads them from an address, the one it connects to.
 struct Origen {
@@ -426,22 +456,60 @@ struct Saltos {
     }
 };
 
-// One attempt: the request and the redirects it may follow. Gives the last reply's status, its
-// body left where `r` puts it, or why the attempt failed.
+// One attempt: the request and the redirects it may follow, set going by empezar() and waited
+// for by terminar(), which gives the last reply's status, its body left where `r` puts it, or why
+// the attempt failed.
+class Tentativa {
+  public:
+    Tentativa(const std::string& direccion, const Cabeceras& cabeceras, const TiemposCurl& tiempos, Recursos& recursos,
+              Recepcion& r)
+        : tiempos_(tiempos),
+          recursos_(recursos),
+          r_(r),
+          prestamo_(recursos),
+          saltos_{direccion},
+          lista_(listaDe(cabeceras)) {
+        if (const auto& fallo = recursos.confianza.fallo())
+            fallo_ = Fallo{direccion, fallo->motivo};
+        else if (!prestamo_.valido() || !recursos.compartido)
+            fallo_ = Fallo{direccion, "no se pudo crear la petición"};
+    }
+
+    void empezar() {
+        if (fallo_) return;
+        CURL* easy = prestamo_.canal().easy.get();
+        prepararPeticion(easy, recursos_.compartido.get(), saltos_.enviada, tiempos_, recursos_.confianza, r_);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lista_.get());
+        ejecucion_.emplace(prestamo_.canal());
+        ejecucion_->empezar();
+    }
+
+    Resultado<long> terminar(const Espera& espera) {
+        if (fallo_) return *fallo_;
+        while (true) {
+            const CURLcode codigo = ejecucion_->completar(espera);
+            ejecucion_.reset();
+            if (auto fin = saltos_.concluir(prestamo_.canal().easy.get(), codigo, r_)) return std::move(*fin);
+            empezar();
+        }
+    }
+
+  private:
+    const TiemposCurl& tiempos_;
+    Recursos& recursos_;
+    Recepcion& r_;
+    std::optional<Fallo> fallo_;
+    Prestamo prestamo_;
+    Saltos saltos_;
+    Lista lista_;
+    std::optional<Ejecucion> ejecucion_;  // last: out of the multi handle before its canal goes back
+};
+
 Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
                          const TiemposCurl& tiempos, Recursos& recursos, Recepcion& r) {
-    if (const auto& fallo = recursos.confianza.fallo()) return Fallo{direccion, fallo->motivo};
-    Prestamo prestamo(recursos);
-    if (!prestamo.valido() || !recursos.compartido) return Fallo{direccion, "no se pudo crear la petición"};
-    CURL* easy = prestamo.canal().easy.get();
-    Saltos saltos{direccion};
-    Lista lista = listaDe(cabeceras);
-    while (true) {
-        prepararPeticion(easy, recursos.compartido.get(), saltos.enviada, tiempos, recursos.confianza, r);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lista.get());
-        const CURLcode codigo = ejecutar(prestamo.canal(), espera);
-        if (auto fin = saltos.concluir(easy, codigo, r)) return std::move(*fin);
-    }
+    Tentativa tentativa(direccion, cabeceras, tiempos, recursos, r);
+    tentativa.empezar();
+    return tentativa.terminar(espera);
 }
 
 bool exito(long estado) { return estado >= 200 && estado < 300; }
@@ -501,6 +569,40 @@ Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, con
     Recepcion r{tiempos_, false, exigencias.maximoCuerpo, &respuesta.cuerpo};
     auto estado = intentar(direccion, cabeceras, espera, tiempos_, *transferencias_, r);
     return concluirPedido(direccion, exigencias, r, estado, std::move(respuesta));
+}
+
+namespace {
+
+// A request whose attempt was set going as it was made.
+class PeticionCurl final : public PeticionIniciada {
+  public:
+    PeticionCurl(std::string direccion, const Cabeceras& cabeceras, Exigencias exigencias, const TiemposCurl& tiempos,
+                 Recursos& recursos)
+        : direccion_(std::move(direccion)),
+          exigencias_(exigencias),
+          recepcion_{tiempos, false, exigencias.maximoCuerpo, &respuesta_.cuerpo},
+          tentativa_(direccion_, cabeceras, tiempos, recursos, recepcion_) {
+        tentativa_.empezar();
+    }
+
+    Resultado<RespuestaHttp> terminar(const Espera& espera) override {
+        auto estado = tentativa_.terminar(espera);
+        return concluirPedido(direccion_, exigencias_, recepcion_, estado, std::move(respuesta_));
+    }
+
+  private:
+    std::string direccion_;
+    Exigencias exigencias_;
+    RespuestaHttp respuesta_;
+    Recepcion recepcion_;
+    Tentativa tentativa_;
+};
+
+}  // namespace
+
+std::unique_ptr<PeticionIniciada> TransporteCurl::iniciar(std::string direccion, Cabeceras cabeceras,
+                                                          Exigencias exigencias) {
+    return std::make_unique<PeticionCurl>(std::move(direccion), cabeceras, exigencias, tiempos_, *transferencias_);
 }
 
 Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,

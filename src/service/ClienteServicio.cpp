@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "platform/Archivos.h"
 #include "platform/Azar.h"
@@ -101,18 +102,28 @@ Respuesta ClienteServicio::consultarLista(const std::string& url, const std::str
 }
 
 Respuesta ClienteServicio::pedir(const std::string& url, const std::string& parametros, bool conAzar,
-                                 const Exigencias& exigencias) {
+                                 const Exigencias& exigencias, std::optional<Adelantada> adelantada) {
     Respuesta r;
     int rechazados = 0;
     segundos_ = 0;
     while (true) {
         empezarEspera();
-        long azar = azar::numeroAzar(contexto_.azar());
-        seguimiento_.eventos();
-        r.direccion = direccion(url, parametros, conAzar, azar);
-        const auto inicio = contexto_.reloj.ahora();
-        auto http = contexto_.transporte.pedir(
-            r.direccion, kCabeceras, [this] { esperar(); }, exigencias);
+        Reloj::Instante inicio{};
+        auto http = [&] {
+            if (adelantada) {
+                Adelantada a = std::move(*std::exchange(adelantada, std::nullopt));
+                r.direccion = std::move(a.direccion);
+                inicio = a.inicio;
+                seguimiento_.eventos();
+                return a.peticion->terminar([this] { esperar(); });
+            }
+            long azar = azar::numeroAzar(contexto_.azar());
+            seguimiento_.eventos();
+            r.direccion = direccion(url, parametros, conAzar, azar);
+            inicio = contexto_.reloj.ahora();
+            return contexto_.transporte.pedir(
+                r.direccion, kCabeceras, [this] { esperar(); }, exigencias);
+        }();
         avisarPeticion(contexto_.peticiones, contexto_.reloj, inicio, r.direccion, http ? http->estado : 0,
                        http ? std::string_view() : std::string_view(http.error().motivo));
         seguimiento_.eventos();
@@ -123,6 +134,16 @@ Respuesta ClienteServicio::pedir(const std::string& url, const std::string& para
     }
     esperando_ = false;
     return r;
+}
+
+// The first attempt of `paso`, a request, sent now; its address takes its cache-buster now, as
+// the next request's would.
+ClienteServicio::Adelantada ClienteServicio::adelantar(const Encargo& paso) {
+    Adelantada a;
+    a.direccion = direccion(paso.url, paso.parametros, paso.conAzar, azar::numeroAzar(contexto_.azar()));
+    a.inicio = contexto_.reloj.ahora();
+    a.peticion = contexto_.transporte.iniciar(a.direccion, kCabeceras, paso.exigencias);
+    return a;
 }
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
@@ -160,6 +181,7 @@ class ClienteServicio::Reparto final : public Lote {
         while (empezados_ < encargos_.cuantos && empezados_ - entregados_ < adelanto_) {
             const std::size_t i = empezados_++;
             enCurso_.emplace_back();
+            if (encargos_.empezar) encargos_.empezar(i);
             enCurso_.back().paso = encargos_.primero(i);
             if (enCurso_.back().paso) return lanzar(enCurso_.size() - 1, carril);
             enCurso_.back().listo = true;
@@ -256,15 +278,27 @@ void ClienteServicio::encargar(const Encargos& encargos) {
         contexto_.transporte.ejecutarLote(reparto, n);
         return;
     }
+    // The next item's first request, when it is one, is sent before an item is delivered (its
+    // pages stored), and its reply taken after: still one at a time and in the same order, and the
+    // next item told of as it begins, after.
+    std::optional<Encargo> paso;
+    std::optional<Adelantada> adelantada;
     for (std::size_t i = 0; i < encargos.cuantos; ++i) {
+        if (encargos.empezar) encargos.empezar(i);
+        if (i == 0) paso = encargos.primero(i);
         std::vector<Respuesta> hechas;
-        for (auto paso = encargos.primero(i); paso;) {
-            Respuesta r = paso->destino.empty() ? pedir(paso->url, paso->parametros, paso->conAzar, paso->exigencias)
+        while (paso) {
+            Respuesta r = paso->destino.empty() ? pedir(paso->url, paso->parametros, paso->conAzar, paso->exigencias,
+                                                        std::exchange(adelantada, std::nullopt))
                                                 : comoRespuesta(paso->url, descargarArchivo(paso->url, paso->destino));
             std::optional<Encargo> despues;
             if (encargos.despues) despues = encargos.despues(i, r);
             hechas.push_back(std::move(r));
             paso = std::move(despues);
+        }
+        if (i + 1 < encargos.cuantos) {
+            paso = encargos.primero(i + 1);
+            if (paso && paso->destino.empty()) adelantada = adelantar(*paso);
         }
         encargos.entregar(i, hechas);
     }

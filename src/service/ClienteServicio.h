@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,13 +53,15 @@ struct Encargo {
 // text, its failure in `fallo`.
 struct Encargos {
     std::size_t cuantos = 0;
-    // Item i's first step; none when nothing is to be asked for it. Called as the item begins,
-    // items beginning in order.
+    // Item i's first step; none when nothing is to be asked for it. Called in item order, at the
+    // latest as the item begins, and perhaps while items before it are still to be delivered.
     std::function<std::optional<Encargo>(std::size_t)> primero;
     // The step that follows one that ended so; none when the item is done.
     std::function<std::optional<Encargo>(std::size_t, const Respuesta&)> despues{};
     // Item i is done, with what each of its steps ended with. Called in item order.
     std::function<void(std::size_t, std::vector<Respuesta>&)> entregar;
+    // Item i begins: what its front end is told first of it. Called in item order.
+    std::function<void(std::size_t)> empezar{};
 };
 
 // The service as the routines ask it: each request retried while its reply is too short to be an
@@ -79,7 +82,8 @@ class ClienteServicio {
     Resultado<> descargarArchivo(const std::string& url, const std::filesystem::path& ruta);
 
     // Every item of `encargos`. With one connection (the setting's default) each item is asked for
-    // and delivered before the next begins, one connection a request; with more, that many
+    // and delivered before the next begins, one connection a request, one request at a time (the
+    // next item's first request travels while an item is delivered); with more, that many
     // connections are kept open and items are asked for at once, one request a connection at a
     // time and each connection pausing after a file as one connection does, and still delivered
     // in order.
@@ -96,7 +100,16 @@ class ClienteServicio {
   private:
     class Reparto;
     Respuesta pedirUno(const Encargo& encargo);
-    Respuesta pedir(const std::string& url, const std::string& parametros, bool conAzar, const Exigencias& exigencias);
+    // A request's first attempt, sent ahead of its turn; its reply not yet taken.
+    struct Adelantada {
+        std::unique_ptr<PeticionIniciada> peticion;
+        std::string direccion;
+        Reloj::Instante inicio{};
+    };
+    // With `adelantada`, its first attempt is that one.
+    Respuesta pedir(const std::string& url, const std::string& parametros, bool conAzar, const Exigencias& exigencias,
+                    std::optional<Adelantada> adelantada = std::nullopt);
+    Adelantada adelantar(const Encargo& paso);
     void empezarEspera();
     void esperar();
 

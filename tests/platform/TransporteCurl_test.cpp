@@ -152,6 +152,33 @@ TEST(TransporteCurl, StatusAndBodyComeBackRaw) {
     EXPECT_EQ(motivoEstado(r->estado), "estado HTTP 500");
 }
 
+// A request started goes out before anything waits for it, and ends as the same request asked
+// with pedir(): its status and body, its failure, the redirect it follows.
+TEST(TransporteCurl, AStartedRequestGoesOutAtOnceAndEndsAsPedirWould) {
+    Entorno e;
+    e.servicio.fallar("/error", {.estado = 500, .cuerpo = "pagina de error \xAE"});
+    e.servicio.fallar("/cortada", {.cortar = true, .cuerpo = "una respuesta bastante larga"});
+    e.servicio.fallar("/x.gif", {.estado = 302, .destino = "/images/bg.gif"});
+    auto comoTexto = [](const Resultado<RespuestaHttp>& r) {
+        return r ? std::to_string(r->estado) + " " + r->cuerpo : "fallo: " + r.error().motivo;
+    };
+    const std::string o = e.servicio.origen();
+    for (const std::string& direccion :
+         {o + "/images/bg.gif", o + "/error", o + "/cortada", o + "/x.gif", std::string("http://127.0.0.1:1/")}) {
+        SCOPED_TRACE(direccion);
+        e.servicio.limpiarRegistro();
+        const std::string sola = comoTexto(e.transporte.pedir(direccion, {{"Connection", "close"}}, {}, {}));
+        const std::size_t recibidas = e.servicio.registro().size();
+        e.servicio.limpiarRegistro();
+        auto iniciada = e.transporte.iniciar(direccion, {{"Connection", "close"}}, {});
+        if (recibidas > 0) {
+            EXPECT_TRUE(pruebas::recibidas(e.servicio, 1));
+        }
+        EXPECT_EQ(comoTexto(iniciada->terminar({})), sola);
+        EXPECT_EQ(e.servicio.registro().size(), recibidas);
+    }
+}
+
 TEST(TransporteCurl, TransportFailuresAreReported) {
     TransporteCurl t;
     auto r = t.pedir("http://127.0.0.1:1/", {}, {}, {});

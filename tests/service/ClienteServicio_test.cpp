@@ -381,6 +381,38 @@ TEST(Encargar, ManyConnectionsKeepEachItemsRulesAndTheOrder) {
 }
 #pragma GCC diagnostic pop
 
+// With one connection the next item's request goes out before an item is delivered and its reply
+// is taken after: the service still gets one request at a time, in order, and the front end hears
+// of each item once the one before it is delivered.
+TEST(Encargar, WithOneConnectionTheNextRequestTravelsWhileAnItemIsDelivered) {
+    Entorno e;
+    e.servicio.fallar("/p", {.estado = 200, .cuerpo = "una respuesta cualquiera"});
+    ClienteServicio cliente(e.contexto, e.ventana);
+    std::vector<std::string> sucesos;
+    std::vector<bool> enCamino;
+    Encargos encargos;
+    encargos.cuantos = 3;
+    encargos.empezar = [&](std::size_t i) { sucesos.push_back("empezar " + std::to_string(i)); };
+    encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
+        sucesos.push_back("primero " + std::to_string(i));
+        return Encargo{e.servicio.origen() + "/p", "i=" + std::to_string(i)};
+    };
+    encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
+        sucesos.push_back("entregar " + std::to_string(i));
+        EXPECT_EQ(hechas.front().texto, "una respuesta cualquiera");
+        if (i + 1 < encargos.cuantos) enCamino.push_back(pruebas::recibidas(e.servicio, i + 2));
+    };
+    cliente.encargar(encargos);
+    EXPECT_EQ(sucesos, (std::vector<std::string>{"empezar 0", "primero 0", "primero 1", "entregar 0", "empezar 1",
+                                                 "primero 2", "entregar 1", "empezar 2", "entregar 2"}));
+    EXPECT_EQ(enCamino, (std::vector<bool>{true, true}));
+    const auto registro = e.servicio.registro();
+    ASSERT_EQ(registro.size(), 3u);
+    for (std::size_t i = 0; i < registro.size(); ++i)
+        EXPECT_TRUE(registro[i].objetivo.ends_with("&i=" + std::to_string(i)));
+    EXPECT_EQ(prueba::conexionesALaVez(registro), 1);
+}
+
 // Transfers that end at once, on as many lanes as asked, on the test clock: what each lane asked
 // and when.
 class TransporteInstantaneo final : public Transporte {

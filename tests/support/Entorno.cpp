@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "platform/Rutas.h"
 
@@ -68,6 +69,15 @@ std::vector<std::string> Entorno::peticiones() const {
     std::vector<std::string> objetivos;
     for (const auto& p : servicio.registro()) objetivos.push_back(sinAzar(p.objetivo));
     return objetivos;
+}
+
+bool recibidas(const prueba::ServicioPrueba& servicio, std::size_t n) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (servicio.registro().size() < n) {
+        if (std::chrono::steady_clock::now() > limite) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::string sinAzar(std::string objetivo) {

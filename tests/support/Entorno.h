@@ -76,6 +76,9 @@ struct Entorno {
     Tarea tarea;                // a run with the session above, followed by the window model
 };
 
+// Whether `servicio` has received `n` requests within 5 seconds: for what arrives while the caller
+// waits for nothing.
+bool recibidas(const prueba::ServicioPrueba& servicio, std::size_t n);
 // "azar=123456" becomes "azar=N", so request logs compare with fixed texts.
 std::string sinAzar(std::string objetivo);
 std::string leer(const fs::path& ruta);

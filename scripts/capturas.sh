@@ -53,7 +53,7 @@ clic 90 205
 sleep 0.5
 captura doc/ventana-historicos.png
 clic 236 153
-clic 536 420
+clic 536 450
 sleep 3
 # The closing box is a window of its own: the picture is the screen where the window lies.
 eval "$(xdotool getwindowgeometry --shell "$ventana")"

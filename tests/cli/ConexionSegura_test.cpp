@@ -26,15 +26,24 @@ pruebas::Ejecucion cli(const prueba::ServicioPrueba& servicio, const fs::path& a
     return pruebas::ejecutar(std::move(argv), std::move(entorno));
 }
 
+// The sample school served over https with the certificate of a private authority, and a folder.
+class ConexionSegura : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(autoridad.error(), "");
+        ASSERT_GT(seguro.iniciar(), 0);
+    }
+
+    AutoridadPrivada autoridad;
+    prueba::ServicioPrueba seguro{prueba::escuelaMuestra(), autoridad.tls()};
+    pruebas::DirectorioTemporal t;
+};
+
 // The same historic as over http, file for file, every photo among them; only the pages' own
 // origin differs, where a page names it.
-TEST(ConexionSegura, TheWholeHistoricOverTrustedHttpsHasEveryPhoto) {
-    AutoridadPrivada autoridad;
-    ASSERT_EQ(autoridad.error(), "");
-    prueba::ServicioPrueba seguro(prueba::escuelaMuestra(), autoridad.tls()), llano;
-    ASSERT_GT(seguro.iniciar(), 0);
+TEST_F(ConexionSegura, TheWholeHistoricOverTrustedHttpsHasEveryPhoto) {
+    prueba::ServicioPrueba llano;
     ASSERT_GT(llano.iniciar(), 0);
-    pruebas::DirectorioTemporal t;
     auto s = cli(seguro, t.ruta() / "seguro",
                  {"--certificados", autoridad.raiz().string(), "descargar", "--usuario", "admin"});
     ASSERT_EQ(s.estado, 0) << s.errores;
@@ -68,12 +77,7 @@ TEST(ConexionSegura, TheWholeHistoricOverTrustedHttpsHasEveryPhoto) {
 
 // A run's requests share its TLS sessions: one connection a request, each after the first
 // resuming the session the first began.
-TEST(ConexionSegura, EachConnectionOfARunAfterTheFirstResumesItsTlsSession) {
-    AutoridadPrivada autoridad;
-    ASSERT_EQ(autoridad.error(), "");
-    prueba::ServicioPrueba seguro(prueba::escuelaMuestra(), autoridad.tls());
-    ASSERT_GT(seguro.iniciar(), 0);
-    pruebas::DirectorioTemporal t;
+TEST_F(ConexionSegura, EachConnectionOfARunAfterTheFirstResumesItsTlsSession) {
     auto r = cli(seguro, t.ruta() / "Orvendal",
                  {"--certificados", autoridad.raiz().string(), "login", "--usuario", "admin"});
     ASSERT_EQ(r.estado, 0) << r.errores;
@@ -85,12 +89,7 @@ TEST(ConexionSegura, EachConnectionOfARunAfterTheFirstResumesItsTlsSession) {
 
 // Without the setting, a service whose certificate a private authority signed is not trusted: the
 // system's authorities alone are.
-TEST(ConexionSegura, WithoutTheSettingAPrivateAuthorityIsNotTrusted) {
-    AutoridadPrivada autoridad;
-    ASSERT_EQ(autoridad.error(), "");
-    prueba::ServicioPrueba seguro(prueba::escuelaMuestra(), autoridad.tls());
-    ASSERT_GT(seguro.iniciar(), 0);
-    pruebas::DirectorioTemporal t;
+TEST_F(ConexionSegura, WithoutTheSettingAPrivateAuthorityIsNotTrusted) {
     auto r = cli(seguro, t.ruta() / "Orvendal", {"login", "--usuario", "admin"});
     EXPECT_EQ(r.estado, 4) << r.errores;
     EXPECT_EQ(r.errores, "No se pudo conectar con el servicio, intentelo de nuevo\n");
@@ -100,13 +99,9 @@ TEST(ConexionSegura, WithoutTheSettingAPrivateAuthorityIsNotTrusted) {
 
 // The authorities a school trusts come from the option or the variable, the option winning; a
 // bundle that cannot be used is refused at start, before any request.
-TEST(ConexionSegura, TheAuthoritiesSettingComesFromTheOptionOrTheVariable) {
-    AutoridadPrivada autoridad, otra("Otra autoridad");
-    ASSERT_EQ(autoridad.error(), "");
+TEST_F(ConexionSegura, TheAuthoritiesSettingComesFromTheOptionOrTheVariable) {
+    AutoridadPrivada otra("Otra autoridad");
     ASSERT_EQ(otra.error(), "");
-    prueba::ServicioPrueba seguro(prueba::escuelaMuestra(), autoridad.tls());
-    ASSERT_GT(seguro.iniciar(), 0);
-    pruebas::DirectorioTemporal t;
     const std::string buena = autoridad.raiz().string(), mala = otra.raiz().string();
     const std::string ausente = (t.ruta() / "ausente.pem").string(), vacia = (t.ruta() / "vacia.pem").string();
     pruebas::escribir(vacia, "");

@@ -58,17 +58,15 @@ ronda() {
 -H "Content-length: 0"
 -H "Connection: close"'
   {
-    echo "$cabecera"
-    while IFS= read -r objetivo; do printf 'url = "%s%s"\noutput = "/dev/null"\n' "$origen" "$objetivo"; done
-  } <"$dir/registro" >"$dir/curl.conf"
-  {
-    echo "$cabecera"
+    echo "$cabecera" >&3
+    echo "$cabecera" >&4
     n=0
     while IFS= read -r objetivo; do
       n=$((n + 1))
-      printf 'url = "%s%s"\noutput = "%s/respuestas/%d"\n' "$origen" "$objetivo" "$dir" "$n"
+      printf 'url = "%s%s"\noutput = "/dev/null"\n' "$origen" "$objetivo" >&3
+      printf 'url = "%s%s"\noutput = "%s/respuestas/%d"\n' "$origen" "$objetivo" "$dir" "$n" >&4
     done
-  } <"$dir/registro" >"$dir/curl-archivos.conf"
+  } <"$dir/registro" 3>"$dir/curl.conf" 4>"$dir/curl-archivos.conf"
   t2=$(ahora)
   curl -K "$dir/curl.conf"
   t3=$(ahora)

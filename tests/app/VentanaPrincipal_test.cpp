@@ -343,8 +343,10 @@ TEST_F(Ventana, PrintPanelChoosesAKindAndRunsItsBatch) {
     EXPECT_TRUE(visible("botonImprimir"));
     EXPECT_FALSE(visible("barraLote"));
     ASSERT_TRUE(esperarResumenes(1));
-    const auto paginas = lineas(impresas());
+    auto paginas = lineas(impresas());
     ASSERT_EQ(paginas.size(), 7u);  // the seven students of 102
+    // Two commands run at once, so the log is in the order they ended.
+    std::sort(paginas.begin(), paginas.end());
     EXPECT_EQ(paginas[0], (e.historico() / "archivos" / "boletines" / "P3" / "1009.html").string());
     EXPECT_EQ(mensajes, std::vector<std::string>{"Entregadas 7 de 7 paginas a " + programaImprimir()});
 

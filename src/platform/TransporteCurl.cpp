@@ -522,6 +522,31 @@ Resultado<RespuestaHttp> concluirPedido(const std::string& direccion, const Exig
     return respuesta;
 }
 
+// A request, its attempt set going as it is made; pedir() waits for it at once.
+class PeticionCurl final : public PeticionIniciada {
+  public:
+    PeticionCurl(std::string direccion, const Cabeceras& cabeceras, Exigencias exigencias, const TiemposCurl& tiempos,
+                 Recursos& recursos)
+        : direccion_(std::move(direccion)),
+          exigencias_(exigencias),
+          recepcion_{tiempos, false, exigencias.maximoCuerpo, &respuesta_.cuerpo},
+          tentativa_(direccion_, cabeceras, tiempos, recursos, recepcion_) {
+        tentativa_.empezar();
+    }
+
+    Resultado<RespuestaHttp> terminar(const Espera& espera) override {
+        auto estado = tentativa_.terminar(espera);
+        return concluirPedido(direccion_, exigencias_, recepcion_, estado, std::move(respuesta_));
+    }
+
+  private:
+    std::string direccion_;
+    Exigencias exigencias_;
+    RespuestaHttp respuesta_;
+    Recepcion recepcion_;
+    Tentativa tentativa_;
+};
+
 Fallo noSeEscribe(const std::string& direccion, const std::filesystem::path& ruta, const Fallo& f) {
     return Fallo{direccion, "no se puede escribir " + utf8DeRuta(ruta) + ": " + f.motivo};
 }
@@ -565,40 +590,8 @@ TransporteCurl::~TransporteCurl() = default;
 
 Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, const Cabeceras& cabeceras,
                                                const Espera& espera, const Exigencias& exigencias) {
-    RespuestaHttp respuesta;
-    Recepcion r{tiempos_, false, exigencias.maximoCuerpo, &respuesta.cuerpo};
-    auto estado = intentar(direccion, cabeceras, espera, tiempos_, *transferencias_, r);
-    return concluirPedido(direccion, exigencias, r, estado, std::move(respuesta));
+    return PeticionCurl(direccion, cabeceras, exigencias, tiempos_, *transferencias_).terminar(espera);
 }
-
-namespace {
-
-// A request whose attempt was set going as it was made.
-class PeticionCurl final : public PeticionIniciada {
-  public:
-    PeticionCurl(std::string direccion, const Cabeceras& cabeceras, Exigencias exigencias, const TiemposCurl& tiempos,
-                 Recursos& recursos)
-        : direccion_(std::move(direccion)),
-          exigencias_(exigencias),
-          recepcion_{tiempos, false, exigencias.maximoCuerpo, &respuesta_.cuerpo},
-          tentativa_(direccion_, cabeceras, tiempos, recursos, recepcion_) {
-        tentativa_.empezar();
-    }
-
-    Resultado<RespuestaHttp> terminar(const Espera& espera) override {
-        auto estado = tentativa_.terminar(espera);
-        return concluirPedido(direccion_, exigencias_, recepcion_, estado, std::move(respuesta_));
-    }
-
-  private:
-    std::string direccion_;
-    Exigencias exigencias_;
-    RespuestaHttp respuesta_;
-    Recepcion recepcion_;
-    Tentativa tentativa_;
-};
-
-}  // namespace
 
 std::unique_ptr<PeticionIniciada> TransporteCurl::iniciar(std::string direccion, Cabeceras cabeceras,
                                                           Exigencias exigencias) {

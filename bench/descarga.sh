@@ -83,14 +83,14 @@ ronda() {
 veces=${VECES:-1}
 for r in $(seq "$veces"); do
   ronda "$trabajo/ronda-$r" "$r"
-  read -r programa cliente archivos memoria peticiones guardados otro < <(tail -n 1 "$trabajo/rondas")
+  read -r programa cliente guardando memoria peticiones guardados otro < <(tail -n 1 "$trabajo/rondas")
   [ "$r" -eq 1 ] && printf 'download: %d requests, %d files\n' "$peticiones" "$guardados"
   [ "$veces" -gt 1 ] && printf 'round %d of %d:\n' "$r" "$veces"
   printf 'program:      %.2f s\n' "$programa"
   printf 'plain client: %.2f s\n' "$cliente"
   printf 'ratio:        %.2f (goal: at most 1.10)\n' "$(echo "$programa / $cliente" | bc -l)"
   printf 'plain client storing each reply in a file (%d files): %.2f s; program / it: %.2f\n' "$peticiones" \
-    "$archivos" "$(echo "$programa / $archivos" | bc -l)"
+    "$guardando" "$(echo "$programa / $guardando" | bc -l)"
   printf 'peak memory:  %.1f MB (goals: under 64 MB; under 32 MB at 500 and 5,000 students)\n' \
     "$(echo "$memoria / 1024" | bc -l)"
   [ -n "${OTRO:-}" ] && printf 'other build:  %.2f s; ratio %.2f\n' "$otro" "$(echo "$otro / $cliente" | bc -l)"

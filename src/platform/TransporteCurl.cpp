@@ -313,8 +313,8 @@ void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, c
 }
 
 // One transfer on its canal, in two halves: empezar() hands it to libcurl and lets it go as far
-// as it can without waiting (to a near service, the request sent); completar() waits for the rest,
-// letting the front end run its events about every 10 ms meanwhile.
+// as it can without waiting; completar() waits for the rest, letting the front end run its events
+// about every 10 ms meanwhile.
 class Ejecucion {
   public:
     explicit Ejecucion(Canal& canal) : canal_(canal) {}
@@ -322,14 +322,18 @@ class Ejecucion {
     Ejecucion(const Ejecucion&) = delete;
     Ejecucion& operator=(const Ejecucion&) = delete;
 
-    void empezar() {
+    // With `enviar`, to a near service the request is sent before it returns: a connection made
+    // at once is written to at the next turn. Without, it is connected only, so that a request the
+    // front end's events start while this one waits is made whole first, and this one resumes the
+    // TLS session that one was given: two handshakes at once offer one TLS 1.3 ticket, and a
+    // service may resume only one of them.
+    void empezar(bool enviar) {
         if (curl_multi_add_handle(canal_.multi.get(), canal_.easy.get()) != CURLM_OK) {
             resultado_ = CURLE_FAILED_INIT;
             return;
         }
         enMulti_ = true;
-        // A connection made at once is written to at the next turn.
-        for (int turno = 0; turno < 2 && activos_ > 0; ++turno) avanzar();
+        for (int turno = 0; turno < (enviar ? 2 : 1) && activos_ > 0; ++turno) avanzar();
     }
 
     CURLcode completar(const Espera& espera) {
@@ -456,9 +460,9 @@ struct Saltos {
     }
 };
 
-// One attempt: the request and the redirects it may follow, set going by empezar() and waited
-// for by terminar(), which gives the last reply's status, its body left where `r` puts it, or why
-// the attempt failed.
+// One attempt: the request and the redirects it may follow, set going by empezar() (sent, with
+// `enviar`, as Ejecucion has it) and waited for by terminar(), which gives the last reply's
+// status, its body left where `r` puts it, or why the attempt failed.
 class Tentativa {
   public:
     Tentativa(const std::string& direccion, const Cabeceras& cabeceras, const TiemposCurl& tiempos, Recursos& recursos,
@@ -475,13 +479,13 @@ class Tentativa {
             fallo_ = Fallo{direccion, "no se pudo crear la petición"};
     }
 
-    void empezar() {
+    void empezar(bool enviar = false) {
         if (fallo_) return;
         CURL* easy = prestamo_.canal().easy.get();
         prepararPeticion(easy, recursos_.compartido.get(), saltos_.enviada, tiempos_, recursos_.confianza, r_);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lista_.get());
         ejecucion_.emplace(prestamo_.canal());
-        ejecucion_->empezar();
+        ejecucion_->empezar(enviar);
     }
 
     Resultado<long> terminar(const Espera& espera) {
@@ -522,16 +526,17 @@ Resultado<RespuestaHttp> concluirPedido(const std::string& direccion, const Exig
     return respuesta;
 }
 
-// A request, its attempt set going as it is made; pedir() waits for it at once.
+// A request, its attempt set going as it is made (sent, with `enviar`); pedir() waits for it at
+// once.
 class PeticionCurl final : public PeticionIniciada {
   public:
     PeticionCurl(std::string direccion, const Cabeceras& cabeceras, Exigencias exigencias, const TiemposCurl& tiempos,
-                 Recursos& recursos)
+                 Recursos& recursos, bool enviar)
         : direccion_(std::move(direccion)),
           exigencias_(exigencias),
           recepcion_{tiempos, false, exigencias.maximoCuerpo, &respuesta_.cuerpo},
           tentativa_(direccion_, cabeceras, tiempos, recursos, recepcion_) {
-        tentativa_.empezar();
+        tentativa_.empezar(enviar);
     }
 
     Resultado<RespuestaHttp> terminar(const Espera& espera) override {
@@ -590,12 +595,13 @@ TransporteCurl::~TransporteCurl() = default;
 
 Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, const Cabeceras& cabeceras,
                                                const Espera& espera, const Exigencias& exigencias) {
-    return PeticionCurl(direccion, cabeceras, exigencias, tiempos_, *transferencias_).terminar(espera);
+    return PeticionCurl(direccion, cabeceras, exigencias, tiempos_, *transferencias_, false).terminar(espera);
 }
 
 std::unique_ptr<PeticionIniciada> TransporteCurl::iniciar(std::string direccion, Cabeceras cabeceras,
                                                           Exigencias exigencias) {
-    return std::make_unique<PeticionCurl>(std::move(direccion), cabeceras, exigencias, tiempos_, *transferencias_);
+    return std::make_unique<PeticionCurl>(std::move(direccion), cabeceras, exigencias, tiempos_, *transferencias_,
+                                          true);
 }
 
 Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,

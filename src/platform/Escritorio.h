@@ -24,8 +24,9 @@ class Escritorio {
     virtual bool imprimeConCups() const { return false; }
 };
 
-// The verbs as programs: "open" runs the open command with the page last; "print" runs the
-// print command the same way. Commands are split into words, never handed to a shell. Without a
+// The verbs as programs: "open" runs the open command with the page last, once its program is
+// found and, for the default xdg-open, a web browser it can reach (it would fail unseen); "print"
+// runs the print command the same way. Commands are split into words, never handed to a shell. Without a
 // print command, "print" is one orvendal-imprimir job a page: the page to PDF in a sandboxed
 // headless browser, then to CUPS. Batches print through their print queue instead.
 class EscritorioProgramas final : public Escritorio {

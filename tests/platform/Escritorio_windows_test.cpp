@@ -33,6 +33,13 @@ TEST(EscritorioWindows, TheShellsVerbOnAFileNoProgramTakesSaysSo) {
     EXPECT_NE(r.error().motivo.find("abrir"), std::string::npos) << r.error().motivo;
 }
 
+TEST(EscritorioWindows, AMissingOpenProgramOfOneselfIsReported) {
+    auto r = EscritorioProgramas(R"("C:\no existe\abrir.exe" /nuevo)", "").abrir(R"(C:\x\index.html)");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().que, R"(C:\no existe\abrir.exe)");
+    EXPECT_EQ(r.error().motivo, R"(No se encontró el programa para abrir las páginas C:\no existe\abrir.exe)");
+}
+
 std::string esteProgramas() {
     wchar_t propio[MAX_PATH];
     ::GetModuleFileNameW(nullptr, propio, MAX_PATH);

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <cwchar>
 #include <filesystem>
 
 #include "platform/Procesos.h"
@@ -58,6 +59,40 @@ bool hayQuienImprima() {
     return r == S_OK || r == S_FALSE;
 }
 
+// Why the shell would open no page: no program associated with its kind of file, or one whose
+// program is gone (a browser removed by hand can leave its association behind), which
+// ShellExecute reports only as a file not found.
+std::optional<Fallo> faltaQuienAbra(const std::string& ruta) {
+    std::wstring extension = rutaDesdeUtf8(ruta).extension().wstring();
+    if (extension.empty()) extension = L".html";
+    // Without ASSOCF_INIT_IGNOREUNKNOWN a kind nobody takes gets the "Unknown" class's "open with".
+    const ASSOCF opciones = ASSOCF_INIT_IGNOREUNKNOWN | ASSOCF_NOTRUNCATE;
+    auto hay = [&](ASSOCSTR que) {
+        DWORD largo = 0;
+        const HRESULT r = ::AssocQueryStringW(opciones, que, extension.c_str(), nullptr, nullptr, &largo);
+        return r == S_OK || r == S_FALSE;
+    };
+    std::wstring programa(32768, L'\0');
+    DWORD largo = static_cast<DWORD>(programa.size());
+    bool sinPrograma = false;
+    if (::AssocQueryStringW(opciones, ASSOCSTR_EXECUTABLE, extension.c_str(), nullptr, programa.data(), &largo) ==
+        S_OK) {
+        programa.resize(std::wcslen(programa.c_str()));
+        // Asked of the file itself, not followed: an app execution alias is a link of its own kind.
+        if (std::filesystem::path(programa).is_absolute() &&
+            ::GetFileAttributesW(programa.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = ::GetLastError();
+            sinPrograma = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        }
+    }
+    // Packaged applications open through DelegateExecute, with no command of their own.
+    if (!sinPrograma && (hay(ASSOCSTR_COMMAND) || hay(ASSOCSTR_DELEGATEEXECUTE))) return std::nullopt;
+    const std::string tipo = windows::estrecho(extension);
+    return Fallo{ruta, "Ningún programa de este equipo puede abrir las páginas " + tipo +
+                           "; instale un navegador web (por ejemplo Microsoft Edge) o asocie uno a los archivos " +
+                           tipo};
+}
+
 }  // namespace
 
 const char* const kComandoAbrirPredeterminado = "";
@@ -105,7 +140,12 @@ Resultado<> EscritorioProgramas::revisarImpresion() {
 }
 
 Resultado<> EscritorioProgramas::abrir(const std::string& ruta) {
-    if (abrir_.empty()) return verbo(L"open", "abrir", ruta);
+    if (abrir_.empty()) {
+        if (auto falta = faltaQuienAbra(ruta)) return *falta;
+        return verbo(L"open", "abrir", ruta);
+    }
+    if (!buscarPrograma(abrir_[0]))
+        return Fallo{abrir_[0], "No se encontró el programa para abrir las páginas " + abrir_[0]};
     auto argv = abrir_;
     argv.push_back(ruta);
     return lanzarDesacoplado(argv);

@@ -1,5 +1,6 @@
 #include "printing/Lotes.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -280,6 +281,23 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
         if (campos.size() > 1) nombre.append(" ").append(campos[1]);
         return PaginaCola{ruta, componente(nombre)};
     };
+    // The images the pages show are fetched after the last record. A page rendered before they
+    // are stored shows them broken: unless the historic already holds them all, the stored pages
+    // wait, in class order, and go on together after the images.
+    const fs::path imagenes = t.carpetaArchivos({carpeta::kImages});
+    std::vector<std::pair<std::string, fs::path>> descargas{{t.imagenesColegio() + "logo.png", imagenes / "logo.png"}};
+    for (const auto& url : lote.imagenes) descargas.emplace_back(url, imagenes / url.substr(url.rfind('/') + 1));
+    const bool alGuardar = std::all_of(descargas.begin(), descargas.end(), [](const auto& d) {
+        auto n = archivos::tamano(d.second);
+        return n && *n > 0;
+    });
+    std::vector<PaginaCola> retenidas;
+    auto dar = [&](PaginaCola p) {
+        if (alGuardar)
+            entrega.entregar(std::move(p));
+        else
+            retenidas.push_back(std::move(p));
+    };
     int n = 0;
     matriz::cadaRegistro(registros, [&](std::string_view pieza) {
         auto campos = matriz::campos(pieza, lote.separador);
@@ -296,18 +314,18 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
                 t.anotar(Fallo{utf8DeRuta(ruta), "la hoja no está guardada; descargue el histórico"});
             } else {
                 t.anotar({});
-                if (entregar) entrega.entregar(pagina(ruta, campos));
+                if (entregar) dar(pagina(ruta, campos));
             }
             return;
         }
         Respuesta r = t.cliente().consultar(lote.pagina(id, eleccion.periodo, azar), "", false);
-        if (guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta) && entregar) entrega.entregar(pagina(ruta, campos));
+        if (guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta) && entregar) dar(pagina(ruta, campos));
     });
 
-    const fs::path imagenes = t.carpetaArchivos({carpeta::kImages});
     (void)crearCarpetas(t.ajustes().archivo, imagenes);
-    t.guardarArchivo(t.imagenesColegio() + "logo.png", imagenes / "logo.png");
-    for (const auto& url : lote.imagenes) t.guardarArchivo(url, imagenes / url.substr(url.rfind('/') + 1));
+    for (const auto& [url, ruta] : descargas) t.guardarArchivo(url, ruta);
+    // An image that failed is counted; its pages go on all the same.
+    for (auto& p : retenidas) entrega.entregar(std::move(p));
     // What the batch stored anew is the program's own writing: the historic's manifest follows it.
     std::vector<std::string> guardadas;
     for (const Anotacion& a : t.anotaciones())

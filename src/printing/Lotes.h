@@ -62,13 +62,16 @@ const char* mensajeRechazo(RechazoLote rechazo);
 // "Solo Descargar" was chosen, hands each stored page on in class order. The enrolment sheets are
 // the pages the download stored, handed on whatever the choice; before the historic holds them
 // the batch does not start. Before the first page it asks whether pages can be handed on at all,
-// and says at once (Seguimiento::advertencia) when not; the pages are stored all the same. Gives
-// what the batch tried to store and what failed, or why it did not start.
+// and says at once (Seguimiento::advertencia) when not; the pages are stored all the same. A page
+// is handed on only once the images it shows (the logo and the kind's own) are stored: as it is
+// stored when the historic already holds them all, else with the others right after the batch
+// fetched them, whether or not they arrived. Gives what the batch tried to store and what failed,
+// or why it did not start.
 //
 // This one hands the pages to the print queue and returns once they are stored; the queue goes
 // on in its own thread and is closed (no more pages) when this returns, whatever the outcome.
 Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, ColaImpresion& cola, const EleccionLote& eleccion);
-// This one hands each stored page to the desktop's "print" verb as it is stored.
+// This one hands the stored pages to the desktop's "print" verb, one by one.
 Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, Escritorio& escritorio, const EleccionLote& eleccion);
 
 // The line a batch with failures ends with; empty when none failed.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "archivo/RegistroDescarga.h"
@@ -35,6 +36,7 @@ class EscritorioCaptura : public Escritorio {
     }
     Resultado<> imprimir(const std::string& ruta) override {
         pedidos.push_back(ruta);
+        if (alImprimir) alImprimir();
         return {};
     }
     Resultado<> revisarImpresion() override {
@@ -43,6 +45,7 @@ class EscritorioCaptura : public Escritorio {
         return {};
     }
     std::vector<std::string> pedidos;
+    std::function<void()> alImprimir;  // what the test looks at as each page is handed on
     std::optional<std::string> falta;
     int revisiones = 0;
 };
@@ -319,8 +322,11 @@ TEST_F(Lote, EnrolmentSheetsPrintWhatTheDownloadStored) {
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "1011,Ana\xAE"
                                                                  "1012,Luis\xAE"});
     e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;  // printed whatever the choice
+    std::vector<bool> conLogo;                                   // the sheet shows it
+    escritorio.alImprimir = [&] { conLogo.push_back(fs::exists(archivo({"images", "logo.png"}))); };
     Recuento c = pulsar("Hoja Matricula", 2);
     EXPECT_EQ(escritorio.pedidos, std::vector<std::string>{archivo({"matriculas", "1011.html"}).string()});
+    EXPECT_EQ(conLogo, std::vector<bool>{true});
     ASSERT_EQ(e.mensajes.size(), 2u);
     EXPECT_EQ(e.mensajes[0], "1011,Ana\u00ae1012,Luis\u00ae");
     EXPECT_EQ(e.mensajes[1], lineaFallosLote(1, 3));
@@ -344,6 +350,69 @@ TEST_F(Lote, AnUnreadableSheetFolderFailsEachSheetWithTheSystemsReason) {
     }
     ASSERT_FALSE(e.mensajes.empty());
     EXPECT_EQ(e.mensajes.back(), lineaFallosLote(8, 9));
+}
+
+// The images a page shows are fetched after the last record, and a page rendered before they are
+// stored shows them broken: pages wait for them unless the historic holds them all already. The
+// service is asked the same either way.
+TEST_F(Lote, PagesAreHandedOnOnlyOnceTheImagesTheyShowAreStored) {
+    e.contexto.azar = [] { return 0.5; };
+    const std::vector<fs::path> imagenes = {archivo({"images", "logo.png"}), archivo({"images", "apersonal.png"}),
+                                            archivo({"images", "aconvivencia.png"}),
+                                            archivo({"images", "aacademico.png"})};
+    // At each page handed on: whether every image is stored and not empty, and how many requests
+    // the service had.
+    std::vector<std::pair<bool, std::size_t>> entregas;
+    escritorio.alImprimir = [&] {
+        const bool todas = std::all_of(imagenes.begin(), imagenes.end(), [](const fs::path& p) {
+            std::error_code ec;
+            return fs::file_size(p, ec) > 0 && !ec;
+        });
+        entregas.emplace_back(todas, e.servicio.registro().size());
+    };
+    std::vector<std::string> paginas;
+    for (int id = 1001; id <= 1008; ++id)
+        paginas.push_back(archivo({"observador", (std::to_string(id) + ".html").c_str()}).string());
+    std::vector<std::string> log = {"/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=matrix&salon=101"};
+    for (int id = 1001; id <= 1008; ++id)
+        log.push_back("/anotador/57/2010/reporte/" + std::to_string(id) + "//-1/quorvexo/500500");
+    for (const char* imagen : {"/images/colegios/57/logo.png", "/images/apersonal.png", "/images/aconvivencia.png",
+                               "/images/aacademico.png"})
+        log.push_back(imagen);
+
+    struct Caso {
+        const char* que;
+        std::function<void()> antes;
+        bool alGuardar;  // each page handed on as it is stored, before the images are asked for
+        std::size_t fallos;
+    };
+    const Caso casos[] = {
+        {"a fresh historic", [] {}, false, 0},
+        {"the images already there", [] {}, true, 0},
+        // An empty image is none; one that fails again stays so, and the pages go on all the same.
+        {"one image empty and failing",
+         [&] {
+             pruebas::escribir(imagenes[3], "");
+             e.servicio.fallar("/images/aacademico.png", {.estado = 500});
+         },
+         false, 1},
+    };
+    for (const Caso& c : casos) {
+        c.antes();
+        e.servicio.limpiarRegistro();
+        entregas.clear();
+        escritorio.pedidos.clear();
+        Recuento r = pulsar("Observador", 1);
+        EXPECT_EQ(r.fallos.size(), c.fallos) << c.que;
+        EXPECT_EQ(e.peticiones(), log) << c.que;
+        EXPECT_EQ(escritorio.pedidos, paginas) << c.que;
+        ASSERT_EQ(entregas.size(), paginas.size()) << c.que;
+        for (std::size_t i = 0; i < entregas.size(); ++i) {
+            // The list and the pages up to this one; or every request of the batch.
+            EXPECT_EQ(entregas[i].second, c.alGuardar ? i + 2 : log.size()) << c.que << ", page " << i;
+            EXPECT_EQ(entregas[i].first, c.fallos == 0) << c.que << ", page " << i;
+        }
+    }
 }
 
 TEST_F(Lote, AFailedPageKeepsTheStoredOneAndIsNotPrinted) {
@@ -413,12 +482,18 @@ class SistemaLote final : public SistemaImpresion {
 
 TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAreStored) {
     const fs::path registro = e.temporal.ruta() / "entregadas";
+    // The command logs each page and whether the logo the page shows is stored as it runs: on a
+    // fresh historic it is fetched after the last record, and the pages wait for it.
+    const std::string logo = archivo({"images", "logo.png"}).string();
 #if defined(_WIN32)
-    const fs::path imprimir =
-        pruebas::guionCmd(e.temporal.ruta() / "imprimir", {">>\"" + registro.string() + "\" echo %~1"});
+    const fs::path imprimir = pruebas::guionCmd(
+        e.temporal.ruta() / "imprimir",
+        {"set logo=no", "if exist \"" + logo + "\" set logo=si", ">>\"" + registro.string() + "\" echo %~1 %logo%"});
 #else
     const fs::path imprimir = e.temporal.ruta() / "imprimir";
-    pruebas::guion(imprimir, "printf '%s\\n' \"$1\" >> '" + registro.string() + "'\n");
+    pruebas::guion(imprimir, "if [ -s '" + logo +
+                                 "' ]; then logo=si; else logo=no; fi\nprintf '%s %s\\n' \"$1\" \"$logo\" >> '" +
+                                 registro.string() + "'\n");
 #endif
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1003/*", {.estado = 500});
     SistemaLote sistema;
@@ -435,7 +510,7 @@ TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAre
     EXPECT_EQ(r.entregadas, 7);
     std::vector<std::string> esperado;
     for (int id : {1001, 1002, 1004, 1005, 1006, 1007, 1008})
-        esperado.push_back(archivo({"pazysalvos", (std::to_string(id) + ".html").c_str()}).string());
+        esperado.push_back(archivo({"pazysalvos", (std::to_string(id) + ".html").c_str()}).string() + " si");
     EXPECT_EQ(pruebas::lineas(registro), esperado);
     EXPECT_TRUE(sistema.enviados.empty());
 }

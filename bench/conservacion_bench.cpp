@@ -162,7 +162,7 @@ int descarga(int alumnos) {
     ajustes.pausaMs = 0;
     Contexto contexto(ajustes, transporte);
     Seguimiento nada;
-    ClienteServicio cliente(contexto, nada);
+    ClienteServicio cliente(contexto);
     auto ingreso = iniciarSesion(cliente, servicio.origen(), "admin", "admin-2026");
     if (!ingreso) return 1;
     std::vector<double> descargas;

@@ -53,6 +53,26 @@ void ColasVentana::cancelarTodas() {
     for (auto& e : colas_) (void)e->cola.esperar();
 }
 
+void ColasVentana::detenerTodas() {
+    for (auto& e : colas_) e->cola.detener();
+}
+
+int ColasVentana::activas() const {
+    int n = 0;
+    for (const auto& e : colas_) n += !e->acabada;
+    return n;
+}
+
+std::pair<int, int> ColasVentana::paginasPendientes() const {
+    int pendientes = 0, total = 0;
+    for (const auto& e : colas_) {
+        if (e->acabada) continue;
+        pendientes += e->cola.pendientes();
+        total += e->cola.paginas();
+    }
+    return {pendientes, total};
+}
+
 void ColasVentana::avanzar(int id, int hechas, int total) {
     for (const auto& e : colas_) {
         if (e->id != id) continue;

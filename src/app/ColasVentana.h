@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <utility>
 
 #include "printing/ColaImpresion.h"
 
@@ -28,8 +29,14 @@ class ColasVentana final : public QObject {
     // queue has ended.
     ColaImpresion& nueva(OpcionesCola opciones);
     void devolver(ColaImpresion& cola);
-    // Ends every queue's jobs now and waits until each has ended (the window closing).
+    // Ends every queue's jobs now and waits until each has ended.
     void cancelarTodas();
+    // Every queue starts no job more; those under way end and are handed on (the window closing).
+    void detenerTodas();
+    // Queues that have not told their end yet.
+    int activas() const;
+    // Pages given to the queues and not yet handed on, and pages given in all, of those queues.
+    std::pair<int, int> paginasPendientes() const;
 
     // On the window's thread. `ultima`: the queue of the batch started last.
     std::function<void(ModoCola modo, int hechas, int total, bool ultima)> alAvanzar;

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <type_traits>
 
-#include "service/ModeloVentana.h"
+#include "modelo/ModeloVentana.h"
 
 namespace orvendal {
 
@@ -25,6 +25,14 @@ W* crear(QWidget* padre, const QString& nombre) {
     w->setSizePolicy(politica);
     if constexpr (std::is_base_of_v<QLabel, W>) w->setTextFormat(Qt::PlainText);
     return w;
+}
+
+// Two controls that take turns in one place ("Conectar" and "Cancelar"): the one shown takes the
+// whole place, the hidden one none.
+inline void turnarse(QWidget* w) {
+    QSizePolicy politica = w->sizePolicy();
+    politica.setRetainSizeWhenHidden(false);
+    w->setSizePolicy(politica);
 }
 
 // A widget made to show a control of the model: visibility and enabled state.

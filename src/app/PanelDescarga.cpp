@@ -86,20 +86,33 @@ PanelDescarga::PanelDescarga(QWidget* padre) : QFrame(padre) {
     filaConexiones->addWidget(etiquetaConexiones);
     filaConexiones->addWidget(conexiones);
     rejilla->addLayout(filaConexiones, 9, 3, Qt::AlignRight | Qt::AlignVCenter);
-    botonDescargar = crear<QPushButton>(this, "botonDescargar");
-    botonDescargar->setMinimumSize(150, 30);
-    rejilla->addWidget(botonDescargar, 11, 3, Qt::AlignRight | Qt::AlignBottom);
-    // Above "Descargar", beside the stage's text: a run hides both buttons.
+    // Under the run's texts, at the right: "Reintentar fallidos" and "Descargar", which a run
+    // hides, or its "Cancelar".
     botonReintentar = crear<QPushButton>(this, "botonReintentar");
-    botonReintentar->setMinimumSize(150, 30);
-    rejilla->addWidget(botonReintentar, 10, 3, Qt::AlignRight | Qt::AlignBottom);
+    botonDescargar = crear<QPushButton>(this, "botonDescargar");
+    cancelarDescarga = crear<QPushButton>(this, "cancelarDescarga");
+    auto* botones = new QHBoxLayout;
+    botones->setSpacing(6);
+    botones->addStretch(1);
+    for (QPushButton* b : {botonReintentar, botonDescargar, cancelarDescarga}) {
+        b->setMinimumSize(150, 30);
+        turnarse(b);
+        botones->addWidget(b);
+    }
+    rejilla->addLayout(botones, 12, 0, 1, 4);
     barraEtapas = crear<QProgressBar>(this, "barraEtapas");
     rejilla->addWidget(barraEtapas, 6, 0, 1, 4);
     barraElementos = crear<QProgressBar>(this, "barraElementos");
     rejilla->addWidget(barraElementos, 7, 0, 1, 4);
-    textoEtapa = etiqueta("textoEtapa", 10, 0, 3);
-    textoElemento = etiqueta("textoElemento", 11, 0, 3);
-    rejilla->setRowStretch(12, 1);
+    // The whole width, a line each: a long name (a student's photo, at a large font) shows whole
+    // where it fits and is cut at its end where it does not, never moving what is below.
+    textoEtapa = etiqueta("textoEtapa", 10, 0, 4);
+    textoElemento = etiqueta("textoElemento", 11, 0, 4);
+    for (QLabel* l : {textoEtapa, textoElemento}) {
+        l->setWordWrap(false);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    rejilla->setRowStretch(13, 1);
 }
 
 void PanelDescarga::mostrar(const ModeloVentana& v) {
@@ -119,6 +132,8 @@ void PanelDescarga::mostrar(const ModeloVentana& v) {
     conexiones->setEnabled(v.botonDescargar.habilitado);
     botonReintentar->setText(qtexto(v.botonReintentar.texto));
     aplicar(botonReintentar, v.botonReintentar);
+    cancelarDescarga->setText(qtexto(v.cancelarDescarga.texto));
+    aplicar(cancelarDescarga, v.cancelarDescarga);
     mostrarBarra(barraElementos, v.barraElementos);
     mostrarBarra(barraEtapas, v.barraEtapas);
     textoEtapa->setText(qtexto(v.textoEtapa.texto));

@@ -33,6 +33,7 @@ class PanelDescarga : public QFrame {
     QSpinBox* conexiones;
     QPushButton* botonDescargar;
     QPushButton* botonReintentar;
+    QPushButton* cancelarDescarga;
     QProgressBar* barraEtapas;
     QProgressBar* barraElementos;
     QLabel* textoEtapa;

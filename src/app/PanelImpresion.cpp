@@ -88,9 +88,17 @@ PanelImpresion::PanelImpresion(QWidget* padre) : QFrame(padre) {
     impresora = crear<QComboBox>(this, "impresora");
     destino->addWidget(impresora, 1);
     derecha->addSpacing(6);
+    // "Imprimir", or while its batch stores its pages, that batch's "Cancelar".
     botonImprimir = crear<QPushButton>(this, "botonImprimir");
-    botonImprimir->setMinimumHeight(34);
-    derecha->addWidget(botonImprimir);
+    cancelarLote = crear<QPushButton>(this, "cancelarLote");
+    auto* botones = new QHBoxLayout;
+    botones->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {botonImprimir, cancelarLote}) {
+        b->setMinimumHeight(34);
+        turnarse(b);
+        botones->addWidget(b);
+    }
+    derecha->addLayout(botones);
     derecha->addSpacing(10);
     barraLote = crear<QProgressBar>(this, "barraLote");
     derecha->addWidget(barraLote);
@@ -141,6 +149,8 @@ void PanelImpresion::mostrar(const ModeloVentana& v) {
     textoCola->setText(qtexto(v.textoCola.texto));
     botonImprimir->setText(qtexto(v.botonImprimir.texto));
     aplicar(botonImprimir, v.botonImprimir);
+    cancelarLote->setText(qtexto(v.cancelarLote.texto));
+    aplicar(cancelarLote, v.cancelarLote);
     mostrarBarra(barraLote, v.barraLote);
 }
 

@@ -34,6 +34,7 @@ class PanelImpresion : public QFrame {
     QLabel* etiquetaImpresora;
     QComboBox* impresora;
     QPushButton* botonImprimir;
+    QPushButton* cancelarLote;
     QProgressBar* barraLote;
     QLabel* textoCola;
 };

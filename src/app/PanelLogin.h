@@ -10,7 +10,7 @@ namespace orvendal {
 
 class ModeloVentana;
 
-// User name, password and "Conectar".
+// User name, password and "Conectar"; while the login waits, what it does and "Cancelar".
 class PanelLogin : public QFrame {
   public:
     explicit PanelLogin(QWidget* padre);
@@ -19,7 +19,9 @@ class PanelLogin : public QFrame {
     QLineEdit* usuario;
     QLineEdit* clave;
     QPushButton* botonConectar;
+    QPushButton* cancelarLogin;
     QLabel* avisoConectado;
+    QLabel* progresoLogin;
 };
 
 }  // namespace orvendal

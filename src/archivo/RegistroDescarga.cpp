@@ -100,6 +100,7 @@ void serializarRegistro(const RegistroDescarga& r, const std::function<void(std:
     linea(s, "version", r.version);
     linea(s, "servicio", r.servicio);
     linea(s, "alcance", r.soloFaltantes ? "solo-faltantes" : "completo");
+    if (r.cancelada) linea(s, "cancelada", "si");
     linea(s, "elementos", std::to_string(r.elementos));
     linea(s, "fallidos", std::to_string(r.fallidos.size()));
     for (const auto& f : r.fallidos) {
@@ -160,6 +161,8 @@ Resultado<RegistroDescarga> leerRegistroTexto(std::string_view texto) {
             r.servicio = desescapar(valor);
         } else if (clave == "alcance") {
             r.soloFaltantes = valor == "solo-faltantes";
+        } else if (clave == "cancelada") {
+            r.cancelada = valor == "si";
         } else if (clave == "elementos") {
             r.elementos = numero<int>(valor);
         } else if (clave == "fallo") {
@@ -285,6 +288,7 @@ Resultado<> guardarRegistro(const fs::path& historico, const RegistroDescarga& r
     corrida.append("\t").append(escapar(r.usuario)).append("\t").append(escapar(r.version)).append("\t");
     corrida.append(r.soloFaltantes ? "solo-faltantes" : "completo").append("\t");
     corrida.append(std::to_string(r.elementos)).append("\t").append(std::to_string(r.fallidos.size()));
+    if (r.cancelada) corrida.append("\tcancelada");
     return archivos::escribirTexto(corrida, propia / kArchivoEjecuciones, archivos::Escritura::agregar);
 }
 
@@ -313,8 +317,7 @@ Resultado<> recorrerHistorico(const fs::path& historico,
     return {};
 }
 
-Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& historico, const BaseManifiesto& base,
-                                                            const std::function<void()>& eventos) {
+Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& historico, const BaseManifiesto& base) {
     static const std::map<std::string, Huella> ninguno;
     static const std::unordered_set<std::string> nada;
     const auto& anterior = base.anterior ? *base.anterior : ninguno;
@@ -322,9 +325,7 @@ Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& hist
     std::map<std::string, HuellaEscrita> sinEscritos;
     auto& escritos = base.escritos ? *base.escritos : sinEscritos;
     std::map<std::string, Huella> manifiesto;
-    int vistos = 0;
     auto recorrido = recorrerHistorico(historico, [&](const std::string& relativa, const fs::path& ruta) {
-        if (eventos && ++vistos % 64 == 0) eventos();
         if (auto escrito = escritos.find(relativa); escrito != escritos.end()) {
             auto nodo = escritos.extract(escrito);
             const HuellaEscrita& h = nodo.mapped();

@@ -41,6 +41,7 @@ struct RegistroDescarga {
     std::string version;
     std::string servicio;
     bool soloFaltantes = false;
+    bool cancelada = false;  // stopped before its end: only what it got to is recorded
     int elementos = 0;
     std::vector<std::string> guardados;
     std::vector<FalloRegistrado> fallidos;
@@ -88,10 +89,9 @@ struct BaseManifiesto {
 // .orvendal folder and temporary files, each with its SHA-256. A file this run wrote has the
 // digest of the bytes it wrote, not read again. A file of the last manifest this run did not
 // write keeps the digest it had there, so that a change made after the program wrote it stays
-// seen; any other is read. `eventos` runs every few files.
+// seen; any other is read.
 Resultado<std::map<std::string, Huella>> calcularManifiesto(const std::filesystem::path& historico,
-                                                            const BaseManifiesto& base = {},
-                                                            const std::function<void()>& eventos = {});
+                                                            const BaseManifiesto& base = {});
 
 // Whether a path relative to a historic is the program's own (its .orvendal folder) or a temporary file.
 bool esPropio(std::string_view relativa);

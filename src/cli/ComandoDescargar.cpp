@@ -17,7 +17,7 @@ void escribirFallos(const Recuento& recuento, const Flujo& err) {
 
 int descargar(SesionCli& s, Flujo out, Flujo err, bool soloFaltantes) {
     ProgresoCli progreso(out, err, s.silencioso);
-    Tarea tarea(s.contexto, s.sesion, progreso);
+    Tarea tarea(s.contexto, s.sesion, progreso, s.parada);
     tarea.repararSoloFaltantes(soloFaltantes);
     Alumnos alumnos;
     Materias materias;

@@ -75,7 +75,7 @@ int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opcion
 
     MensajesLote salida(out, err, s.silencioso);
     salida.modo(opciones.modo);
-    Tarea tarea(s.contexto, s.sesion, salida);
+    Tarea tarea(s.contexto, s.sesion, salida, s.parada);
     ColaImpresion cola(opciones, sistema, salida);
     auto lote = ejecutarLote(tarea, cola, eleccion);
     // Every job is handed on (or failed) before the program ends: nothing comes after the prompt.

@@ -1,6 +1,7 @@
 #include "cli/Programa.h"
 
 #include <iostream>
+#include <optional>
 
 #include "arranque/Opciones.h"
 #include "cli/ComandoDescargar.h"
@@ -13,6 +14,7 @@
 #include "cli/RegistroPeticiones.h"
 #include "cli/SesionCli.h"
 #include "orvendal/Version.h"
+#include "platform/Interrupciones.h"
 #include "platform/TransporteCurl.h"
 #include "platform/Version.h"
 #include "printing/ColaImpresion.h"
@@ -115,11 +117,17 @@ int ejecutarCli(int argc, char** argv) {
         std::cerr << ajustes.error().motivo << "\n";
         return kUsoIncorrecto;
     }
+    // What asks the service stops on Ctrl-C or SIGTERM, cleans up and ends with 130 or 143. Made
+    // before the transport, whose name resolution starts threads.
+    std::optional<Interrupciones> interrupciones;
+    if (conServicio) interrupciones.emplace();
+    const auto terminar = [&](int salida) { return interrupciones ? interrupciones->salida(salida) : salida; };
     SesionCli sesion(ajustes.valor(),
                      std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),
                      std::cerr);
     const Flujo out = salidaEstandar(), err = errorEstandar();
     sesion.silencioso = silencioso;
+    if (interrupciones) sesion.parada = interrupciones->parada();
     RegistroPeticiones registro(err);
     if (detallado) sesion.contexto.peticiones = &registro;
     if (lista->parsed()) return historicos(sesion, out, err);
@@ -128,7 +136,7 @@ int ejecutarCli(int argc, char** argv) {
     if (busqueda->parsed()) return buscar(sesion, texto, anio, out, err);
     if (exportacion->parsed()) return exportar(sesion, aExportar, zip, out, err);
 
-    if (int salida = sesion.iniciar(usuario); salida != kListo) return salida;
+    if (int salida = sesion.iniciar(usuario); salida != kListo) return terminar(salida);
     if (login->parsed()) {
         imprimirSesion(sesion, out);
         return kListo;
@@ -136,9 +144,10 @@ int ejecutarCli(int argc, char** argv) {
     if (lote->parsed()) {
         if (lote->count("--salon")) pedido.salon = salon;
         auto sistema = crearSistemaCups();
-        return imprimir(sesion, *sistema, OpcionesCola::desde(ajustes.valor(), pedido.guardarPdf), pedido, out, err);
+        return terminar(
+            imprimir(sesion, *sistema, OpcionesCola::desde(ajustes.valor(), pedido.guardarPdf), pedido, out, err));
     }
-    return descargar(sesion, out, err, soloFaltantes);
+    return terminar(descargar(sesion, out, err, soloFaltantes));
 }
 
 }  // namespace orvendal

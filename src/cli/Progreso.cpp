@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/Consola.h"
-#include "service/ModeloVentana.h"
+#include "service/Seguimiento.h"
 
 namespace orvendal {
 namespace {

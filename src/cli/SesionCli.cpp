@@ -4,7 +4,6 @@
 #include "cli/Clave.h"
 #include "service/ClienteServicio.h"
 #include "service/InicioSesion.h"
-#include "service/Seguimiento.h"
 
 namespace orvendal {
 
@@ -19,8 +18,7 @@ int SesionCli::iniciar(const std::string& usuario) {
         err << "No se recibi\u00f3 la contrase\u00f1a\n";
         return kUsoIncorrecto;
     }
-    Seguimiento sinProgreso;
-    ClienteServicio cliente(contexto, sinProgreso);
+    ClienteServicio cliente(contexto, parada);
     const std::string& origen = contexto.ajustes.origenServicio;
     auto login = iniciarSesion(cliente, origen, usuario, *clave);
     if (!login) {

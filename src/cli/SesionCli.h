@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <ostream>
+#include <stop_token>
 #include <string>
 
 #include "platform/Transporte.h"
@@ -30,6 +31,7 @@ class SesionCli {
     Salones salones;
     std::ostream& err;
     bool silencioso = false;  // no progress (-q)
+    std::stop_token parada;   // Ctrl-C or SIGTERM: the routine stops and cleans up
 };
 
 }  // namespace orvendal

@@ -28,12 +28,16 @@ namespace {
 void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
     const std::filesystem::path historico = t.carpetaHistorico();
     const bool reparacion = t.soloFaltantes() && anterior;
+    // A run stopped before its end did not get to ask again what the last one failed: as a repair,
+    // it keeps those failures for the items it did not ask.
+    const bool conservarFallos = reparacion || (t.cancelada() && anterior);
     RegistroDescarga r;
     r.cuando = ahoraUtc();
     r.usuario = t.sesion().usuario;
     r.version = versionPrograma();
     r.servicio = t.origen();
     r.soloFaltantes = t.soloFaltantes();
+    r.cancelada = t.cancelada();
     r.elementos = t.recuento().elementos;
 
     std::unordered_set<std::string> guardados;
@@ -46,7 +50,7 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
         std::unordered_set<std::string_view> listados;
         r.guardados.reserve(anotaciones.size());
         for (Anotacion& a : anotaciones) {
-            if (reparacion && !a.ruta.empty()) intentados.insert(a.ruta);
+            if (conservarFallos && !a.ruta.empty()) intentados.insert(a.ruta);
             if (a.fallo) {
                 r.fallidos.push_back({a.ruta, a.fallo->que, a.fallo->motivo});
             } else if (!a.ruta.empty() && !listados.contains(a.ruta)) {
@@ -55,7 +59,7 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
             }
         }
         r.ausentes = t.ausentes();
-        if (reparacion) {
+        if (conservarFallos) {
             // A list that failed again kept its items from being asked: they stay failed. The
             // lists' own failures do not carry over: the repair asked them again.
             for (const auto& f : anterior->fallidos)
@@ -72,12 +76,11 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
     // A student list that failed leaves the names the last run had.
     if (r.alumnos.empty() && anterior) r.alumnos = anterior->alumnos;
 
-    Seguimiento& s = t.seguimiento();
     std::map<std::string, HuellaEscrita> escritos = t.tomarEscritos();
     BaseManifiesto base;
     if (reparacion) base = {&anterior->manifiesto, &guardados, true};
     base.escritos = &escritos;
-    auto manifiesto = calcularManifiesto(historico, base, [&s] { s.eventos(); });
+    auto manifiesto = calcularManifiesto(historico, base);
     if (manifiesto) r.manifiesto = std::move(manifiesto).valor();
 
     if (auto guardado = guardarRegistro(historico, r); !guardado)
@@ -89,7 +92,6 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
 
 void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
     guardarRegistroDe(t, anterior, alumnos);
-    t.seguimiento().eventos();
     const std::filesystem::path historico = t.carpetaHistorico();
     const std::filesystem::path raiz = t.ajustes().archivo;
     if (auto indexado = indexarHistorico(raiz, historico); !indexado)

@@ -30,6 +30,16 @@ std::string lineaFallos(const Recuento& c) {
            " elementos; se conservan las versiones anteriores";
 }
 
+std::string lineaReparacion(const Recuento& c) {
+    const int fallidos = static_cast<int>(c.fallos.size());
+    if (c.elementos == 0) return "No faltaba nada por reparar";
+    std::string linea =
+        "Se repararon " + std::to_string(c.elementos - fallidos) + " de " + std::to_string(c.elementos) + " elementos";
+    if (fallidos > 0)
+        linea += "; siguen fallando " + std::to_string(fallidos) + " (se conservan las versiones anteriores)";
+    return linea;
+}
+
 std::string mensajeNoEmpezada(const Fallo& fallo) {
     return "No se puede descargar el hist\u00f3rico en " + fallo.que + ": " + fallo.motivo;
 }
@@ -56,35 +66,44 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
 
     descargarArchivosComunes(t, archivos);
 
-    if (t.debeDescargar(historico / "index.html"))
+    if (!t.cancelada() && t.debeDescargar(historico / "index.html"))
         (void)guardarPagina(t,
                             t.cliente().consultar(t.origen() + "/querys/quorvexo/salones.php",
                                                   "idcolegio=" + t.sesion().idColegio + "&tipo=html", true),
                             {{t.imagenesColegio(), "archivos\\images\\"}}, BloqueScripts::ninguno,
                             historico / "index.html");
 
-    descargarSalones(t, salones);
-    descargarConsolidadoNotas(t, salones);
-    descargarConsolidadoFallas(t, salones);
+    for (auto etapa : {descargarSalones, descargarConsolidadoNotas, descargarConsolidadoFallas})
+        if (!t.cancelada()) etapa(t, salones);
 
-    alumnos.cargar(lista(t, "alumnos.php"));
-    for (int e = etapas::kInformesFinales; e <= etapas::kFotos; ++e) s.previsto(e, static_cast<int>(alumnos.size()));
-    descargarInformesFinales(t, alumnos);
-    descargarCertificados(t, alumnos);
-    descargarMatriculas(t, alumnos);
-    descargarInfoAlumnos(t, alumnos);
-    descargarFotos(t, alumnos);
+    if (!t.cancelada()) {
+        alumnos.cargar(lista(t, "alumnos.php"));
+        for (int e = etapas::kInformesFinales; e <= etapas::kFotos; ++e)
+            s.previsto(e, static_cast<int>(alumnos.size()));
+    }
+    for (auto etapa :
+         {descargarInformesFinales, descargarCertificados, descargarMatriculas, descargarInfoAlumnos, descargarFotos})
+        if (!t.cancelada()) etapa(t, alumnos);
 
-    materias.cargar(lista(t, "materias.php"), [&s] { s.eventos(); });
-    s.previsto(etapas::kEtiquetas, static_cast<int>(materias.size()));
-    descargarEtiquetas(t, materias);
+    if (!t.cancelada()) {
+        materias.cargar(lista(t, "materias.php"));
+        s.previsto(etapas::kEtiquetas, static_cast<int>(materias.size()));
+        descargarEtiquetas(t, materias);
+    }
+    // Stopped or not, what was stored is recorded and indexed.
     cerrarDescarga(t, anterior, alumnos);
 
-    s.terminar(Rutina::descarga, t.recuento());
+    const Recuento& c = t.cerrarRecuento();
+    s.terminar(Rutina::descarga, c);
+    if (c.cancelada) {
+        s.mensaje(mensajeCancelada(kDescargaCancelada, c));
+        return c;
+    }
     std::string mensaje = kListoHistorico;
-    if (auto linea = lineaFallos(t.recuento()); !linea.empty()) mensaje += "\n" + linea;
+    const std::string linea = t.soloFaltantes() ? lineaReparacion(c) : lineaFallos(c);
+    if (!linea.empty()) mensaje.append("\n").append(linea);
     s.mensaje(mensaje);
-    return t.recuento();
+    return c;
 }
 
 }  // namespace orvendal

@@ -42,7 +42,7 @@ inline const std::string& nombreDe(const Salon& s) { return s.nombre; }
 inline const std::string& nombreDe(const Alumno& a) { return a.nombre; }
 
 // A stage over a collection: for each item, in order, its name ("<inicio><id>): <name>"),
-// `cadaUno`, the step done and the pending events.
+// `cadaUno`, the step done and the work queued between items; none after a stop.
 template <class Coleccion, class Funcion>
 void porElemento(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
                  Funcion cadaUno) {
@@ -51,18 +51,20 @@ void porElemento(Tarea& t, int numero, const Coleccion& coleccion, const char* t
     s.etapa(numero, titulo, total);
     int n = 0;
     for (const auto& elemento : coleccion) {
+        if (t.cancelada()) return;
         ++n;
         s.elemento(n, total, texto::cp1252AUtf8(inicio + elemento.id + "): " + nombreDe(elemento)));
         cadaUno(elemento);
+        if (t.cancelada()) return;
         s.avance();
-        s.eventos();
+        t.entreElementos();
     }
 }
 
 // A stage over a collection asked for as one lote: for each item, in order, its name as
 // porElemento() says it, and `pedir(elemento)`, its first step (none: nothing to ask); once its
-// steps are done (`despues`, as Encargos has it), `guardar(elemento, hechas)`, the step done and the
-// pending events. With one connection the front end is told porElemento()'s sequence exactly.
+// steps are done (`despues`, as Encargos has it), `guardar(elemento, hechas)` and the step done.
+// With one connection the front end is told porElemento()'s sequence exactly.
 template <class Coleccion, class Pedir, class Guardar>
 void porElementoEnLote(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
                        Pedir pedir, Guardar guardar,
@@ -81,7 +83,6 @@ void porElementoEnLote(Tarea& t, int numero, const Coleccion& coleccion, const c
     encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
         guardar(coleccion[i], hechas);
         s.avance();
-        s.eventos();
     };
     t.cliente().encargar(encargos);
 }

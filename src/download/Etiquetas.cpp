@@ -74,7 +74,6 @@ void descargarEtiquetas(Tarea& t, const Materias& materias) {
             t.anotar(hechas.front().resultado(), destino / rutaDesdeUtf8(componente(etiquetaDe(i).texto)));
         if (i >= fijos) return;
         s.avance();
-        s.eventos();
     };
     t.cliente().encargar(encargos);
 }

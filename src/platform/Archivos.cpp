@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <mutex>
-#include <set>
 #include <sstream>
 
 #include "platform/Nativo.h"
@@ -14,15 +12,6 @@
 #include "platform/Texto.h"
 
 namespace orvendal::archivos {
-namespace {
-
-std::mutex mutexAbiertos;
-std::set<std::string>& abiertos() {
-    static std::set<std::string> rutas;
-    return rutas;
-}
-
-}  // namespace
 
 ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
     // The temporary name is the target's and 21 bytes more; a target of the longest name a file
@@ -39,8 +28,6 @@ ArchivoTemporal::ArchivoTemporal(const fs::path& destino) : destino_(destino) {
         return;
     }
     ruta_ = rutaDesdeUtf8(plantilla);
-    std::lock_guard bloqueo(mutexAbiertos);
-    abiertos().insert(plantilla);
 }
 
 ArchivoTemporal::~ArchivoTemporal() { descartar(); }
@@ -105,12 +92,7 @@ void ArchivoTemporal::resumir() {
     if (!sha256_) sha256_ = std::make_unique<resumen::Sha256>();
 }
 
-void ArchivoTemporal::olvidar() {
-    if (ruta_.empty()) return;
-    std::lock_guard bloqueo(mutexAbiertos);
-    abiertos().erase(utf8DeRuta(ruta_));
-    ruta_.clear();
-}
+void ArchivoTemporal::olvidar() { ruta_.clear(); }
 
 void ArchivoTemporal::descartar() {
     if (fd_ >= 0) nativo::cerrar(fd_);
@@ -127,12 +109,6 @@ fs::path crearCarpetaTemporal(std::string_view prefijo) {
     plantilla += "XXXXXX";
     if (!nativo::crearCarpetaExclusiva(plantilla)) return {};
     return rutaDesdeUtf8(plantilla);
-}
-
-void descartarTemporalesAbiertos() {
-    std::lock_guard bloqueo(mutexAbiertos);
-    for (const auto& r : abiertos()) nativo::borrar(rutaDesdeUtf8(r));
-    abiertos().clear();
 }
 
 Resultado<> escribirTexto(std::string_view texto, const fs::path& ruta, Escritura modo, Guardado* guardado) {

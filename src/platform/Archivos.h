@@ -92,8 +92,6 @@ Resultado<std::vector<fs::path>> listarSubcarpetas(const fs::path& raiz);
 // A new folder of its own under the system's temporary folder, named `prefijo` and six random
 // characters, that only this user may enter; empty when none could be made.
 fs::path crearCarpetaTemporal(std::string_view prefijo);
-// Removes the temporary files being written right now, for a process about to end at once.
-void descartarTemporalesAbiertos();
 // Removes temporary files an interrupted run left anywhere under `raiz`; gives how many.
 int limpiarTemporales(const fs::path& raiz);
 

@@ -13,8 +13,8 @@ class PeticionDiferida final : public PeticionIniciada {
           direccion_(std::move(direccion)),
           cabeceras_(std::move(cabeceras)),
           exigencias_(exigencias) {}
-    Resultado<RespuestaHttp> terminar(const Espera& espera) override {
-        return transporte_.pedir(direccion_, cabeceras_, espera, exigencias_);
+    Resultado<RespuestaHttp> terminar(std::stop_token parada) override {
+        return transporte_.pedir(direccion_, cabeceras_, std::move(parada), exigencias_);
     }
 
   private:
@@ -31,19 +31,18 @@ std::unique_ptr<PeticionIniciada> Transporte::iniciar(std::string direccion, Cab
     return std::make_unique<PeticionDiferida>(*this, std::move(direccion), std::move(cabeceras), exigencias);
 }
 
-void Transporte::ejecutarLote(Lote& lote, int) {
-    while (!lote.acabado()) {
+void Transporte::ejecutarLote(Lote& lote, int, std::stop_token parada) {
+    while (!lote.acabado() && !parada.stop_requested()) {
         auto pedido = lote.siguiente(0);
         if (!pedido) {
-            lote.esperar(false);
+            lote.esperar();
             continue;
         }
-        const Espera espera = [&lote] { lote.esperar(true); };
         if (pedido->destino.empty()) {
-            lote.terminado(0, pedir(pedido->direccion, pedido->cabeceras, espera, pedido->exigencias));
+            lote.terminado(0, pedir(pedido->direccion, pedido->cabeceras, parada, pedido->exigencias));
             continue;
         }
-        auto descargado = descargar(pedido->direccion, pedido->destino, espera, pedido->exigencias);
+        auto descargado = descargar(pedido->direccion, pedido->destino, parada, pedido->exigencias);
         if (descargado)
             lote.terminado(0, RespuestaHttp{200, {}});
         else

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,9 @@
 namespace orvendal {
 
 using Cabeceras = std::vector<std::pair<std::string, std::string>>;
-// Called about every 10 ms while a transfer waits, so the front end can run its pending events.
-using Espera = std::function<void()>;
+
+// The reason a transfer abandoned because its routine was asked to stop gives.
+inline constexpr const char* kTransferenciaCancelada = "cancelada";
 
 // A whole reply, whatever its status.
 struct RespuestaHttp {
@@ -54,9 +56,9 @@ class Lote {
     virtual void terminado(int carril, Resultado<RespuestaHttp> desenlace) = 0;
     // Every transfer of the lote has been made and told.
     virtual bool acabado() const = 0;
-    // Called every turn, about every 10 ms while transfers wait; with none under way (`ocupado`
-    // false) the lote waits itself, for its lanes' pauses.
-    virtual void esperar(bool ocupado) = 0;
+    // Called with no transfer under way and the lote not done: it waits itself, a short while,
+    // for its lanes' pauses.
+    virtual void esperar() = 0;
 };
 
 // A request sent by Transporte::iniciar(), its reply still to be waited for.
@@ -64,31 +66,34 @@ class PeticionIniciada {
   public:
     virtual ~PeticionIniciada() = default;
     // Waits for the reply and gives what pedir() would have.
-    virtual Resultado<RespuestaHttp> terminar(const Espera& espera) = 0;
+    virtual Resultado<RespuestaHttp> terminar(std::stop_token parada) = 0;
 };
 
 // The HTTP client and the download-to-file facility. Addresses are passed as built; the
 // implementation percent-encodes the bytes that cannot stand in a URL and nothing else. A
-// failure names the address and the reason.
+// failure names the address and the reason. A wait blocks until something arrives or a limit is
+// met; a stop asked for through `parada` abandons the transfer within a second, failed with
+// kTransferenciaCancelada (a download's target stays as it was).
 class Transporte {
   public:
     virtual ~Transporte() = default;
     // A reply of any status, or why none arrived whole and as asked: cut short, too large, partial
     // (206), in a content encoding never asked for, or (with `texto`) a 2xx body empty or of blanks.
     virtual Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras,
-                                           const Espera& espera, const Exigencias& exigencias) = 0;
+                                           std::stop_token parada, const Exigencias& exigencias) = 0;
     // Replaces `destino` only when the download arrived whole, not empty, with a 2xx status other
     // than 206 and no content encoding; otherwise the earlier file stays as it was.
     virtual Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino,
-                                  const Espera& espera, const Exigencias& exigencias) = 0;
+                                  std::stop_token parada, const Exigencias& exigencias) = 0;
     // pedir() in two halves: the request goes out now, as far as it can without waiting, and
     // terminar() waits for its reply; what the caller does in between overlaps its travel. This
     // one makes the whole request in terminar().
     virtual std::unique_ptr<PeticionIniciada> iniciar(std::string direccion, Cabeceras cabeceras,
                                                       Exigencias exigencias);
     // Up to `carriles` transfers of `lote` at once, over connections kept for more requests. This
-    // one makes them one at a time, each by pedir() or descargar(), on lane 0.
-    virtual void ejecutarLote(Lote& lote, int carriles);
+    // one makes them one at a time, each by pedir() or descargar(), on lane 0. Once `parada` is
+    // asked, the transfers under way end failed and no other is started.
+    virtual void ejecutarLote(Lote& lote, int carriles, std::stop_token parada = {});
 };
 
 }  // namespace orvendal

@@ -36,6 +36,8 @@ using Lista = std::unique_ptr<curl_slist, BorrarLista>;
 using UrlCurl = std::unique_ptr<CURLU, BorrarUrl>;
 
 constexpr int kMaximoRedirecciones = 5;
+// The longest a wait blocks before the limits of its transfers are looked at again.
+constexpr int kTurnoMaximoMs = 1000;
 
 void iniciarCurl() {
     static std::once_flag una;
@@ -81,6 +83,7 @@ struct Recepcion {
     long estado = 0;
     std::string codificacion{};
     std::optional<std::string> motivo{};
+    std::stop_token parada{};  // the routine's: once asked, the transfer is abandoned
     ComprobacionTls tls{};
     char detalle[CURL_ERROR_SIZE] = {};  // libcurl's own account of a failure
 
@@ -160,6 +163,10 @@ std::size_t recibir(char* datos, std::size_t tam, std::size_t n, void* usuario) 
 // Called by libcurl about once a second at least, and at every turn of a waited transfer.
 int vigilar(void* usuario, curl_off_t total, curl_off_t ahora, curl_off_t, curl_off_t) {
     auto* r = static_cast<Recepcion*>(usuario);
+    if (r->parada.stop_requested()) {
+        r->motivo = kTransferenciaCancelada;
+        return 1;
+    }
     const auto momento = Cronometro::now();
     if (momento - r->ultimoByte >= r->tiempos.silencio) {
         r->motivo = "tiempo de espera agotado: nada recibido en " + segundos(r->tiempos.silencio);
@@ -172,6 +179,15 @@ int vigilar(void* usuario, curl_off_t total, curl_off_t ahora, curl_off_t, curl_
         return 1;
     }
     return 0;
+}
+
+// How long a wait on the transfer may block: a turn at most, and not past the moment its idle
+// limit is met, so that a silence is seen as it reaches the limit, not a turn later, after data
+// that came meanwhile has hidden it.
+int turnoMs(const Recepcion& r) {
+    const auto resta =
+        std::chrono::ceil<std::chrono::milliseconds>(r.ultimoByte + r.tiempos.silencio - Cronometro::now());
+    return static_cast<int>(std::clamp<long long>(resta.count() + 1, 1, kTurnoMaximoMs));
 }
 
 const char* enEspanol(CURLcode codigo) {
@@ -313,8 +329,7 @@ void prepararPeticion(CURL* c, CURLSH* compartido, const std::string& enviada, c
 }
 
 // One transfer on its canal, in two halves: empezar() hands it to libcurl and lets it go as far
-// as it can without waiting; completar() waits for the rest, letting the front end run its events
-// about every 10 ms meanwhile.
+// as it can without waiting; completar() waits for the rest.
 class Ejecucion {
   public:
     explicit Ejecucion(Canal& canal) : canal_(canal) {}
@@ -323,10 +338,7 @@ class Ejecucion {
     Ejecucion& operator=(const Ejecucion&) = delete;
 
     // With `enviar`, to a near service the request is sent before it returns: a connection made
-    // at once is written to at the next turn. Without, it is connected only, so that a request the
-    // front end's events start while this one waits is made whole first, and this one resumes the
-    // TLS session that one was given: two handshakes at once offer one TLS 1.3 ticket, and a
-    // service may resume only one of them.
+    // at once is written to at the next turn. Without, it is connected only.
     void empezar(bool enviar) {
         if (curl_multi_add_handle(canal_.multi.get(), canal_.easy.get()) != CURLM_OK) {
             resultado_ = CURLE_FAILED_INIT;
@@ -336,12 +348,21 @@ class Ejecucion {
         for (int turno = 0; turno < (enviar ? 2 : 1) && activos_ > 0; ++turno) avanzar();
     }
 
-    CURLcode completar(const Espera& espera) {
+    // Blocks until the transfer ends: in libcurl's poll, which its own timers and the sockets
+    // wake, and which a stop asked for wakes at once; the limits of an attempt and the stop are
+    // checked at each turn: at least once a second, and as the idle limit is met.
+    CURLcode completar(const Recepcion& r) {
+        const std::stop_token& parada = r.parada;
+        CURLM* multi = canal_.multi.get();
+        std::stop_callback despertar(parada, [multi] { curl_multi_wakeup(multi); });
         while (enMulti_) {
-            // libcurl's own timers wake it sooner; the limits of an attempt are checked at each turn.
-            if (activos_ > 0) curl_multi_poll(canal_.multi.get(), nullptr, 0, espera ? 10 : 100, nullptr);
-            if (espera) espera();
+            if (activos_ > 0) curl_multi_poll(multi, nullptr, 0, turnoMs(r), nullptr);
             if (activos_ == 0) break;
+            if (parada.stop_requested()) {
+                resultado_ = CURLE_ABORTED_BY_CALLBACK;
+                quitar();
+                return resultado_;
+            }
             avanzar();
         }
         int pendientes = 0;
@@ -488,11 +509,14 @@ class Tentativa {
         ejecucion_->empezar(enviar);
     }
 
-    Resultado<long> terminar(const Espera& espera) {
+    Resultado<long> terminar(std::stop_token parada) {
         if (fallo_) return *fallo_;
+        r_.parada = std::move(parada);
         while (true) {
-            const CURLcode codigo = ejecucion_->completar(espera);
+            const CURLcode codigo = ejecucion_->completar(r_);
             ejecucion_.reset();
+            if (codigo != CURLE_OK && r_.parada.stop_requested())
+                return Fallo{saltos_.direccion, kTransferenciaCancelada};
             if (auto fin = saltos_.concluir(prestamo_.canal().easy.get(), codigo, r_)) return std::move(*fin);
             empezar();
         }
@@ -509,11 +533,11 @@ class Tentativa {
     std::optional<Ejecucion> ejecucion_;  // last: out of the multi handle before its canal goes back
 };
 
-Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
+Resultado<long> intentar(const std::string& direccion, const Cabeceras& cabeceras, std::stop_token parada,
                          const TiemposCurl& tiempos, Recursos& recursos, Recepcion& r) {
     Tentativa tentativa(direccion, cabeceras, tiempos, recursos, r);
     tentativa.empezar();
-    return tentativa.terminar(espera);
+    return tentativa.terminar(std::move(parada));
 }
 
 bool exito(long estado) { return estado >= 200 && estado < 300; }
@@ -539,8 +563,8 @@ class PeticionCurl final : public PeticionIniciada {
         tentativa_.empezar(enviar);
     }
 
-    Resultado<RespuestaHttp> terminar(const Espera& espera) override {
-        auto estado = tentativa_.terminar(espera);
+    Resultado<RespuestaHttp> terminar(std::stop_token parada) override {
+        auto estado = tentativa_.terminar(std::move(parada));
         return concluirPedido(direccion_, exigencias_, recepcion_, estado, std::move(respuesta_));
     }
 
@@ -594,8 +618,9 @@ TransporteCurl::TransporteCurl(TiemposCurl tiempos, Autoridades autoridades)
 TransporteCurl::~TransporteCurl() = default;
 
 Resultado<RespuestaHttp> TransporteCurl::pedir(const std::string& direccion, const Cabeceras& cabeceras,
-                                               const Espera& espera, const Exigencias& exigencias) {
-    return PeticionCurl(direccion, cabeceras, exigencias, tiempos_, *transferencias_, false).terminar(espera);
+                                               std::stop_token parada, const Exigencias& exigencias) {
+    return PeticionCurl(direccion, cabeceras, exigencias, tiempos_, *transferencias_, false)
+        .terminar(std::move(parada));
 }
 
 std::unique_ptr<PeticionIniciada> TransporteCurl::iniciar(std::string direccion, Cabeceras cabeceras,
@@ -605,11 +630,11 @@ std::unique_ptr<PeticionIniciada> TransporteCurl::iniciar(std::string direccion,
 }
 
 Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::filesystem::path& ruta,
-                                      const Espera& espera, const Exigencias& exigencias) {
+                                      std::stop_token parada, const Exigencias& exigencias) {
     archivos::ArchivoTemporal temporal(ruta);
     if (auto abierto = temporal.escribir({}); !abierto) return noSeEscribe(direccion, ruta, abierto.error());
     Recepcion r{tiempos_, true, exigencias.maximoCuerpo, nullptr, &temporal};
-    auto estado = intentar(direccion, {}, espera, tiempos_, *transferencias_, r);
+    auto estado = intentar(direccion, {}, std::move(parada), tiempos_, *transferencias_, r);
     return concluirDescarga(direccion, ruta, exigencias, temporal, r, estado);
 }
 
@@ -691,11 +716,10 @@ struct Carriles {
 
 }  // namespace
 
-void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
+void TransporteCurl::ejecutarLote(Lote& lote, int carriles, std::stop_token parada) {
     Recursos& recursos = *transferencias_;
     carriles = std::max(1, carriles);
-    // The kept connections serve one lote at a time; one started while another waits (the front
-    // end's events may start one) opens its own.
+    // The kept connections serve one lote at a time; one started while another runs opens its own.
     Multi propio;
     CURLM* multi = recursos.persistente.get();
     if (recursos.loteEnCurso || !multi) {
@@ -703,10 +727,10 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
         multi = propio.get();
     }
     if (!multi) {
-        while (!lote.acabado()) {
+        while (!lote.acabado() && !parada.stop_requested()) {
             for (int i = 0; i < carriles; ++i)
                 if (auto p = lote.siguiente(i)) lote.terminado(i, Fallo{p->direccion, "no se pudo crear la petición"});
-            if (!lote.acabado()) lote.esperar(false);
+            if (!lote.acabado()) lote.esperar();
         }
         return;
     }
@@ -734,8 +758,21 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
         lote.terminado(i, std::move(fin));
     };
 
+    std::stop_callback despertar(parada, [multi] { curl_multi_wakeup(multi); });
     while (!lote.acabado()) {
+        if (parada.stop_requested()) {
+            // What is under way is abandoned; its lanes' temporary files go with them.
+            for (int i = 0; i < carriles; ++i) {
+                Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+                if (!c.ocupado()) continue;
+                if (c.enMulti) curl_multi_remove_handle(multi, c.easy.get());
+                c.enMulti = false;
+                terminar(i, Fallo{c.pedido->direccion, kTransferenciaCancelada});
+            }
+            return;
+        }
         bool ocupado = false;
+        bool libre = false;
         for (int i = 0; i < carriles; ++i) {
             Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
             if (!c.ocupado())
@@ -743,9 +780,10 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
                     if (auto empezado = empezar(c, std::move(*p), multi, recursos, tiempos_); !empezado)
                         lote.terminado(i, empezado.error());
             ocupado = ocupado || c.ocupado();
+            libre = libre || !c.ocupado();
         }
         if (!ocupado) {
-            if (!lote.acabado()) lote.esperar(false);
+            if (!lote.acabado()) lote.esperar();
             continue;
         }
         int activos = 0;
@@ -782,9 +820,12 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles) {
                 break;
             }
         }
-        // A lane just freed asks for its next transfer at once.
-        if (!alguno && activos > 0) curl_multi_poll(multi, nullptr, 0, 10, nullptr);
-        lote.esperar(true);
+        // A lane just freed asks for its next transfer at once; a free lane may be pausing, and
+        // asks again soon; with every lane busy the transfers wake the wait, or a lane's idle limit.
+        int turno = libre ? 10 : kTurnoMaximoMs;
+        for (const auto& c : enLote.todos)
+            if (c->ocupado()) turno = std::min(turno, turnoMs(*c->recepcion));
+        if (!alguno && activos > 0) curl_multi_poll(multi, nullptr, 0, turno, nullptr);
     }
 }
 

@@ -41,16 +41,16 @@ class TransporteCurl final : public Transporte {
     ~TransporteCurl() override;
     TransporteCurl(const TransporteCurl&) = delete;
     TransporteCurl& operator=(const TransporteCurl&) = delete;
-    Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
+    Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras, std::stop_token parada,
                                    const Exigencias& exigencias) override;
-    Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino, const Espera& espera,
+    Resultado<> descargar(const std::string& direccion, const std::filesystem::path& destino, std::stop_token parada,
                           const Exigencias& exigencias) override;
     // Connects and, where the connection is made at once, sends the request before it returns.
     std::unique_ptr<PeticionIniciada> iniciar(std::string direccion, Cabeceras cabeceras,
                                               Exigencias exigencias) override;
     // Through one multi handle, each lane with a handle of its own, over at most `carriles`
     // connections kept from one lote to the next (HTTP/2 where the service offers it).
-    void ejecutarLote(Lote& lote, int carriles) override;
+    void ejecutarLote(Lote& lote, int carriles, std::stop_token parada = {}) override;
 
   private:
     struct Transferencias;

@@ -184,6 +184,27 @@ void ColaImpresion::cerrar() {
     cambio_.notify_all();
 }
 
+void ColaImpresion::detener() {
+    std::lock_guard cerrojo(mutex_);
+    detenida_ = true;
+    cambio_.notify_all();
+}
+
+int ColaImpresion::pendientes() const {
+    std::lock_guard cerrojo(mutex_);
+    return acabada_ ? 0 : paginasConocidas() - hechas_;
+}
+
+int ColaImpresion::paginas() const {
+    std::lock_guard cerrojo(mutex_);
+    return paginasConocidas();
+}
+
+int ColaImpresion::paginasConocidas() const {
+    const int dadas = static_cast<int>(paginas_.size());
+    return cerrada_ ? dadas : std::max(dadas, info_.previstas);
+}
+
 void ColaImpresion::cancelar() {
     std::lock_guard cerrojo(mutex_);
     cancelada_ = true;
@@ -205,7 +226,7 @@ void ColaImpresion::trabajar() {
     std::unique_lock cerrojo(mutex_);
     while (!cancelada_) {
         // Pages start in class order, no more than `simultaneas` ahead of the next to hand on.
-        while (!rechazo_ && siguienteLanzar_ < paginas_.size() &&
+        while (!rechazo_ && !detenida_ && siguienteLanzar_ < paginas_.size() &&
                siguienteLanzar_ - siguienteEntregar_ < static_cast<std::size_t>(opciones_.simultaneas)) {
             trabajos_.push_back(std::make_unique<Trabajo>());
             trabajos_.back()->pagina = paginas_[siguienteLanzar_];
@@ -220,11 +241,17 @@ void ColaImpresion::trabajar() {
         cerrojo.lock();
         if (cerrada_ && (rechazo_ || siguienteEntregar_ == paginas_.size())) break;
         const bool enCurso = siguienteLanzar_ > siguienteEntregar_;
+        if (detenida_ && !enCurso) break;
         // While jobs run they are looked at every 20 ms; otherwise the queue sleeps until told.
-        cambio_.wait_for(cerrojo, enCurso ? 20ms : 1s,
-                         [&] { return cancelada_ || (!enCurso && (cerrada_ || paginas_.size() > siguienteLanzar_)); });
+        cambio_.wait_for(cerrojo, enCurso ? 20ms : 1s, [&] {
+            return cancelada_ || (!enCurso && (cerrada_ || detenida_ || paginas_.size() > siguienteLanzar_));
+        });
     }
     const bool cancelada = cancelada_;
+    const bool detenida = detenida_;
+    if (!cancelada && detenida)
+        for (std::size_t i = siguienteLanzar_; i < paginas_.size(); ++i)
+            resumen_.fallos.push_back({utf8DeRuta(paginas_[i].pagina), "no se envió: se detuvo el lote"});
     cerrojo.unlock();
     if (cancelada) {
         // Rendering jobs end their browser's group as their input closes; a command is ended here.
@@ -251,7 +278,7 @@ void ColaImpresion::trabajar() {
             t.estado = Trabajo::Estado::fallido;
             resumen_.fallos.push_back({utf8DeRuta(t.pagina.pagina), "se cancelo antes de entregarse"});
         }
-    } else if (opciones_.modo == ModoCola::pdf) {
+    } else if (opciones_.modo == ModoCola::pdf && !detenida) {
         unirPdf();
     }
     cerrojo.lock();
@@ -372,6 +399,7 @@ void ColaImpresion::entregarEnOrden() {
         int total;
         {
             std::lock_guard cerrojo(mutex_);
+            hechas_ = static_cast<int>(siguienteEntregar_);
             total = static_cast<int>(paginas_.size());
             if (!cerrada_) total = std::max(total, info_.previstas);
         }
@@ -412,7 +440,7 @@ void ColaImpresion::acabar(std::unique_lock<std::mutex>& cerrojo) {
     if (opciones_.modo == ModoCola::pdf) resumen_.carpetaPdf = destino_;
     resumen_.paginas = static_cast<int>(paginas_.size());
     resumen_.rechazo = rechazo_;
-    resumen_.cancelada = cancelada_ && siguienteEntregar_ < paginas_.size();
+    resumen_.cancelada = (cancelada_ || detenida_) && siguienteEntregar_ < paginas_.size();
     if (!temporal_.empty()) {
         std::error_code ec;
         fs::remove_all(temporal_, ec);

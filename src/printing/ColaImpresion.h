@@ -97,11 +97,18 @@ class ColaImpresion {
     void agregar(PaginaCola pagina);
     // No more pages: the queue ends once it has handed on those it has.
     void cerrar();
-    // Ends every job now (the program closing); what was not handed on is left.
+    // Starts no job more: those under way end, are handed on in order, and the queue ends; the
+    // pages never started are counted as not handed on. Nothing is killed.
+    void detener();
+    // Ends every job now; what was not handed on is left.
     void cancelar();
     // Waits until the queue ends, and gives its summary.
     ResumenCola esperar();
     bool terminada() const;
+    // The pages of the whole batch, as far as they are known (those expected until it is closed),
+    // and of them those not yet handed on (or failed): what would be lost if the queue stopped now.
+    int pendientes() const;
+    int paginas() const;
     const OpcionesCola& opciones() const { return opciones_; }
 
   private:
@@ -112,6 +119,7 @@ class ColaImpresion {
     void entregarEnOrden();
     void unirPdf();
     void acabar(std::unique_lock<std::mutex>& cerrojo);
+    int paginasConocidas() const;  // with the mutex held
 
     OpcionesCola opciones_;
     SistemaImpresion& sistema_;
@@ -123,7 +131,9 @@ class ColaImpresion {
     std::vector<PaginaCola> paginas_;
     bool cerrada_ = false;
     bool cancelada_ = false;
+    bool detenida_ = false;
     bool acabada_ = false;
+    int hechas_ = 0;  // handed on or failed, as avance() told them
     std::optional<Fallo> rechazo_;
     bool revisada_ = false;
 

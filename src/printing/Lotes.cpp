@@ -300,6 +300,8 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
     };
     int n = 0;
     matriz::cadaRegistro(registros, [&](std::string_view pieza) {
+        // Stopped: the records left are not asked for.
+        if (t.cancelada()) return;
         auto campos = matriz::campos(pieza, lote.separador);
         s.elemento(++n, registrosLista, texto::cp1252AUtf8(campos.empty() ? std::string_view() : campos[0]));
         const long azar = lote.pagina ? azar::numeroAzar(t.contexto().azar()) : 0;
@@ -322,10 +324,13 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
         if (guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta) && entregar) dar(pagina(ruta, campos));
     });
 
-    (void)crearCarpetas(t.ajustes().archivo, imagenes);
-    for (const auto& [url, ruta] : descargas) t.guardarArchivo(url, ruta);
-    // An image that failed is counted; its pages go on all the same.
-    for (auto& p : retenidas) entrega.entregar(std::move(p));
+    // Stopped, nothing more is asked, and the pages held are not handed on.
+    if (!t.cancelada()) {
+        (void)crearCarpetas(t.ajustes().archivo, imagenes);
+        for (const auto& [url, ruta] : descargas) t.guardarArchivo(url, ruta);
+        // An image that failed is counted; its pages go on all the same.
+        for (auto& p : retenidas) entrega.entregar(std::move(p));
+    }
     // What the batch stored anew is the program's own writing: the historic's manifest follows it.
     std::vector<std::string> guardadas;
     for (const Anotacion& a : t.anotaciones())
@@ -334,8 +339,12 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
         t.anotar(Fallo{utf8DeRuta(rutaRegistro(t.carpetaHistorico())),
                        "no se pudo actualizar el registro: " + registrado.error().motivo});
 
-    s.terminar(Rutina::lote, t.recuento());
-    const Recuento& c = t.recuento();
+    const Recuento& c = t.cerrarRecuento();
+    s.terminar(Rutina::lote, c);
+    if (c.cancelada) {
+        s.mensaje(mensajeCancelada(kLoteCancelado, c));
+        return c;
+    }
     if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.elementos); !linea.empty()) s.mensaje(linea);
     return c;
 }
@@ -345,8 +354,13 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
 Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, ColaImpresion& cola, const EleccionLote& eleccion) {
     struct Cierre {
         ColaImpresion& cola;
-        ~Cierre() { cola.cerrar(); }
-    } cierre{cola};
+        const Tarea& tarea;
+        ~Cierre() {
+            // A stopped batch's queue starts no job more; those under way end and are handed on.
+            if (tarea.cancelada()) cola.detener();
+            cola.cerrar();
+        }
+    } cierre{cola, t};
     EntregaCola entrega(cola);
     return lote(t, entrega, eleccion);
 }

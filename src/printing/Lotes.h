@@ -57,6 +57,7 @@ inline constexpr const char* kHistoricoOcupado =
 inline constexpr const char* kHojasSinDescargar =
     "Las hojas de matricula todavia no estan en el historico: descargue primero el historico";
 const char* mensajeRechazo(RechazoLote rechazo);
+inline constexpr const char* kLoteCancelado = "Lote cancelado; se conservan las versiones anteriores";
 
 // A batch: stores one offline page per record of the chosen classroom in the historic and, unless
 // "Solo Descargar" was chosen, hands each stored page on in class order. The enrolment sheets are
@@ -69,7 +70,9 @@ const char* mensajeRechazo(RechazoLote rechazo);
 // or why it did not start.
 //
 // This one hands the pages to the print queue and returns once they are stored; the queue goes
-// on in its own thread and is closed (no more pages) when this returns, whatever the outcome.
+// on in its own thread and is closed (no more pages) when this returns, whatever the outcome. A
+// batch asked to stop (Tarea::cancelada) asks for no record more and stops its queue: the pages
+// already in a print job are handed on, the others are not.
 Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, ColaImpresion& cola, const EleccionLote& eleccion);
 // This one hands the stored pages to the desktop's "print" verb, one by one.
 Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, Escritorio& escritorio, const EleccionLote& eleccion);

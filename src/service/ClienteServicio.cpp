@@ -10,7 +10,6 @@
 #include "platform/Transporte.h"
 #include "service/Contexto.h"
 #include "service/ObservadorPeticiones.h"
-#include "service/Seguimiento.h"
 
 namespace orvendal {
 namespace {
@@ -26,7 +25,7 @@ const Cabeceras kCabecerasPersistentes = {
     {"Content-length", "0"},
 };
 
-constexpr int kLimiteSegundos = 90;
+constexpr int kIntentos = 4;
 constexpr int kPasoPausaMs = 50;
 // Items a lote begins ahead of the first not yet delivered, per connection: a slow item holds
 // back at most this many replies in memory.
@@ -48,7 +47,7 @@ Intento contarIntento(Respuesta& r, Resultado<RespuestaHttp> http, int& rechazad
     if (r.fallo) ++r.fallidos;
     if (!r.fallo && r.texto.size() >= 8) return Intento::aceptado;
     ++rechazados;
-    if (rechazados >= 4 || (!r.fallo && (r.texto == "NO" || r.texto == "SI"))) return Intento::agotado;
+    if (rechazados >= kIntentos || (!r.fallo && (r.texto == "NO" || r.texto == "SI"))) return Intento::agotado;
     return Intento::rechazado;
 }
 
@@ -71,22 +70,15 @@ std::string ClienteServicio::direccion(const std::string& url, const std::string
     return url;
 }
 
-void ClienteServicio::empezarEspera() {
-    if (!esperando_) ultimoSegundo_ = contexto_.reloj.ahora();
-    esperando_ = true;
+void ClienteServicio::pausar() {
+    for (int resta = contexto_.ajustes.pausaMs; resta > 0 && !cancelado(); resta -= kPasoPausaMs)
+        contexto_.reloj.dormir(std::chrono::milliseconds(std::min(resta, kPasoPausaMs)));
 }
 
-// Called while a transfer waits: the watchdog counts whole seconds and stops counting after 90 of
-// them. Pending events run whatever it counts, so the window never freezes on a slow reply.
-void ClienteServicio::esperar() {
-    if (esperando_) {
-        const auto ahora = contexto_.reloj.ahora();
-        while (esperando_ && ahora - ultimoSegundo_ >= std::chrono::seconds(1)) {
-            ultimoSegundo_ += std::chrono::seconds(1);
-            if (++segundos_ > kLimiteSegundos) esperando_ = false;
-        }
-    }
-    seguimiento_.eventos();
+bool ClienteServicio::hayIntercalado() const { return contexto_.intercalado && contexto_.intercalado->pendiente(); }
+
+void ClienteServicio::intercalar() {
+    if (contexto_.intercalado) contexto_.intercalado->atender();
 }
 
 Respuesta ClienteServicio::consultar(const std::string& url, const std::string& parametros, bool conAzar) {
@@ -105,34 +97,34 @@ Respuesta ClienteServicio::pedir(const std::string& url, const std::string& para
                                  const Exigencias& exigencias, std::optional<Adelantada> adelantada) {
     Respuesta r;
     int rechazados = 0;
-    segundos_ = 0;
     while (true) {
-        empezarEspera();
+        if (cancelado() && !adelantada) {
+            // Stopped before this attempt: nothing more is asked, and the reply has failed.
+            if (r.direccion.empty()) r.direccion = url;
+            r.fallo = Fallo{r.direccion, kTransferenciaCancelada};
+            ++r.intentos;
+            ++r.fallidos;
+            break;
+        }
+        if (alIntentar) alIntentar(rechazados + 1, kIntentos);
         Reloj::Instante inicio{};
         auto http = [&] {
             if (adelantada) {
                 Adelantada a = std::move(*std::exchange(adelantada, std::nullopt));
                 r.direccion = std::move(a.direccion);
                 inicio = a.inicio;
-                seguimiento_.eventos();
-                return a.peticion->terminar([this] { esperar(); });
+                return a.peticion->terminar(parada_);
             }
             long azar = azar::numeroAzar(contexto_.azar());
-            seguimiento_.eventos();
             r.direccion = direccion(url, parametros, conAzar, azar);
             inicio = contexto_.reloj.ahora();
-            return contexto_.transporte.pedir(
-                r.direccion, kCabeceras, [this] { esperar(); }, exigencias);
+            return contexto_.transporte.pedir(r.direccion, kCabeceras, parada_, exigencias);
         }();
         avisarPeticion(contexto_.peticiones, contexto_.reloj, inicio, r.direccion, http ? http->estado : 0,
                        http ? std::string_view() : std::string_view(http.error().motivo));
-        seguimiento_.eventos();
         const Intento intento = contarIntento(r, std::move(http), rechazados);
-        if (intento == Intento::aceptado) break;
-        segundos_ = 0;
-        if (intento == Intento::agotado) break;
+        if (intento != Intento::rechazado || cancelado()) break;
     }
-    esperando_ = false;
     return r;
 }
 
@@ -148,17 +140,12 @@ ClienteServicio::Adelantada ClienteServicio::adelantar(const Encargo& paso) {
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
     if (conexiones() > 1) return pedirUno({url, {}, false, {}, ruta}).resultado();
-    seguimiento_.eventos();
+    if (cancelado()) return Fallo{url, kTransferenciaCancelada};
     const auto inicio = contexto_.reloj.ahora();
-    // Events run during the file's transfer too, as they do while the service is asked.
-    auto resultado = contexto_.transporte.descargar(url, ruta, [this] { seguimiento_.eventos(); }, {});
+    auto resultado = contexto_.transporte.descargar(url, ruta, parada_, {});
     avisarPeticion(contexto_.peticiones, contexto_.reloj, inicio, url, 0,
                    resultado ? std::string_view() : std::string_view(resultado.error().motivo));
-    // The pause is slept in short steps with the events run between them.
-    for (int resta = contexto_.ajustes.pausaMs; resta > 0; resta -= kPasoPausaMs) {
-        contexto_.reloj.dormir(std::chrono::milliseconds(std::min(resta, kPasoPausaMs)));
-        seguimiento_.eventos();
-    }
+    pausar();
     return resultado;
 }
 
@@ -174,6 +161,7 @@ class ClienteServicio::Reparto final : public Lote {
     }
 
     std::optional<Pedido> siguiente(int carril) override {
+        if (cliente_.cancelado()) return std::nullopt;
         if (cliente_.contexto_.reloj.ahora() < cliente_.pausas_[static_cast<std::size_t>(carril)]) return std::nullopt;
         // An item under way whose next request waits goes first: a retry, or its next step.
         for (std::size_t k = 0; k < enCurso_.size(); ++k)
@@ -195,6 +183,8 @@ class ClienteServicio::Reparto final : public Lote {
             std::find_if(enCurso_.begin(), enCurso_.end(), [carril](const Elemento& x) { return x.carril == carril; });
         if (e == enCurso_.end()) return;
         e->carril = -1;
+        // Cut short by the stop: nothing of it is told, and no item is delivered after it.
+        if (cliente_.cancelado()) return;
         const std::size_t i = entregados_ + static_cast<std::size_t>(e - enCurso_.begin());
         avisarPeticion(cliente_.contexto_.peticiones, cliente_.contexto_.reloj, e->inicio,
                        e->paso->destino.empty() ? e->actual.direccion : e->paso->url,
@@ -217,11 +207,13 @@ class ClienteServicio::Reparto final : public Lote {
         entregarListos();
     }
 
-    bool acabado() const override { return entregados_ == encargos_.cuantos; }
+    bool acabado() const override {
+        if (entregados_ == encargos_.cuantos) return true;
+        return cliente_.cancelado() &&
+               std::none_of(enCurso_.begin(), enCurso_.end(), [](const Elemento& e) { return e.carril >= 0; });
+    }
 
-    void esperar(bool ocupado) override {
-        cliente_.seguimiento_.eventos();
-        if (ocupado) return;
+    void esperar() override {
         // Nothing under way: every lane that could ask pauses; the nearest pause is slept.
         Reloj& reloj = cliente_.contexto_.reloj;
         const auto ahora = reloj.ahora();
@@ -231,7 +223,6 @@ class ClienteServicio::Reparto final : public Lote {
         if (!cercana) return;
         const auto resta = std::chrono::ceil<std::chrono::milliseconds>(*cercana - ahora);
         reloj.dormir(std::min(resta, std::chrono::milliseconds(kPasoPausaMs)));
-        cliente_.seguimiento_.eventos();
     }
 
   private:
@@ -257,10 +248,11 @@ class ClienteServicio::Reparto final : public Lote {
     }
 
     void entregarListos() {
-        while (!enCurso_.empty() && enCurso_.front().listo) {
+        while (!enCurso_.empty() && enCurso_.front().listo && !cliente_.cancelado()) {
             std::vector<Respuesta> hechas = std::move(enCurso_.front().hechas);
             enCurso_.pop_front();
             encargos_.entregar(entregados_++, hechas);
+            if (cliente_.hayIntercalado()) cliente_.intercalar();
         }
     }
 
@@ -275,17 +267,22 @@ void ClienteServicio::encargar(const Encargos& encargos) {
     const int n = conexiones();
     if (n > 1) {
         Reparto reparto(*this, encargos, n);
-        contexto_.transporte.ejecutarLote(reparto, n);
+        contexto_.transporte.ejecutarLote(reparto, n, parada_);
         return;
     }
     // The next item's first request, when it is one, is sent before an item is delivered (its
     // pages stored), and its reply taken after: still one at a time and in the same order, and the
-    // next item told of as it begins, after.
+    // next item told of as it begins, after. Not when work waits to run between items: it runs
+    // with nothing of this lote under way.
     std::optional<Encargo> paso;
+    std::size_t pedido = 0;  // items whose first step has been asked for
     std::optional<Adelantada> adelantada;
-    for (std::size_t i = 0; i < encargos.cuantos; ++i) {
+    for (std::size_t i = 0; i < encargos.cuantos && !cancelado(); ++i) {
         if (encargos.empezar) encargos.empezar(i);
-        if (i == 0) paso = encargos.primero(i);
+        if (pedido == i) {
+            paso = encargos.primero(i);
+            pedido = i + 1;
+        }
         std::vector<Respuesta> hechas;
         while (paso) {
             Respuesta r = paso->destino.empty() ? pedir(paso->url, paso->parametros, paso->conAzar, paso->exigencias,
@@ -296,11 +293,16 @@ void ClienteServicio::encargar(const Encargos& encargos) {
             hechas.push_back(std::move(r));
             paso = std::move(despues);
         }
-        if (i + 1 < encargos.cuantos) {
+        // An item the stop cut short is not delivered: it stores nothing, and fails nothing.
+        if (cancelado()) break;
+        const bool intercalado = hayIntercalado();
+        if (i + 1 < encargos.cuantos && !intercalado) {
             paso = encargos.primero(i + 1);
+            pedido = i + 2;
             if (paso && paso->destino.empty()) adelantada = adelantar(*paso);
         }
         encargos.entregar(i, hechas);
+        if (intercalado) intercalar();
     }
 }
 

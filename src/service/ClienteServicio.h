@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 namespace orvendal {
 
 struct Contexto;
-class Seguimiento;
 
 // Far beyond the list of the largest school (a few megabytes), and small enough that a list can
 // never make the program hold much more than this.
@@ -65,10 +65,16 @@ struct Encargos {
 };
 
 // The service as the routines ask it: each request retried while its reply is too short to be an
-// answer, events let run while it waits, and a watchdog that stops the waiting after 90 seconds.
+// answer. Once `parada` is asked, the request under way is abandoned and none is made after it:
+// what it gives then has failed with kTransferenciaCancelada, and a lote delivers no item more.
 class ClienteServicio {
   public:
-    ClienteServicio(Contexto& contexto, Seguimiento& seguimiento) : contexto_(contexto), seguimiento_(seguimiento) {}
+    explicit ClienteServicio(Contexto& contexto, std::stop_token parada = {})
+        : contexto_(contexto), parada_(std::move(parada)) {}
+
+    bool cancelado() const { return parada_.stop_requested(); }
+    // Told as each attempt of a single request begins: its number and the most it may take.
+    std::function<void(int intento, int maximo)> alIntentar;
 
     // One service request: up to 4 attempts while the reply is shorter than 8 bytes and is not
     // exactly "SI" or "NO". `conAzar` adds the cache-buster "azar".
@@ -86,14 +92,11 @@ class ClienteServicio {
     // next item's first request travels while an item is delivered); with more, that many
     // connections are kept open and items are asked for at once, one request a connection at a
     // time and each connection pausing after a file as one connection does, and still delivered
-    // in order.
+    // in order. Work queued to run between items (Contexto::intercalado) runs after an item is
+    // delivered, with none of this lote's requests under way.
     void encargar(const Encargos& encargos);
     // The connections the settings ask for, 1 to kMaximoConexiones.
     int conexiones() const;
-
-    // The seconds the watchdog has counted in this request, and whether it still waits.
-    std::int16_t segundosEsperados() const { return segundos_; }
-    bool esperando() const { return esperando_; }
 
     static std::string direccion(const std::string& url, const std::string& parametros, bool conAzar, long azar);
 
@@ -110,14 +113,13 @@ class ClienteServicio {
     Respuesta pedir(const std::string& url, const std::string& parametros, bool conAzar, const Exigencias& exigencias,
                     std::optional<Adelantada> adelantada = std::nullopt);
     Adelantada adelantar(const Encargo& paso);
-    void empezarEspera();
-    void esperar();
+    // Sleeps the pause after a file, in short steps, cut short by a stop.
+    void pausar();
+    bool hayIntercalado() const;
+    void intercalar();
 
     Contexto& contexto_;
-    Seguimiento& seguimiento_;
-    std::int16_t segundos_ = 0;
-    bool esperando_ = false;
-    Reloj::Instante ultimoSegundo_{};
+    std::stop_token parada_;
     // Until when each connection of a lote pauses after its last file; kept from one lote to the next.
     std::vector<Reloj::Instante> pausas_;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +16,7 @@ struct Materia {
 // The school's subjects with their areas, loaded by the download, under their ids.
 class Materias : public ColeccionClaves<Materia, 3> {
   public:
-    // `trasRegistro` runs after each record read; may be empty.
-    void cargar(std::string_view rta, const std::function<void()>& trasRegistro = {});
+    void cargar(std::string_view rta);
 };
 
 }  // namespace orvendal

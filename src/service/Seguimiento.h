@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Resultado.h"
@@ -38,8 +39,9 @@ class Seguimiento {
     virtual void mensaje(std::string_view /*texto*/) {}
     // Something that will not work, said at once (no printer): a message where nothing says otherwise.
     virtual void advertencia(std::string_view texto) { mensaje(texto); }
-    // Lets the front end run its pending events; called often while a request waits.
-    virtual void eventos() {}
 };
+
+// " - n de total", the end of every item's text a front end shows.
+std::string sufijoProgreso(int n, int total);
 
 }  // namespace orvendal

@@ -7,8 +7,17 @@
 
 namespace orvendal {
 
-Tarea::Tarea(Contexto& contexto, const Sesion& sesion, Seguimiento& seguimiento)
-    : contexto_(contexto), sesion_(sesion), seguimiento_(seguimiento), cliente_(contexto, seguimiento) {}
+Tarea::Tarea(Contexto& contexto, const Sesion& sesion, Seguimiento& seguimiento, std::stop_token parada)
+    : contexto_(contexto), sesion_(sesion), seguimiento_(seguimiento), cliente_(contexto, std::move(parada)) {}
+
+void Tarea::entreElementos() {
+    if (contexto_.intercalado && contexto_.intercalado->pendiente()) contexto_.intercalado->atender();
+}
+
+const Recuento& Tarea::cerrarRecuento() {
+    recuento_.cancelada = cancelada();
+    return recuento_;
+}
 
 std::string Tarea::imagenesColegio() const { return orvendal::imagenesColegio(origen(), sesion_); }
 
@@ -28,6 +37,7 @@ void Tarea::anotar(const Resultado<>& resultado, const std::filesystem::path& ru
 
 void Tarea::anotarGuardado(const Resultado<>& resultado, const std::filesystem::path& ruta,
                            std::optional<HuellaEscrita> escrito) {
+    if (!resultado && cancelada()) return;
     recuento_.anotar(resultado);
     std::string relativa = ruta.empty() ? std::string() : rutaRelativa(ruta);
     // Whatever else became of the file (stored another way, or kept from before), what this run
@@ -60,7 +70,6 @@ bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {
 }
 
 Resultado<> Tarea::guardarTexto(std::string_view texto, const std::filesystem::path& ruta) {
-    seguimiento_.eventos();
     archivos::Guardado guardado;
     Resultado<> escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar, &guardado);
     std::optional<HuellaEscrita> huella;

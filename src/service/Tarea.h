@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -36,10 +37,11 @@ struct Pendientes {
 };
 
 // One run of a routine (a download, a batch): where it works, for which session, who follows it,
-// and the tally of its own. A batch started in the middle of a download is a run of its own.
+// what stops it, and the tally of its own. A batch started in the middle of a download is a run
+// of its own.
 class Tarea {
   public:
-    Tarea(Contexto& contexto, const Sesion& sesion, Seguimiento& seguimiento);
+    Tarea(Contexto& contexto, const Sesion& sesion, Seguimiento& seguimiento, std::stop_token parada = {});
     Tarea(const Tarea&) = delete;
     Tarea& operator=(const Tarea&) = delete;
 
@@ -50,6 +52,14 @@ class Tarea {
     Seguimiento& seguimiento() { return seguimiento_; }
     ClienteServicio& cliente() { return cliente_; }
     const Recuento& recuento() const { return recuento_; }
+
+    // Whether the run was asked to stop. From then on nothing more is asked of the service, and
+    // what fails is not counted: the stop cut it short.
+    bool cancelada() const { return cliente_.cancelado(); }
+    // Runs the work queued to run between items, if any: called after each item of a stage.
+    void entreElementos();
+    // The tally as the run ends: cancelled or not.
+    const Recuento& cerrarRecuento();
 
     // The session's school images on the service (origin, "/images/colegios/", id, "/").
     std::string imagenesColegio() const;

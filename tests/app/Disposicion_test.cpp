@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "VentanaPrueba.h"
 #include "app/VentanaPrincipal.h"
 #include "printing/SistemaImpresion.h"
 #include "support/Entorno.h"
@@ -101,7 +102,12 @@ TEST(Disposicion, EveryTextShowsWholeOnEveryPanelAtTheDefaultAndALargerFont) {
         ventana.mostrarMensaje = [&](const Aviso& a) { mensajes.push_back(a.texto); };
         ventana.terminar = [] {};
         ventana.show();
-        auto clic = [&](const char* nombre) { QTest::mouseClick(hijo<QPushButton>(ventana, nombre), Qt::LeftButton); };
+        // What a click starts runs on a worker: waited for as a user would.
+        auto clic = [&](const char* nombre) {
+            QTest::mouseClick(hijo<QPushButton>(ventana, nombre), Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana.trabajando() && !ventana.leyendoImpresoras(); }, 120000));
+            QTest::qWait(50);
+        };
         // Lets the layouts follow what the model just showed, then looks; each look's picture goes to
         // the case's temporary folder.
         int capturas = 0;
@@ -160,6 +166,47 @@ TEST(Disposicion, EveryTextShowsWholeOnEveryPanelAtTheDefaultAndALargerFont) {
         EXPECT_TRUE(hijo<QLabel>(ventana, "notaBusqueda")->text().startsWith("1 alumno"));
         EXPECT_EQ(ventana.size(), tamano);
     }
+}
+
+// The real window, for the places its texts and picture get as a user acts.
+struct VentanaDispuesta : pruebas::Ventana {};
+
+// The item caption is one line across the panel: a photo's, at a large font, does not wrap nor
+// push what is below.
+TEST_F(VentanaDispuesta, TheItemCaptionIsOneLineAcrossThePanel) {
+    LetraAplicacion letra(12);
+    crear();
+    entrar("admin", "admin-2026");
+    // The first photo is held, so that its caption is seen.
+    e.servicio.fallar("/jup/images/57/1001-alumno.jpg", {.demora = std::chrono::milliseconds(3000)});
+    clic("botonesPanel_1");
+    pulsar("botonDescargar");
+    auto* elemento = control<QLabel>("textoElemento");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elemento->text().startsWith("Foto de alumno (1001)"); }, 60000))
+        << elemento->text().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(
+        elemento->text().startsWith(QString::fromUtf8("Foto de alumno (1001): Ana Mar\u00eda Pe\u00f1a - 1 de ")))
+        << elemento->text().toStdString();
+    EXPECT_FALSE(elemento->wordWrap());
+    EXPECT_LT(elemento->height(), 2 * elemento->fontMetrics().lineSpacing());
+    EXPECT_GT(elemento->width(), control<QWidget>("panelDescarga")->width() * 3 / 4);
+    pulsar("cancelarDescarga");
+    esperar("cancelarDescarga");
+}
+
+// Wider than the picture, the window keeps the picture as drawn, never stretched sideways.
+TEST_F(VentanaDispuesta, TheBannerKeepsItsProportionsAsTheWindowGrows) {
+    auto* banner = control<QLabel>("banner");
+    ventana->resize(ventana->width() + 300, ventana->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(banner->width(), ventana->width());
+    EXPECT_FALSE(banner->hasScaledContents());
+    const QSize imagen = banner->pixmap().size();
+    EXPECT_LE(imagen.width(), 638);
+    EXPECT_LE(imagen.height(), 140);
+    EXPECT_NEAR(imagen.height(), 140.0 * imagen.width() / 638, 1.0);
 }
 
 }  // namespace

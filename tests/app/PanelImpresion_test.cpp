@@ -232,28 +232,76 @@ TEST_F(Impresion, EnrolmentSheetsBeforeAnyDownloadAskForTheDownloadFirst) {
     EXPECT_TRUE(lineas(impresas()).empty());
 }
 
-TEST_F(Impresion, ClosingCancelsTheQueueAndItsJobsEndKeepingTheStoredPages) {
-    // A command that never ends by itself, with a child of its own.
-    pruebas::adoptarHuerfanos();
-    const fs::path pids = e.temporal.ruta() / "pids";
+// Enrolment sheets are always printed: with "Solo Descargar" the printer box stays on for them
+// (and for them alone), and they go to the printer chosen there.
+TEST_F(Impresion, EnrolmentSheetsWithSoloDescargarPrintOnThePrinterChosen) {
+    renderizarConGuion();
+    entrar("admin", "admin-2026");
+    clic("botonesPanel_1");
+    clic("botonDescargar");  // the sheets are printed from a downloaded historic
+    mensajes.clear();
+    avisos.clear();
+    clic("botonesPanel_2");
+    clic("opcionesImpresion_1");
+    auto* tipo = control<QComboBox>("tipoDocumento");
+    auto* impresora = control<QComboBox>("impresora");
+    for (const auto& [fila, habilitada] : {std::pair{kPazYSalvos, false}, std::pair{5, true}}) {
+        tipo->setCurrentIndex(fila);
+        emit tipo->activated(fila);
+        EXPECT_EQ(impresora->isEnabled(), habilitada) << tipo->currentText().toStdString();
+    }
+    ASSERT_EQ(tipo->currentText(), "Hoja Matricula");
+    control<QListWidget>("salones")->setCurrentRow(0);
+    ASSERT_EQ(impresora->currentIndex(), 1);  // the default one, "sala"
+    impresora->setFocus();
+    QTest::keyClick(impresora, Qt::Key_Up);
+    EXPECT_EQ(impresora->currentIndex(), 0);
+    clic("botonImprimir");
+    ASSERT_TRUE(esperarResumenes(1));
+    const auto trabajos = sistema->trabajos();
+    EXPECT_EQ(trabajos.size(), 8u);  // the eight students of 101
+    for (const auto& t : trabajos) EXPECT_TRUE(t.starts_with("oficina ")) << t;
+    ASSERT_FALSE(mensajes.empty());  // the batch first shows the classroom's list, as it always has
+    EXPECT_EQ(mensajes.back(), "Enviadas 8 de 8 paginas a la impresora oficina");
+}
+
+// The print command's log: a line as each page's job starts and one as it ends.
+#if !defined(_WIN32)
+TEST_F(Impresion, ClosingWithPagesLeftAsksAndNeverKillsAJobNorPrintsAPageTwice) {
+    const fs::path registro = e.temporal.ruta() / "trabajos";
     imprimirConComando();
-#if defined(_WIN32)
-    auto eterno = pruebas::anotarCmd(pids, "%RANDOM%");
-    eterno.push_back("ping -n 600 127.0.0.1 >nul");
-    pruebas::guionCmd(e.temporal.ruta() / "imprimir", eterno);
-#else
-    pruebas::guion(e.temporal.ruta() / "imprimir", "echo $$ >> '" + pids.string() + "'\nsleep 600 & wait\n");
-#endif
+    pruebas::guion(e.temporal.ruta() / "imprimir", "echo \"empieza $1\" >> '" + registro.string() +
+                                                       "'\nsleep 1\necho \"termina $1\" >> '" + registro.string() +
+                                                       "'\n");
     preparar(kPazYSalvos, 0);
     clic("botonImprimir");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lineas(pids).size() == 2; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lineas(registro).empty(); }, 60000));
+    // "Seguir": asked, naming the pages left, and the printing goes on.
+    cancelarYCerrar = false;
     ventana->close();
-    EXPECT_TRUE(terminado);
-    EXPECT_EQ(pruebas::procesosQueQuedan(), std::vector<std::string>{});
+    ASSERT_EQ(preguntasCierre.size(), 1u);
+    EXPECT_TRUE(preguntasCierre[0].texto.starts_with("Quedan ")) << preguntasCierre[0].texto;
+    EXPECT_NE(preguntasCierre[0].texto.find(" p\u00e1ginas por enviar a la impresora"), std::string::npos);
+    EXPECT_FALSE(terminado);
+    auto terminadas = [&] {
+        const auto l = lineas(registro);
+        return std::count_if(l.begin(), l.end(), [](const std::string& x) { return x.starts_with("termina "); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminadas() >= 1; }, 60000));
+    // "Cancelar y cerrar": the jobs under way end by themselves and reach the printer; no other starts.
+    cancelarYCerrar = true;
+    ventana->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminado; }, 60000));
+    const auto l = lineas(registro);
+    std::set<std::string> empezadas, acabadas;
+    for (const auto& x : l) {
+        auto& conjunto = x.starts_with("empieza ") ? empezadas : acabadas;
+        EXPECT_TRUE(conjunto.insert(x.substr(x.find(' ') + 1)).second) << "twice: " << x;
+    }
+    EXPECT_EQ(empezadas, acabadas);
     for (const auto& p : pazYSalvos101()) EXPECT_TRUE(fs::exists(p)) << p;
-    QCoreApplication::processEvents();
-    EXPECT_EQ(resumenes(), 0);  // a cancelled queue tells nothing
 }
+#endif
 
 }  // namespace
 }  // namespace orvendal

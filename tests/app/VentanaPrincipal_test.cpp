@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "VentanaPrueba.h"
+#include "platform/Archivos.h"
 
 namespace orvendal {
 namespace {
@@ -37,7 +38,10 @@ TEST_F(Ventana, OpensAsDesigned) {
     const QSize disenado(623, 484);
     EXPECT_GE(ventana->width(), disenado.width());
     EXPECT_GE(ventana->height(), disenado.height());
-    EXPECT_EQ(control<QLabel>("banner")->pixmap().size(), QSize(638, 140));
+    // The picture at its own proportions, as wide as it is drawn or as the window where narrower.
+    const QSize imagen = control<QLabel>("banner")->pixmap().size();
+    EXPECT_EQ(imagen.width(), std::min(638, ventana->width()));
+    EXPECT_NEAR(imagen.height(), 140.0 * imagen.width() / 638, 1.0);
     // The banner across the top, the row of panel buttons under it, left to right, the panel below.
     EXPECT_EQ(control<QLabel>("banner")->geometry(), QRect(0, 0, ventana->width(), 140));
     const QRect primero = control<QPushButton>("botonesPanel_0")->geometry();
@@ -417,6 +421,8 @@ TEST_F(VentanaComoUsuario, ADoubleClickOrADoubleEnterStartsOneRun) {
     control<QLineEdit>("clave")->insert("admin-2026");
     luego(50, [this] { QTest::keyClick(control<QLineEdit>("clave"), Qt::Key_Return); });
     QTest::keyClick(control<QLineEdit>("clave"), Qt::Key_Return);
+    QTest::qWait(100);
+    esperar();
     EXPECT_EQ(control<QLabel>("avisoConectado")->text(), "Conectado OK:57");
     EXPECT_EQ(control<QListWidget>("salones")->count(), 4);
     EXPECT_EQ(peticiones("login.php"), 1);
@@ -425,8 +431,10 @@ TEST_F(VentanaComoUsuario, ADoubleClickOrADoubleEnterStartsOneRun) {
     elegirItem("tipoDocumento", 1);
     elegirSalon(0);
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.demora = std::chrono::milliseconds(300)});
-    luego(50, [this] { clic("botonImprimir"); });
+    luego(50, [this] { pulsar("botonImprimir"); });
     clic("botonImprimir");
+    QTest::qWait(100);
+    esperar();
     EXPECT_EQ(peticiones("alumnos.php"), 1);
     ASSERT_TRUE(esperarResumenes(1));
     EXPECT_EQ(resumenes(), 1);
@@ -440,9 +448,9 @@ TEST_F(VentanaComoUsuario, ADoubleClickOrADoubleEnterStartsOneRun) {
     luego(50, [&] {
         imprimirHabilitado = control<QPushButton>("botonImprimir")->isEnabled();
         descargarHabilitado = control<QPushButton>("botonDescargar")->isEnabled();
-        clic("botonesPanel_1");
-        clic("botonDescargar");
-        clic("botonesPanel_2");
+        pulsar("botonesPanel_1");
+        pulsar("botonDescargar");
+        pulsar("botonesPanel_2");
     });
     clic("botonImprimir");
     EXPECT_FALSE(imprimirHabilitado);
@@ -503,6 +511,7 @@ TEST_F(VentanaComoUsuario, TheKeyboardWorks) {
     control<QLineEdit>("clave")->insert("admin-2026");
     control<QPushButton>("botonConectar")->setFocus();
     QTest::keyClick(control<QPushButton>("botonConectar"), Qt::Key_Return);
+    esperar();
     EXPECT_EQ(control<QLabel>("avisoConectado")->text(), "Conectado OK:57");
 
     // A classroom cleared with Ctrl+click is no choice.
@@ -530,22 +539,149 @@ TEST_F(VentanaComoUsuario, TheKeyboardWorks) {
     EXPECT_EQ(pedidos.back(), "abrir " + (e.ajustes().archivo / "57-2025").string() + "/index.html");
 }
 
-TEST_F(VentanaComoUsuario, ClosingDuringAStalledImageIsSeenAtOnce) {
-    entrar("admin", "admin-2026");
-    e.servicio.fallar("/images/bg.gif", {.demora = std::chrono::milliseconds(3000)});
-    std::chrono::steady_clock::time_point cerrada{};
-    terminado = false;
-    ventana->terminar = [&] {
-        terminado = true;
-        cerrada = std::chrono::steady_clock::now();
+// A refused login leaves the keys on the field to mend, its text selected, so that typing
+// replaces it; the fields are disabled while the login runs, which moves the focus away.
+TEST_F(VentanaComoUsuario, ARefusedLoginLeavesTheKeysOnTheFieldToMend) {
+    auto* usuario = control<QLineEdit>("usuario");
+    auto* clave = control<QLineEdit>("clave");
+    EXPECT_EQ(usuario->accessibleName(), "Usuario");
+    EXPECT_EQ(clave->accessibleName(), QString::fromUtf8("Contrase\u00f1a"));
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    auto teclear = [](const char* texto) {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     };
-    const auto inicio = std::chrono::steady_clock::now();
-    // The close arrives as the window system sends it: an event, handled when events run.
-    luego(300, [this] { QCoreApplication::postEvent(ventana.get(), new QCloseEvent); });
+    teclear("docente");
+    teclear("docente-2026");
+    esperar();
+    EXPECT_EQ(mensajes,
+              std::vector<std::string>{"Nivel de acceso inadecuado, se requiere Usuario y Pasword de Secretaria"});
+    EXPECT_EQ(QApplication::focusWidget(), usuario);
+    EXPECT_EQ(usuario->selectedText(), "docente");
+    teclear("admin");
+    EXPECT_EQ(usuario->text(), "admin");
+    EXPECT_EQ(QApplication::focusWidget(), clave);
+    teclear("x");  // after the last password: a wrong one
+    esperar();
+    ASSERT_EQ(mensajes.size(), 2u);
+    EXPECT_EQ(mensajes[1], "Usuario y/o Contrase\u00f1a incorrectas, intentelo de nuevo");
+    EXPECT_EQ(QApplication::focusWidget(), clave);
+    EXPECT_EQ(clave->selectedText(), "docente-2026x");
+    teclear("admin-2026");
+    esperar();
+    EXPECT_EQ(mensajes.size(), 2u);
+    EXPECT_EQ(control<QLabel>("avisoConectado")->text(), "Conectado OK:57");
+}
+
+// A slow service: the panel says what the login does, and "Cancelar" or Esc stops it long before
+// the reply, with nothing to say, "Conectar" back.
+TEST_F(VentanaComoUsuario, ASlowLoginShowsItsAttemptAndStopsOnCancelOrEscape) {
+    // The service ends when its stalled replies have been sent: a stall long enough to tell, no longer.
+    e.servicio.fallar("/querys/quorvexo/login.php", {.demora = std::chrono::milliseconds(10000)});
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    QTest::keyClicks(control<QLineEdit>("usuario"), "admin");
+    control<QLineEdit>("clave")->insert("admin-2026");
+    auto* progreso = control<QLabel>("progresoLogin");
+    for (const bool conEscape : {false, true}) {
+        SCOPED_TRACE(conEscape ? "Esc" : "Cancelar");
+        pulsar("botonConectar");
+        ASSERT_TRUE(ventana->trabajando());
+        EXPECT_TRUE(progreso->isVisible());
+        EXPECT_TRUE(progreso->text().startsWith(QString::fromUtf8("Conectando con el servicio\u2026 intento 1 de 4")))
+            << progreso->text().toStdString();
+        EXPECT_TRUE(visible("cancelarLogin"));
+        EXPECT_FALSE(visible("botonConectar"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peticiones("login.php") > 0; }, 10000));
+        const auto inicio = std::chrono::steady_clock::now();
+        if (conEscape) {
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : ventana.get(), Qt::Key_Escape);
+        } else {
+            pulsar("cancelarLogin");
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana->trabajando(); }, 10000));
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(mensajes.empty());
+        EXPECT_FALSE(progreso->isVisible());
+        EXPECT_FALSE(visible("cancelarLogin"));
+        EXPECT_TRUE(visible("botonConectar"));
+        EXPECT_TRUE(control<QPushButton>("botonConectar")->isEnabled());
+        EXPECT_TRUE(control<QLineEdit>("usuario")->isEnabled());
+        EXPECT_TRUE(control<QLineEdit>("clave")->isEnabled());
+        EXPECT_EQ(control<QLabel>("avisoConectado")->text(), "Conectado OK:");
+    }
+}
+
+// "Cancelar" during a stalled image: the download stops long before the reply, says so, and
+// leaves no temporary file behind; the record says it was cancelled.
+TEST_F(VentanaComoUsuario, CancellingAStalledImageStopsTheDownloadAndCleansUp) {
+    entrar("admin", "admin-2026");
+    e.servicio.fallar("/images/bg.gif", {.demora = std::chrono::milliseconds(10000)});
     clic("botonesPanel_1");
-    clic("botonDescargar");
-    ASSERT_TRUE(terminado);
-    EXPECT_LT(cerrada - inicio, std::chrono::milliseconds(1300));
+    pulsar("botonDescargar");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return pruebas::recibidas(e.servicio, 1) && !e.peticiones().empty() &&
+                   e.peticiones().back().starts_with("/images/bg.gif") && visible("cancelarDescarga");
+        },
+        10000));
+    // The image goes to a temporary file beside its target while it comes.
+    auto temporales = [&] {
+        std::vector<std::string> t;
+        for (const auto& f : fs::recursive_directory_iterator(e.historico()))
+            if (f.path().filename().string().ends_with(archivos::kSufijoTemporal)) t.push_back(f.path().string());
+        return t;
+    };
+    EXPECT_EQ(temporales().size(), 1u);
+    const auto inicio = std::chrono::steady_clock::now();
+    pulsar("cancelarDescarga");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana->trabajando(); }, 10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    QTest::qWait(50);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].tipo, TipoAviso::advertencia);
+    EXPECT_TRUE(avisos[0].texto.starts_with("Descarga cancelada; se conservan las versiones anteriores"))
+        << avisos[0].texto;
+    EXPECT_FALSE(visible("cancelarDescarga"));
+    EXPECT_TRUE(visible("botonDescargar"));
+    EXPECT_EQ(temporales(), std::vector<std::string>{});
+    EXPECT_NE(pruebas::leer(e.historico() / ".orvendal" / "registro.txt").find("cancelada=si"), std::string::npos);
+}
+
+TEST_F(VentanaComoUsuario, ClosingDuringAStalledImageAsksThenStopsTheDownload) {
+    entrar("admin", "admin-2026");
+    e.servicio.fallar("/images/bg.gif", {.demora = std::chrono::milliseconds(20000)});
+    terminado = false;
+    clic("botonesPanel_1");
+    pulsar("botonDescargar");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return pruebas::recibidas(e.servicio, 1) && !e.peticiones().empty() &&
+                   e.peticiones().back().starts_with("/images/bg.gif");
+        },
+        10000));
+    // "Seguir": nothing stops.
+    cancelarYCerrar = false;
+    ventana->close();
+    ASSERT_EQ(preguntasCierre.size(), 1u);
+    EXPECT_EQ(preguntasCierre[0].texto.substr(0, preguntasCierre[0].texto.find('\n')),
+              "Se est\u00e1 descargando el hist\u00f3rico 57-2026");
+    QTest::qWait(200);
+    EXPECT_FALSE(terminado);
+    EXPECT_TRUE(ventana->isVisible());
+    // "Cancelar y cerrar": the stalled image is abandoned and the program ends, long before the reply.
+    cancelarYCerrar = true;
+    const auto inicio = std::chrono::steady_clock::now();
+    ventana->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminado; }, 10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    EXPECT_FALSE(ventana->isVisible());
+    // What it stored stays; the record says it was cancelled.
+    EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "jscript"));
+    EXPECT_NE(pruebas::leer(e.historico() / ".orvendal" / "registro.txt").find("cancelada=si"), std::string::npos);
 }
 
 constexpr const char* kMarcado = "<b style='color:red'>SESION CADUCADA</b>";

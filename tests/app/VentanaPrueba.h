@@ -84,6 +84,10 @@ struct Ventana : ::testing::Test {
             preguntas.push_back(a);
             return respuesta;
         };
+        ventana->preguntarCierre = [this](const Aviso& a) {
+            preguntasCierre.push_back(a);
+            return cancelarYCerrar;
+        };
         ventana->terminar = [this] { terminado = true; };
         ventana->show();
     }
@@ -135,10 +139,19 @@ struct Ventana : ::testing::Test {
         return w;
     }
     bool visible(const char* nombre) { return control<QWidget>(nombre)->isVisible(); }
-    // A click, and the printers' list it may have the window read, as a user would wait for it.
+    // A click, and what it starts (a routine on a worker, the printers' list), as a user would
+    // wait for it: the deadline is only a guard.
     void clic(const char* nombre) {
-        QTest::mouseClick(control<QPushButton>(nombre), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana->leyendoImpresoras(); }, 30000)) << nombre;
+        pulsar(nombre);
+        esperar(nombre);
+    }
+    // A click, and nothing waited for.
+    void pulsar(const char* nombre) { QTest::mouseClick(control<QPushButton>(nombre), Qt::LeftButton); }
+    void esperar(const char* que = "") {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana->leyendoImpresoras() && !ventana->trabajando(); }, 120000))
+            << que;
+        // What the routine reported last reaches the widgets.
+        QTest::qWait(50);
     }
     void entrar(const char* usuario, const char* clave) {
         // QTest types ASCII keys only; the password may hold an "ñ".
@@ -153,6 +166,8 @@ struct Ventana : ::testing::Test {
     std::vector<Aviso> avisos;
     std::vector<Aviso> preguntas;
     bool respuesta = true;
+    std::vector<Aviso> preguntasCierre;  // asked as the window closed while something ran
+    bool cancelarYCerrar = true;
     bool terminado = false;
     SistemaCaptura* sistema = nullptr;
     std::unique_ptr<VentanaPrincipal> ventana;

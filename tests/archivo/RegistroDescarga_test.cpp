@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Cerrojo.h"
 #include "platform/Resumen.h"
 #include "support/Entorno.h"
 
@@ -17,6 +18,7 @@ TEST(RegistroDescarga, WhatIsWrittenIsReadBackWhateverItsTextHolds) {
     r.version = "4.0";
     r.servicio = "https://colegios.example.org";
     r.soloFaltantes = true;
+    r.cancelada = true;
     r.elementos = 312;
     r.guardados = {"index.html", "archivos/images/labels/CIENCIAS NATURALES"};
     r.fallidos = {{"archivos/images/bg.gif", "https://colegios.example.org/images/bg.gif", "estado HTTP 404"},
@@ -35,6 +37,7 @@ TEST(RegistroDescarga, WhatIsWrittenIsReadBackWhateverItsTextHolds) {
     EXPECT_EQ(leido->version, r.version);
     EXPECT_EQ(leido->servicio, r.servicio);
     EXPECT_TRUE(leido->soloFaltantes);
+    EXPECT_TRUE(leido->cancelada);
     EXPECT_EQ(leido->elementos, 312);
     EXPECT_EQ(leido->guardados, r.guardados);
     ASSERT_EQ(leido->fallidos.size(), 2u);
@@ -48,6 +51,36 @@ TEST(RegistroDescarga, WhatIsWrittenIsReadBackWhateverItsTextHolds) {
     EXPECT_EQ(leido->manifiesto.at("raro\tnombre=con\\cosas").modificado, 5);
     EXPECT_EQ(leido->manifiesto.at("index.html").modificado, 1766053323123456789);
     EXPECT_EQ(leido->manifiesto.at("index.html").tamano, 1234u);
+}
+
+// A stopped run says so in its record and in its line of the list of runs; a run that was not, and
+// a record written before runs could be stopped, say nothing of it and read as not stopped.
+TEST(RegistroDescarga, AStoppedRunIsRecordedAsCancelled) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    fs::create_directories(h);
+    RegistroDescarga r;
+    r.cuando = "2026-12-18T10:22:03Z";
+    r.usuario = "secretaria";
+    r.elementos = 40;
+    for (bool cancelada : {true, false}) {
+        SCOPED_TRACE(cancelada);
+        r.cancelada = cancelada;
+        EXPECT_EQ(serializarRegistro(r).find("\ncancelada=si\n") != std::string::npos, cancelada);
+        ASSERT_TRUE(guardarRegistro(h, r).ok());
+        auto leido = leerRegistro(h);
+        ASSERT_TRUE(leido.ok() && leido.valor());
+        EXPECT_EQ(leido.valor()->cancelada, cancelada);
+        std::string corridas = pruebas::leer(h / archivos::kCarpetaPropia / kArchivoEjecuciones);
+        while (corridas.ends_with('\n') || corridas.ends_with('\r')) corridas.pop_back();
+        const std::string ultima = corridas.substr(corridas.rfind('\n') + 1);
+        EXPECT_EQ(ultima.ends_with("\tcompleto\t40\t0\tcancelada"), cancelada) << ultima;
+        EXPECT_EQ(ultima.ends_with("\tcompleto\t40\t0"), !cancelada) << ultima;
+    }
+    auto anterior = leerRegistroTexto("formato=1\nusuario=ana\nalcance=completo\nelementos=3\n");
+    ASSERT_TRUE(anterior.ok());
+    EXPECT_FALSE(anterior->cancelada);
+    EXPECT_EQ(anterior->elementos, 3);
 }
 
 TEST(RegistroDescarga, ARecordOfAnotherFormatOrNoneAtAllIsRefused) {

@@ -96,7 +96,7 @@ TEST(ComandoVerificar, AfterARunWithFailuresTheRepairMakesTheHistoricComplete) {
     e.servicio.limpiarRegistro();
     auto reparacion = cli(e, {"descargar", "--usuario", "admin", "--solo-faltantes"});
     EXPECT_EQ(reparacion.estado, 0) << reparacion.errores;
-    EXPECT_EQ(reparacion.salida, "Listo Historico\n" + e.historico().string() + "\n");
+    EXPECT_EQ(reparacion.salida, "Listo Historico\nSe repararon 2 de 2 elementos\n" + e.historico().string() + "\n");
     EXPECT_EQ(cli(e, {"verificar"}).estado, 0);
     int documentos = 0;
     for (const auto& p : e.servicio.registro())

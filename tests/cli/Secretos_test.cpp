@@ -103,38 +103,36 @@ TEST(Secretos, NoProgramTheCliStartsHasThePasswordInItsEnvironment) {
     }
 }
 
-TEST(Secretos, NothingTheWindowModelShowsHoldsThePassword) {
+TEST(Secretos, NothingTheRoutinesTellTheirFrontEndHoldsThePassword) {
     Entorno e(conClave());
     e.servicio.fallar("/salones/57/2010/infoFinal/1003/quorvexo/", {.vacio = true});
-    std::string visto;
-    e.ventana.hacerEventos = [&] {
-        const ModeloVentana& v = e.ventana;
-        visto += v.textoEtapa.texto + "\n" + v.textoElemento.texto + "\n" + v.avisoConectado.texto + "\n";
-    };
     // As the window runs them: login, classroom list, download, then a batch of its own.
     const std::string& origen = e.ajustes().origenServicio;
     auto login = iniciarSesion(e.tarea.cliente(), origen, "tesorera", kClave);
     ASSERT_TRUE(login) << mensajeRechazo(login.error());
     e.valores = login->sesion;
-    e.ventana.aceptarLogin(e.valores);
     const Salones& salones = login->salones;
-    e.ventana.agregarSalones(salones);
     Alumnos alumnos;
     Materias materias;
     Recuento cuenta = descargarHistorico(e.tarea, salones, alumnos, materias).valor();
     EscritorioNulo escritorio;
-    ASSERT_FALSE(e.ventana.salones.empty());
-    Tarea tareaLote(e.contexto, e.valores, e.ventana);
+    ASSERT_FALSE(salones.lineas().empty());
+    Tarea tareaLote(e.contexto, e.valores, e.seguimiento);
     auto lote = ejecutarLote(tareaLote, escritorio,
-                             {.tipo = *tipoPorNombre("Informe Final"), .salon = leerSalon(e.ventana.salones[0])});
+                             {.tipo = *tipoPorNombre("Informe Final"), .salon = leerSalon(salones.lineas()[0])});
     ASSERT_TRUE(lote);
-    for (const auto& l : e.ventana.salones) visto += l + "\n";
-    for (const auto& m : e.mensajes) visto += m + "\n";
+    std::string visto;
+    const pruebas::SeguimientoGrabado& s = e.seguimiento;
+    for (const auto& l : salones.lineas()) visto += texto::cp1252AUtf8(l) + "\n";
+    for (const auto& etapa : s.etapas) visto += etapa.titulo + "\n";
+    visto += s.rotulo + "\n";
+    for (const auto& elemento : s.elementos) visto += elemento + "\n";
+    for (const auto& m : s.mensajes) visto += m + "\n";
     for (const Recuento* c : {&cuenta, &lote.valor()})
         for (const auto& f : c->fallos) visto += f.que + " " + f.motivo + "\n";
     EXPECT_FALSE(cuenta.fallos.empty());
     EXPECT_NE(visto.find("Informe Final (1001)"), std::string::npos);
-    sinClave(visto, "the window");
+    sinClave(visto, "the front end");
 }
 
 }  // namespace

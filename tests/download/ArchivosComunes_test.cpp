@@ -30,8 +30,10 @@ TEST(DescargarArchivosComunes, WritesScriptsConfigurationAndImages) {
     for (const char* imagen : {"logo.png", "default-avatar.png", "bg.gif", "asc.gif", "desc.gif", "promovido.png",
                                "reprobado.png", "rector.png"})
         EXPECT_GT(fs::file_size(archivos / "images" / imagen), 8u) << imagen;
-    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Logotipos");
-    EXPECT_EQ(e.ventana.barraElementos.valor(), 2);
+    // One stage of two items in three parts, each with its caption.
+    using Etapa = pruebas::SeguimientoGrabado::Etapa;
+    EXPECT_EQ(e.seguimiento.etapas, (std::vector<Etapa>{{1, "Descargando Scripts", 2}}));
+    EXPECT_EQ(e.seguimiento.rotulo, "Descargando Logotipos");
     EXPECT_TRUE(e.tarea.recuento().fallos.empty());
     EXPECT_EQ(e.tarea.recuento().elementos, 11);
     // Values shorter than 8 characters are asked for four times.

@@ -7,6 +7,7 @@
 
 #include "archivo/IndiceAlumnos.h"
 #include "archivo/Verificacion.h"
+#include "download/Descarga.h"
 #include "platform/Resumen.h"
 #include "platform/Version.h"
 #include "service/Alumnos.h"
@@ -162,7 +163,7 @@ TEST(CierreDescarga, ARepairAsksOnlyForWhatFailedOrIsMissing) {
     EXPECT_TRUE(r.fallidos.empty());
     EXPECT_EQ(verificarHistorico(e.historico()).estado().texto(), "completo");
     EXPECT_EQ(estadoRapido(e.historico()).texto(), "completo");
-    EXPECT_EQ(e.mensajes.back(), "Listo Historico");
+    EXPECT_EQ(e.seguimiento.mensajes.back(), "Listo Historico\n" + lineaReparacion(reparacion));
 }
 
 // The manifest takes the digest of what the run wrote, not of what is there at its end: a page
@@ -186,6 +187,34 @@ TEST(CierreDescarga, APageChangedAfterTheRunWroteItIsSeenAsChanged) {
 
 // A repair whose student list fails again cannot ask for the students' items: they stay failed,
 // and the files changed by hand stay seen as changed.
+// A run stopped before its end did not ask again what the last run failed after the point it was
+// stopped at: those items stay failed in its record, so that a repair still asks for them.
+TEST(CierreDescarga, AStoppedRunKeepsTheLastRunsFailuresItDidNotAsk) {
+    Entorno e;
+    e.servicio.fallar("/salones/57/2010/infoFinal/1005/quorvexo/", {.estado = 500});
+    e.servicio.fallar("/imgTXT.php", {.estado = 500});  // every label: the last stage
+    pruebas::descargarTodo(e);
+    const std::set<std::string> antes = rutasFallidas(registroDe(e.historico()));
+    ASSERT_TRUE(antes.contains("archivos/images/labels/Promedio"));
+    e.servicio.limpiarFallas();
+    e.servicio.limpiarRegistro();
+    const std::string lenta = "/jup/images/57/1004-alumno.jpg";
+    e.servicio.fallar(lenta, {.demora = 2s});
+    std::jthread detener([&] {
+        if (pruebas::recibida(e.servicio, lenta)) e.parada.request_stop();
+    });
+    const Recuento cuenta = pruebas::descargarTodo(e);
+    EXPECT_TRUE(cuenta.cancelada);
+    EXPECT_TRUE(cuenta.fallos.empty());
+    const RegistroDescarga r = registroDe(e.historico());
+    EXPECT_TRUE(r.cancelada);
+    std::set<std::string> etiquetas;
+    for (const auto& ruta : antes)
+        if (ruta.starts_with("archivos/images/labels/")) etiquetas.insert(ruta);
+    // The final report it asked again and stored is no longer failed; the labels, never asked, are.
+    EXPECT_EQ(rutasFallidas(r), etiquetas);
+}
+
 TEST(CierreDescarga, WhatARepairCouldNotAskForStaysInTheRecord) {
     Entorno e;
     e.servicio.fallar("/salones/57/2010/infoFinal/1005/quorvexo/", {.estado = 500});

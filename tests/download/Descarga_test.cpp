@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
+#include <set>
 #include <sstream>
+#include <thread>
 
+#include "archivo/RegistroDescarga.h"
 #include "download/Etapa.h"
 #include "platform/Archivos.h"
+#include "platform/Cerrojo.h"
 #include "platform/Rutas.h"
 #include "service/Alumnos.h"
 #include "service/Historicos.h"
@@ -21,13 +26,11 @@ namespace {
 using namespace std::chrono_literals;
 using pruebas::Entorno;
 
-// The window's side of a run: its collections, loaded as the login leaves them, and the list of
-// historics refreshed once the download ends.
+// A front end's side of a run: its collections, loaded as the login leaves them.
 struct Corrida {
     explicit Corrida(Entorno& e) : e(e) {
         e.sesion();
         salones.cargar("\r\n101,Primero A\xAE\r\n102,Primero B\xAE\r\n201,Segundo A\xAE\r\n301,Tercero\xAE");
-        e.ventana.alTerminarDescarga = [&e] { e.ventana.mostrarHistoricos(listarHistoricos(e.ajustes().archivo)); };
     }
     Recuento correr() {
         auto r = descargarHistorico(e.tarea, salones, alumnos, materias);
@@ -59,11 +62,11 @@ std::vector<std::string> diferencias(const std::map<std::string, std::string>& a
     return nombres;
 }
 
-TEST(Descarga, StagesRunInOrderAndTheWindowShowsTheRun) {
+TEST(Descarga, StagesRunInOrderAndTheFrontEndIsToldOfEach) {
     Entorno e;
     Corrida c(e);
     Recuento cuenta = c.correr();
-    EXPECT_EQ(e.mensajes, std::vector<std::string>{"Listo Historico"});
+    EXPECT_EQ(e.seguimiento.mensajes, std::vector<std::string>{"Listo Historico"});
     EXPECT_TRUE(cuenta.fallos.empty());
     EXPECT_GT(cuenta.elementos, 150);
 
@@ -85,14 +88,19 @@ TEST(Descarga, StagesRunInOrderAndTheWindowShowsTheRun) {
     }
     EXPECT_EQ(e.peticiones().back(), "/imgTXT.php?txt=Puesto");
 
-    const ModeloVentana& v = e.ventana;
-    EXPECT_EQ(v.barraEtapas.valor(), 8);
-    EXPECT_TRUE(v.barraElementos.visible && v.barraEtapas.visible);
-    EXPECT_FALSE(v.botonDescargar.visible);
-    EXPECT_TRUE(v.botonImprimir.visible && v.botonVerHistorico.visible);
-    for (const Control* nota : {&v.notaCarpeta, &v.notaDuracion, &v.notaSobrescribe, &v.avisoImportante})
-        EXPECT_FALSE(nota->visible) << nota->texto;
-    EXPECT_EQ(v.historicos, std::vector<std::string>{e.historico().string()});
+    // One routine, its ten stages in order, and its tally as it ended.
+    const pruebas::SeguimientoGrabado& s = e.seguimiento;
+    EXPECT_EQ(s.rutinas, std::vector<Rutina>{Rutina::descarga});
+    std::vector<int> numeros, enOrden(etapas::kTotal);
+    for (const auto& etapa : s.etapas) numeros.push_back(etapa.numero);
+    std::iota(enOrden.begin(), enOrden.end(), 1);
+    EXPECT_EQ(numeros, enOrden);
+    ASSERT_EQ(s.terminadas.size(), 1u);
+    EXPECT_EQ(s.terminadas[0].elementos, cuenta.elementos);
+    EXPECT_FALSE(s.terminadas[0].cancelada);
+    auto historicos = listarHistoricos(e.ajustes().archivo);
+    ASSERT_TRUE(historicos);
+    EXPECT_EQ(historicos.valor(), std::vector<fs::path>{e.historico()});
     EXPECT_EQ(c.alumnos.size(), 30u);
     EXPECT_EQ(c.materias.size(), 8u);
     EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0);
@@ -130,9 +138,10 @@ TEST(Descarga, SecondRunWithFailuresKeepsTheEarlierFilesAndCountsThem) {
     EXPECT_NE(fallos.find("/images/bg.gif\n"), std::string::npos) << fallos;
     EXPECT_NE(fallos.find("/infoFinal/1005/quorvexo/?azar="), std::string::npos) << fallos;
     EXPECT_NE(fallos.find("/hojaMatricula/1007/quorvexo/?azar="), std::string::npos) << fallos;
-    ASSERT_EQ(f.mensajes.size(), 1u);
-    EXPECT_EQ(f.mensajes[0], "Listo Historico\n" + lineaFallos(cuenta));
-    EXPECT_NE(f.mensajes[0].find("Fallaron 3 de " + std::to_string(cuenta.elementos)), std::string::npos);
+    const auto& mensajes = f.seguimiento.mensajes;
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0], "Listo Historico\n" + lineaFallos(cuenta));
+    EXPECT_NE(mensajes[0].find("Fallaron 3 de " + std::to_string(cuenta.elementos)), std::string::npos);
 }
 
 TEST(Descarga, AnArchiveRootWithALineBreakInItsNameIsUsedAsGiven) {
@@ -169,7 +178,7 @@ TEST(Descarga, ADroppingServiceEndsInBoundedTime) {
     auto inicio = std::chrono::steady_clock::now();
     Recuento cuenta = c.correr();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 60s);
-    EXPECT_EQ(e.mensajes.size(), 1u);
+    EXPECT_EQ(e.seguimiento.mensajes.size(), 1u);
     EXPECT_GT(cuenta.fallos.size(), 10u);
     EXPECT_FALSE(fs::exists(e.historico() / "index.html"));
     EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0);
@@ -185,8 +194,72 @@ TEST(Descarga, NoClassroomsStillWritesTheSharedPart) {
     (void)descargarHistorico(e.tarea, salones, alumnos, materias);
     EXPECT_TRUE(fs::exists(e.historico() / "index.html"));
     EXPECT_TRUE(fs::exists(e.historico() / "configuracion.txt"));
-    EXPECT_EQ(e.mensajes, std::vector<std::string>{"Listo Historico"});
+    EXPECT_EQ(e.seguimiento.mensajes, std::vector<std::string>{"Listo Historico"});
     EXPECT_TRUE(alumnos.empty());
+}
+
+// Stopped while a photo's transfer stalls, whatever the connections, a run ends at once and says
+// so: what it stored is on disk and in its record, the photo it was getting keeps its earlier
+// file, no temporary file is left, nothing of the later stages was begun, and the historic's lock
+// is free for the next run. With one connection the photos before it were stored, and nothing was
+// asked after it.
+TEST(Descarga, AStopWhileAFileStallsEndsTheRunAndKeepsWhatWasStored) {
+    const std::string lenta = "/jup/images/57/1004-alumno.jpg";
+    for (int conexiones : {1, 4}) {
+        SCOPED_TRACE(conexiones);
+        Entorno e;
+        e.servicio.permitirPersistentes();
+        e.contexto.ajustes.conexiones = conexiones;
+        e.servicio.fallar(lenta, {.demora = 2s});
+        const fs::path fotos = e.historico() / "archivos" / "fotos";
+        pruebas::escribir(fotos / "1004-alumno.jpg", "la foto de antes");
+        Corrida c(e);
+        std::jthread detener([&] {
+            if (pruebas::recibida(e.servicio, lenta)) e.parada.request_stop();
+        });
+        const auto inicio = std::chrono::steady_clock::now();
+        const Recuento cuenta = c.correr();
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2s);  // a guard: the stalled photo was not waited for
+
+        EXPECT_TRUE(cuenta.cancelada);
+        EXPECT_TRUE(cuenta.fallos.empty()) << cuenta.fallos.front().que << ": " << cuenta.fallos.front().motivo;
+        EXPECT_EQ(e.seguimiento.mensajes, std::vector<std::string>{mensajeCancelada(kDescargaCancelada, cuenta)});
+        EXPECT_TRUE(e.seguimiento.mensajes.front().starts_with(std::string(kDescargaCancelada) + "\nSe guardaron " +
+                                                               std::to_string(cuenta.elementos) + " elementos"));
+        ASSERT_EQ(e.seguimiento.terminadas.size(), 1u);
+        EXPECT_TRUE(e.seguimiento.terminadas[0].cancelada);
+        ASSERT_FALSE(e.seguimiento.etapas.empty());
+        EXPECT_EQ(e.seguimiento.etapas.back().numero, etapas::kFotos);
+
+        EXPECT_EQ(pruebas::leer(fotos / "1004-alumno.jpg"), "la foto de antes");
+        for (const char* pagina : {"index.html", "archivos/salones/101.html", "archivos/infoFinal/1001.html",
+                                   "archivos/matriculas/1008.html"})
+            EXPECT_TRUE(fs::exists(e.historico() / pagina)) << pagina;
+        EXPECT_FALSE(fs::exists(e.historico() / "archivos" / "images" / "labels"));
+        EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0);
+
+        auto leido = leerRegistro(e.historico());
+        ASSERT_TRUE(leido && leido.valor());
+        const RegistroDescarga& r = *leido.valor();
+        EXPECT_TRUE(r.cancelada);
+        EXPECT_EQ(r.elementos, cuenta.elementos);
+        const std::set<std::string> guardados(r.guardados.begin(), r.guardados.end());
+        for (const auto& g : guardados) EXPECT_TRUE(fs::exists(e.historico() / rutaDesdeUtf8(g))) << g;
+        EXPECT_TRUE(guardados.contains("archivos/matriculas/1008.html"));
+        EXPECT_FALSE(guardados.contains("archivos/fotos/1004-alumno.jpg"));
+        EXPECT_TRUE(r.fallidos.empty());
+        if (conexiones == 1) {
+            for (const char* foto : {"1001-alumno.jpg", "1002-alumno.jpg"}) {
+                EXPECT_TRUE(pruebas::leer(fotos / foto).starts_with("\xFF\xD8")) << foto;
+                EXPECT_TRUE(guardados.contains(std::string("archivos/fotos/") + foto)) << foto;
+            }
+            EXPECT_EQ(e.peticiones().back(), lenta);
+        }
+
+        auto cerrojo = archivos::Cerrojo::tomar(e.historico());
+        ASSERT_TRUE(cerrojo);
+        EXPECT_TRUE(cerrojo->primero());
+    }
 }
 
 // A run's record as two runs of the same historic compare: without when it ran, the cache-buster's
@@ -245,10 +318,7 @@ TEST(Descarga, ManyConnectionsBuildTheHistoricOneConnectionBuilds) {
             e.contexto.ajustes.archivo = raices[conexiones];
             e.contexto.ajustes.conexiones = conexiones;
             e.servicio.limpiarRegistro();
-            const int eventos = e.eventos;
             cuentas[conexiones] = pruebas::descargarTodo(e);
-            // The window's events ran all along, at least once an item.
-            EXPECT_GE(e.eventos - eventos, cuentas[conexiones].elementos);
             const auto registro = e.servicio.registro();
             EXPECT_LE(prueba::conexionesALaVez(registro), conexiones);
             const auto cierran = std::count_if(registro.begin(), registro.end(), [](const prueba::Peticion& p) {

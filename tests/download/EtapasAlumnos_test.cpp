@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "download/TextosElemento.h"
 #include "service/Alumnos.h"
 #include "service/Localizacion.h"
 #include "support/Entorno.h"
@@ -11,7 +10,6 @@ namespace orvendal {
 namespace {
 
 using pruebas::Entorno;
-using pruebas::TextosElemento;
 
 struct EtapasAlumnos : ::testing::Test {
     EtapasAlumnos() {
@@ -25,8 +23,8 @@ struct EtapasAlumnos : ::testing::Test {
     }
     Entorno e;
     Alumnos alumnos;
-    TextosElemento textos{e.ventana};
-    Tarea tarea{e.contexto, e.valores, textos};  // a run whose captions are kept
+    Tarea& tarea = e.tarea;
+    const pruebas::SeguimientoGrabado& visto = e.seguimiento;
 };
 
 TEST_F(EtapasAlumnos, PageVariantsFollowTheFlags) {
@@ -62,9 +60,9 @@ TEST_F(EtapasAlumnos, FinalReportRewritesTheFirstStampOnlyAndAppendsTheLongBlock
               "<img src=\"..\\images\\logo.png\"><img src=\"..\\images\\promovido.png\"><img src=\"" + o +
                   "/images/promovido.png\"><img src=\"" + o + "/IMAGES/reprobado.png\">" +
                   std::string(kScriptsPaginaCompleto) + "\r\n");
-    EXPECT_EQ(textos.vistos,
+    EXPECT_EQ(visto.elementos,
               (std::vector<std::string>{"Informe Final (1001): Ana - 1 de 2", "Informe Final (1003): Luis - 2 de 2"}));
-    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Informes Finales");
+    EXPECT_EQ(visto.rotulo, "Descargando Informes Finales");
 }
 
 TEST_F(EtapasAlumnos, CertificateBlanksTheFolioInAnyCapitals) {
@@ -93,7 +91,7 @@ TEST_F(EtapasAlumnos, InformationPageIsStoredUnchanged) {
     descargarInfoAlumnos(tarea, alumnos);
     EXPECT_EQ(e.peticiones()[0], "/querys/quorvexo/infoAlumno.php?azar=N&idcolegio=57&idalumno=1001");
     EXPECT_EQ(pruebas::leer(archivo("infoAlumnos", "1001.html")), pagina + "\r\n");
-    EXPECT_EQ(textos.vistos[0], "InfoAlumno (1001): Ana - 1 de 2");
+    EXPECT_EQ(visto.elementos[0], "InfoAlumno (1001): Ana - 1 de 2");
 }
 
 TEST_F(EtapasAlumnos, PhotosAreDownloadedOnlyOnExactlySi) {
@@ -106,7 +104,7 @@ TEST_F(EtapasAlumnos, PhotosAreDownloadedOnlyOnExactlySi) {
     auto p = e.peticiones();
     EXPECT_EQ(p[0], "/querys/quorvexo/existe.php?azar=N&f=" + e.servicio.origen() + "/jup/images/57/1001-alumno.jpg");
     EXPECT_EQ(p[1], "/jup/images/57/1001-alumno.jpg");
-    EXPECT_EQ(textos.vistos[1], "Foto de alumno (1003): Luis - 2 de 2");
+    EXPECT_EQ(visto.elementos[1], "Foto de alumno (1003): Luis - 2 de 2");
 
     for (const char* respuesta : {"si", "SI\r\n", " SI"}) {
         Entorno f;
@@ -122,7 +120,7 @@ TEST_F(EtapasAlumnos, EmptyListCreatesTheFolderAndRequestsNothing) {
     descargarCertificados(tarea, vacia);
     EXPECT_TRUE(fs::is_directory(e.historico() / "archivos" / "certificados"));
     EXPECT_TRUE(e.servicio.registro().empty());
-    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Certificados Finales");
+    EXPECT_EQ(visto.rotulo, "Descargando Certificados Finales");
 }
 
 }  // namespace

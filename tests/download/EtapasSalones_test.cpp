@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <set>
 
-#include "download/TextosElemento.h"
+#include "download/Etapa.h"
 #include "platform/Archivos.h"
 #include "platform/Rutas.h"
 #include "platform/SistemaArchivos.h"
@@ -17,7 +17,6 @@ namespace orvendal {
 namespace {
 
 using pruebas::Entorno;
-using pruebas::TextosElemento;
 
 struct EtapasSalones : ::testing::Test {
     EtapasSalones() {
@@ -28,23 +27,23 @@ struct EtapasSalones : ::testing::Test {
     }
     Entorno e;
     Salones salones;
-    TextosElemento textos{e.ventana};
-    Tarea tarea{e.contexto, e.valores, textos};  // a run whose captions are kept
+    Tarea& tarea = e.tarea;
+    const pruebas::SeguimientoGrabado& visto = e.seguimiento;
 };
 
 TEST_F(EtapasSalones, PagesAreRequestedInOrderAndStoredUnderTheirIds) {
     descargarSalones(tarea, salones);
-    EXPECT_EQ(textos.vistos,
+    EXPECT_EQ(visto.elementos,
               (std::vector<std::string>{"Descargando Salon (12): 5A - 1 de 2", "Descargando Salon (7): 5B - 2 de 2"}));
     EXPECT_EQ(e.peticiones(), (std::vector<std::string>{
                                   "/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=html&salon=12",
                                   "/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=html&salon=7",
                               }));
     EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "salones" / "7.html"));
-    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Salones");
-    EXPECT_EQ(e.ventana.barraElementos.maximo(), 2);
-    EXPECT_EQ(e.ventana.barraElementos.valor(), 2);
-    EXPECT_EQ(e.ventana.barraEtapas.valor(), 1);
+    using Etapa = pruebas::SeguimientoGrabado::Etapa;
+    EXPECT_EQ(visto.etapas, (std::vector<Etapa>{{etapas::kSalones, "Descargando Salones", 2}}));
+    EXPECT_EQ(visto.rotulo, "Descargando Salones");
+    EXPECT_EQ(visto.hechos, 2);
 }
 
 TEST_F(EtapasSalones, ReferencesBecomeRelativeAndLabelsLoseTheNoteColonOnlyInGrades) {
@@ -74,7 +73,7 @@ TEST_F(EtapasSalones, ConsolidatedRoutesUseTheFixedSegmentAndPeriodFour) {
     ASSERT_EQ(p.size(), 4u);
     EXPECT_EQ(p[0], "/notas/57/2010/consolidado/12/4/quorvexo/?azar=N&");
     EXPECT_EQ(p[3], "/notas/57/2010/consolidadof/7/4/quorvexo/?azar=N&");
-    EXPECT_EQ(textos.vistos[2], "Descargando Consolidado Fallas (12): 5A - 1 de 2");
+    EXPECT_EQ(visto.elementos[2], "Descargando Consolidado Fallas (12): 5A - 1 de 2");
     EXPECT_TRUE(fs::exists(e.ajustes().archivo / "57-2023" / "archivos" / "consolidadoF" / "7.html"));
 }
 
@@ -120,7 +119,7 @@ TEST(SalonesSinEspacio, EachPageFailsWithTheSystemsReasonAndTheEarlierFilesStay)
         EXPECT_EQ(pruebas::leer(carpeta / "12.html"), "el de antes") << libres;
         EXPECT_FALSE(fs::exists(carpeta / "7.html")) << libres;
         EXPECT_EQ(archivos::limpiarTemporales(e.temporal.ruta()), 0) << libres;  // nothing half-written left
-        EXPECT_EQ(e.ventana.barraElementos.valor(), 2) << libres;                // the stage went on to the end
+        EXPECT_EQ(e.seguimiento.hechos, 2) << libres;                            // the stage went on to the end
     }
 }
 
@@ -128,12 +127,12 @@ TEST(SalonesVacios, CreateTheFolderAndRequestNothing) {
     Entorno e;
     e.sesion();
     Salones salones;
-    e.ventana.barraElementos.fijarMaximo(30);
     descargarSalones(e.tarea, salones);
     EXPECT_TRUE(fs::is_directory(e.historico() / "archivos" / "salones"));
     EXPECT_TRUE(e.servicio.registro().empty());
-    EXPECT_EQ(e.ventana.barraElementos.maximo(), 30);  // a maximum of 0 is refused
-    EXPECT_EQ(e.ventana.barraEtapas.valor(), 1);
+    using Etapa = pruebas::SeguimientoGrabado::Etapa;
+    EXPECT_EQ(e.seguimiento.etapas, (std::vector<Etapa>{{etapas::kSalones, "Descargando Salones", 0}}));
+    EXPECT_TRUE(e.seguimiento.elementos.empty());
 }
 
 TEST(SalonesConIdHostil, StayInsideTheirFolder) {

@@ -37,9 +37,13 @@ TEST(DescargarEtiquetas, SubjectsAreaOnceAndTheFixedLabels) {
     for (const char* f : {"CIENCIAS NATURALES", "FISICA", "NOTA FINAL", "Total Fallas", "FORMACION", "Nro Perdidas",
                           "Promedio", "Puesto"})
         EXPECT_TRUE(fs::exists(labels(e) / f)) << f;
-    EXPECT_EQ(e.ventana.barraElementos.maximo(), 16);
-    EXPECT_EQ(e.ventana.barraElementos.valor(), 3);
-    EXPECT_EQ(e.ventana.textoElemento.texto, "Label: FORMACION - 3 de 3");
+    // One bar for the subjects, the areas and the fixed labels; an item each for the subjects and the areas.
+    ASSERT_EQ(e.seguimiento.etapas.size(), 1u);
+    EXPECT_EQ(e.seguimiento.etapas[0].elementos, 16);
+    EXPECT_EQ(e.seguimiento.elementos.size(), 7u);
+    EXPECT_EQ(e.seguimiento.elementos[3], "Label: ETICA - 4 de 4");
+    EXPECT_EQ(e.seguimiento.elementos.back(), "Label: FORMACION - 3 de 3");
+    EXPECT_EQ(e.seguimiento.hechos, 7);
 }
 
 TEST(DescargarEtiquetas, NoSubjectsStillFetchTotalFallasAndTheFixedLabels) {
@@ -47,10 +51,11 @@ TEST(DescargarEtiquetas, NoSubjectsStillFetchTotalFallasAndTheFixedLabels) {
     e.sesion();
     Materias materias;
     descargarEtiquetas(e.tarea, materias);
-    EXPECT_EQ(e.ventana.barraElementos.maximo(), 12);
+    using Etapa = pruebas::SeguimientoGrabado::Etapa;
+    EXPECT_EQ(e.seguimiento.etapas, (std::vector<Etapa>{{10, "Descargando Labels de Materias", 12}}));
     EXPECT_EQ(e.peticiones().size(), 4u);
-    EXPECT_EQ(e.ventana.textoElemento.texto, "Label: Total Fallas - 1 de 1");
-    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Labels de Materias");
+    EXPECT_EQ(e.seguimiento.elementos, std::vector<std::string>{"Label: Total Fallas - 1 de 1"});
+    EXPECT_EQ(e.seguimiento.rotulo, "Descargando Labels de Materias");
 }
 
 TEST(DescargarEtiquetas, FailedLabelKeepsTheEarlierImageAndIsCounted) {

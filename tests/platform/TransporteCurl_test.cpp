@@ -216,12 +216,10 @@ TEST(TransporteCurl, ReasonsAreSpanishWithTheLibrarysTextAfter) {
 TEST(TransporteCurl, SilentServiceIsAbandoned) {
     Entorno e(prueba::escuelaMuestra(), {.conexion = 1000ms, .silencio = 1000ms});
     e.servicio.fallar("/lento", {.demora = 5000ms});
-    int esperas = 0;
     auto inicio = std::chrono::steady_clock::now();
-    auto r = e.transporte.pedir(e.servicio.origen() + "/lento", {}, [&] { ++esperas; }, {});
+    auto r = e.transporte.pedir(e.servicio.origen() + "/lento", {}, {}, {});
     EXPECT_FALSE(r.ok());
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 4000ms);
-    EXPECT_GT(esperas, 10);  // the front end kept running its events meanwhile
 }
 
 TEST(TransporteCurl, DownloadReplacesTheTargetOnlyWhenWhole) {
@@ -522,8 +520,7 @@ TEST(TransporteCurl, AnAttemptEndsByItsIdleOrItsOverallLimit) {
             if (!r) fallo = r.error();
             EXPECT_EQ(fs::exists(d.ruta() / "bg.gif"), !fallo) << c.nombre;
         } else {
-            int esperas = 0;
-            auto r = t.pedir(url, {}, [&] { ++esperas; }, {});
+            auto r = t.pedir(url, {}, {}, {});
             if (!r) fallo = r.error();
             if (!fallo) {
                 EXPECT_EQ(r->cuerpo, c.falla.cuerpo) << c.nombre;
@@ -603,8 +600,7 @@ TEST(TransporteCurl, AddedAuthoritiesAreTrustedBesideTheSystems) {
 // Every request has a connection of its own, but over https each after the run's first resumes
 // its TLS session, so a TLS 1.2 service costs no more round trips than a TLS 1.3 one: after a
 // connection the service closed ("Connection: close") or one the client closed (a file download,
-// which the service would keep), and for a request made while another waits (the front end's
-// events may start one).
+// which the service would keep).
 TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
 #if defined(_WIN32)
     // wine's Schannel resumes no session, over TLS 1.2 or 1.3 (none here, none of the 240
@@ -632,15 +628,11 @@ TEST(TransporteCurl, EachRequestHasItsConnectionAndResumesTheRunsTlsSession) {
         const std::string url = servicio.origen() + "/images/bg.gif";
         auto primera = t.pedir(url, cabeceras, {}, {});
         ASSERT_TRUE(primera.ok()) << c.nombre << ": " << primera.error().motivo;
-        std::optional<Resultado<RespuestaHttp>> anidada;
-        auto segunda = t.pedir(url, cabeceras,
-                               [&] {
-                                   if (!anidada) anidada = t.pedir(url, cabeceras, {}, {});
-                               },
-                               {});
-        ASSERT_TRUE(segunda.ok()) << c.nombre << ": " << segunda.error().motivo;
-        ASSERT_TRUE(anidada && anidada->ok()) << c.nombre;
-        EXPECT_EQ(anidada->valor().cuerpo, prueba::imagen("bg.gif")) << c.nombre;
+        for (int i = 0; i < 2; ++i) {
+            auto otra = t.pedir(url, cabeceras, {}, {});
+            ASSERT_TRUE(otra.ok()) << c.nombre << ": " << otra.error().motivo;
+            EXPECT_EQ(otra->cuerpo, prueba::imagen("bg.gif")) << c.nombre;
+        }
         DirectorioTemporal d;
         for (int i = 0; i < 2; ++i) {
             auto descarga = t.descargar(url, d.ruta() / "bg.gif", {}, {});
@@ -716,9 +708,7 @@ class LoteDePrueba final : public Lote {
         desenlaces.resize(pedidos_.size());
     }
 
-    std::function<void()> alEsperar;
     std::vector<std::optional<Resultado<RespuestaHttp>>> desenlaces;
-    int esperas = 0;
 
     std::optional<Pedido> siguiente(int carril) override {
         if (siguiente_ == pedidos_.size()) return std::nullopt;
@@ -731,10 +721,7 @@ class LoteDePrueba final : public Lote {
         ++hechos_;
     }
     bool acabado() const override { return hechos_ == pedidos_.size(); }
-    void esperar(bool) override {
-        ++esperas;
-        if (alEsperar) alEsperar();
-    }
+    void esperar() override {}
 
   private:
     std::vector<Pedido> pedidos_;
@@ -813,7 +800,6 @@ TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
         }
         EXPECT_EQ(pruebas::contenido(juntos.ruta()), pruebas::contenido(solos.ruta()));
         EXPECT_LE(prueba::conexionesALaVez(e.servicio.registro()), carriles);
-        EXPECT_GT(lote.esperas, 0);  // the front end ran its events meanwhile
     }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -821,7 +807,7 @@ TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
 #pragma GCC diagnostic pop
 
 // A lote opens no more connections than its lanes, keeps them for the next lote, and uses them
-// at once; one started while another waits is made on connections of its own.
+// at once.
 TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
     AutoridadPrivada autoridad;
     ASSERT_EQ(autoridad.error(), "");
@@ -835,34 +821,17 @@ TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
         std::vector<Pedido> pedidos(24, Pedido{servicio.origen() + "/lenta", {}, {}});
         for (int vez = 0; vez < 2; ++vez) {
             LoteDePrueba lote(pedidos);
-            std::optional<LoteDePrueba> anidado;
-            lote.alEsperar = [&] {
-                if (anidado) return;
-                anidado.emplace(std::vector<Pedido>(2, Pedido{servicio.origen() + "/images/bg.gif", {}, {}}));
-                t.ejecutarLote(*anidado, 2);
-            };
             t.ejecutarLote(lote, 3);
             for (const auto& d : lote.desenlaces) {
                 ASSERT_TRUE(d && d->ok()) << (d ? d->error().motivo : "sin desenlace");
                 EXPECT_EQ(d->valor().cuerpo, "una respuesta que tarda");
             }
-            ASSERT_TRUE(anidado);
-            for (const auto& d : anidado->desenlaces) EXPECT_TRUE(d && d->ok());
         }
         std::set<long> conexiones;
-        for (const auto& p : servicio.registro())
-            if (p.objetivo == "/lenta") conexiones.insert(p.conexion);
+        for (const auto& p : servicio.registro()) conexiones.insert(p.conexion);
         // Both lotes over the same three connections, and they were used side by side.
         EXPECT_EQ(conexiones.size(), 3u);
-        std::vector<prueba::Peticion> lentas;
-        for (const auto& p : servicio.registro())
-            if (p.objetivo == "/lenta") lentas.push_back(p);
-        EXPECT_EQ(prueba::conexionesALaVez(lentas), 3);
-        // The nested lotes' connections were their own, and so were never more than 2 at once.
-        std::vector<prueba::Peticion> anidadas;
-        for (const auto& p : servicio.registro())
-            if (p.objetivo != "/lenta") anidadas.push_back(p);
-        EXPECT_LE(prueba::conexionesALaVez(anidadas), 2);
+        EXPECT_EQ(prueba::conexionesALaVez(servicio.registro()), 3);
         if (tls) {
             EXPECT_GE(servicio.apretones().completos, 3);
         }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "printing/SistemaImpresion.h"
 #include "support/Entorno.h"
@@ -284,6 +285,48 @@ TEST_F(Cola, ThePrintCommandGetsEachPageLastInClassOrderTwoAtATimeAndIsWaitedFor
     ASSERT_TRUE(rechazo);
     EXPECT_EQ(rechazo->motivo,
               "No se encontró el programa de impresión /no/existe/imprimir; las páginas quedan guardadas");
+}
+
+// A stopped queue (its batch was stopped) kills nothing: the jobs under way end and are handed on
+// in order, and the pages never started are counted as not handed on.
+TEST_F(Cola, AStoppedQueueHandsOnItsRunningJobsAndStartsNoOther) {
+    ColaImpresion cola(opciones, sistema, avisos);
+    ASSERT_TRUE(cola.revisar().ok());
+    cola.comenzar({.titulo = "Boletines 101 P1", .carpetaPdf = t.ruta() / "pdf", .raiz = {}, .previstas = 0});
+    EXPECT_EQ(cola.pendientes(), 0);
+    // The first two render for a second: the others wait for them.
+    for (auto& p : paginas({"1", "1", "0", "0", "0"})) cola.agregar(p);
+    const std::string primera = "+ " + (t.ruta() / "1.html").string(), segunda = "+ " + (t.ruta() / "2.html").string();
+    for (int i = 0; i < 500; ++i) {
+        const std::string log = leerRegistro();
+        if (log.find(primera) != std::string::npos && log.find(segunda) != std::string::npos) break;
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(cola.pendientes(), 5);
+    cola.detener();
+    cola.cerrar();
+    const ResumenCola r = cola.esperar();
+    EXPECT_EQ(cola.pendientes(), 0);
+    EXPECT_TRUE(r.cancelada);
+    EXPECT_EQ(r.paginas, 5);
+    EXPECT_EQ(r.entregadas, 2);
+    ASSERT_EQ(sistema.enviados.size(), 2u);
+    EXPECT_TRUE(sistema.enviados[0].starts_with("captura 1.html")) << sistema.enviados[0];
+    EXPECT_TRUE(sistema.enviados[1].starts_with("captura 2.html")) << sistema.enviados[1];
+    ASSERT_EQ(r.fallos.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.fallos[static_cast<std::size_t>(i)].que, (t.ruta() / (std::to_string(i + 3) + ".html")).string());
+        EXPECT_EQ(r.fallos[static_cast<std::size_t>(i)].motivo, "no se envió: se detuvo el lote");
+    }
+    // Both jobs ended on their own; no other began.
+    const std::string log = leerRegistro();
+    for (int i = 1; i <= 5; ++i) {
+        const std::string pagina = (t.ruta() / (std::to_string(i) + ".html")).string();
+        EXPECT_EQ(log.find("+ " + pagina) != std::string::npos, i <= 2) << log;
+        EXPECT_EQ(log.find("- " + pagina) != std::string::npos, i <= 2) << log;
+    }
+    EXPECT_EQ(avisos.terminadas, 1);
+    EXPECT_EQ(pruebas::procesosQueQuedan(), std::vector<std::string>{});
 }
 
 TEST_F(Cola, AJobPastItsTimeOrACancelledQueueLeavesNoProcess) {

@@ -98,12 +98,12 @@ TEST(Cups, TwoReportCardsBecomeTwoFinishedJobsWithTheirPagesText) {
     EscritorioProgramas escritorio("xdg-open", "");
     auto lista = escritorio.revisarImpresion();
     ASSERT_TRUE(lista) << lista.error().motivo;
-    e.mensajes.clear();
-    Tarea lote(e.contexto, e.valores, e.ventana);
+    e.seguimiento.mensajes.clear();
+    Tarea lote(e.contexto, e.valores, e.seguimiento);
     auto hecho = ejecutarLote(lote, escritorio, {.tipo = TipoLote::boletines, .salon = 501, .periodo = 1});
     ASSERT_TRUE(hecho) << mensajeRechazo(hecho.error());
     EXPECT_TRUE(hecho->fallos.empty()) << hecho->fallos.front().que << ": " << hecho->fallos.front().motivo;
-    EXPECT_TRUE(e.mensajes.empty()) << e.mensajes.front();
+    EXPECT_TRUE(e.seguimiento.mensajes.empty()) << e.seguimiento.mensajes.front();
 
     auto limite = std::chrono::steady_clock::now() + 90s;
     while (cups.trabajos().size() < 2 && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(200ms);
@@ -147,7 +147,7 @@ struct CupsLote : ::testing::Test {
     }
     ResumenCola imprimir(OpcionesCola opciones, TipoLote tipo = TipoLote::boletines) {
         ColaImpresion cola(std::move(opciones), *sistema, avisos);
-        Tarea lote(e.contexto, e.valores, e.ventana);
+        Tarea lote(e.contexto, e.valores, e.seguimiento);
         auto hecho = ejecutarLote(lote, cola, {.tipo = tipo, .salon = 501, .periodo = 1});
         EXPECT_TRUE(hecho) << mensajeRechazo(hecho.error());
         return cola.esperar();
@@ -227,10 +227,11 @@ TEST_F(CupsLote, ThePrinterAndPaperSettingsReachTheJob) {
 TEST_F(CupsLote, WithNoDestinationTheBatchSaysSoAndMakesNoJob) {
     ASSERT_TRUE(cups.socket.ends_with("cups.sock")) << cups.errores;
     ASSERT_EQ(cups.cups({"lpadmin", "-x", "captura"}).estado, 0);
-    e.mensajes.clear();
+    e.seguimiento.mensajes.clear();
     const ResumenCola r = imprimir({});
-    ASSERT_FALSE(e.mensajes.empty());
-    EXPECT_TRUE(e.mensajes[0].starts_with("No hay ninguna impresora configurada")) << e.mensajes[0];
+    ASSERT_FALSE(e.seguimiento.mensajes.empty());
+    EXPECT_TRUE(e.seguimiento.mensajes[0].starts_with("No hay ninguna impresora configurada"))
+        << e.seguimiento.mensajes[0];
     ASSERT_TRUE(r.rechazo);
     EXPECT_EQ(r.entregadas, 0);
     EXPECT_TRUE(fs::exists(e.historico() / "archivos" / "boletines" / "P1" / "5006.html"));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "archivo/RegistroDescarga.h"
 #include "archivo/Verificacion.h"
@@ -55,24 +57,20 @@ struct Lote : ::testing::Test {
     Lote() {
         e.sesion();
         salones.cargar("\r\n12,5A\xAE\r\n101,Primero A\xAE\r\n201,Segundo A\xAE\r\n007,Siete\xAE");
-        e.ventana.agregarSalones(salones);
+        for (const auto& linea : salones.lineas()) lineas.push_back(texto::cp1252AUtf8(linea));
     }
     // What the panel hands the batch: the kind by its name, the classroom of a line of the list
     // (-1: none), the period (0: none) and the print choice.
     EleccionLote elegir(const char* tipo, int linea, int periodo = 0) const {
         auto t = tipoPorNombre(tipo);
         EXPECT_TRUE(t) << tipo;
-        EleccionLote eleccion{.tipo = t.value_or(TipoLote::boletines),
-                              .periodo = periodo,
-                              .salida = e.ventana.opcionImpresion == OpcionImpresion::soloDescargar
-                                            ? SalidaLote::soloDescargar
-                                            : SalidaLote::imprimir};
-        if (linea >= 0) eleccion.salon = leerSalon(e.ventana.salones.at(static_cast<std::size_t>(linea)));
+        EleccionLote eleccion{.tipo = t.value_or(TipoLote::boletines), .periodo = periodo, .salida = salida};
+        if (linea >= 0) eleccion.salon = leerSalon(lineas.at(static_cast<std::size_t>(linea)));
         return eleccion;
     }
-    // "Imprimir": a run of its own, followed by the window.
+    // "Imprimir": a run of its own, followed by e.seguimiento and stopped by e.parada.
     Resultado<Recuento, RechazoLote> lanzar(const EleccionLote& eleccion) {
-        Tarea tarea(e.contexto, e.valores, e.ventana);
+        Tarea tarea(e.contexto, e.valores, e.seguimiento, e.parada.get_token());
         return ejecutarLote(tarea, escritorio, eleccion);
     }
     Recuento pulsar(const char* tipo, int linea, int periodo = 0) {
@@ -94,6 +92,8 @@ struct Lote : ::testing::Test {
 
     Entorno e;
     Salones salones;
+    std::vector<std::string> lineas;  // the classroom list's lines, as a front end shows them
+    SalidaLote salida = SalidaLote::imprimir;
     EscritorioCaptura escritorio;
 };
 
@@ -147,10 +147,10 @@ TEST_F(Lote, RefusalsComeBeforeAnythingIsShownCreatedOrRequested) {
     }
     EXPECT_STREQ(mensajeRechazo(RechazoLote::sinSalon), "Seleccione un Salon");
     EXPECT_STREQ(mensajeRechazo(RechazoLote::sinPeriodo), "Seleccione el Periodo");
-    EXPECT_TRUE(e.mensajes.empty());
+    EXPECT_TRUE(e.seguimiento.mensajes.empty());
     EXPECT_TRUE(e.servicio.registro().empty());
     EXPECT_FALSE(fs::exists(e.ajustes().archivo));
-    EXPECT_TRUE(e.ventana.botonImprimir.visible && e.ventana.opcionesImpresion[0].visible);
+    EXPECT_TRUE(e.seguimiento.rutinas.empty());
 }
 
 TEST_F(Lote, ReportCardsOfAClassroomAndPeriod) {
@@ -173,12 +173,15 @@ TEST_F(Lote, ReportCardsOfAClassroomAndPeriod) {
                                                             archivo({"boletines", "P2", "1002.html"}).string()}));
     EXPECT_TRUE(fs::exists(archivo({"images", "logo.png"})));
     EXPECT_EQ(e.peticiones().back(), "/images/colegios/57/logo.png");
-    EXPECT_EQ(e.ventana.barraLote.maximo(), 2);
-    EXPECT_EQ(e.ventana.barraLote.valor(), 2);
-    EXPECT_FALSE(e.ventana.barraLote.visible);
-    EXPECT_TRUE(e.ventana.botonImprimir.visible && e.ventana.opcionesImpresion[0].visible &&
-                e.ventana.opcionesImpresion[1].visible);
-    EXPECT_TRUE(e.mensajes.empty());
+    // One stage counting the list's records, an item each (and one for the empty piece after the
+    // last separator), and the batch's end.
+    using Etapa = pruebas::SeguimientoGrabado::Etapa;
+    EXPECT_EQ(e.seguimiento.rutinas, std::vector<Rutina>{Rutina::lote});
+    EXPECT_EQ(e.seguimiento.etapas, (std::vector<Etapa>{{1, "Boletines", 2}}));
+    EXPECT_EQ(e.seguimiento.elementos, (std::vector<std::string>{"1001 - 1 de 2", "1002 - 2 de 2", " - 3 de 2"}));
+    ASSERT_EQ(e.seguimiento.terminadas.size(), 1u);
+    EXPECT_FALSE(e.seguimiento.terminadas[0].cancelada);
+    EXPECT_TRUE(e.seguimiento.mensajes.empty());
 }
 
 TEST_F(Lote, ReportCardPageIsLocalisedForThePeriodFolder) {
@@ -198,7 +201,7 @@ TEST_F(Lote, ReportCardPageIsLocalisedForThePeriodFolder) {
 }
 
 TEST_F(Lote, OnlyDownloadStoresAndPrintsNothing) {
-    e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;
+    salida = SalidaLote::soloDescargar;
     pulsar("Paz Y Salvos", 1);
     EXPECT_TRUE(fs::exists(archivo({"pazysalvos", "1001.html"})));
     EXPECT_TRUE(escritorio.pedidos.empty());
@@ -237,7 +240,7 @@ TEST_F(Lote, EachKindHasItsRouteFolderAndImages) {
         EXPECT_TRUE(fs::exists(archivo({c.carpeta, (id + ".html").c_str()}))) << c.tipo;
         for (const char* imagen : c.imagenes) EXPECT_TRUE(fs::exists(archivo({"images", imagen}))) << imagen;
     }
-    EXPECT_TRUE(e.mensajes.empty());
+    EXPECT_TRUE(e.seguimiento.mensajes.empty());
 }
 
 TEST_F(Lote, EachKindStoresItsPageWithItsPairsAndBlock) {
@@ -321,15 +324,15 @@ TEST_F(Lote, EnrolmentSheetsPrintWhatTheDownloadStored) {
     pruebas::escribir(archivo({"matriculas", "1011.html"}), "hoja");
     e.servicio.fallar("/querys/quorvexo/alumnos.php", {.cuerpo = "1011,Ana\xAE"
                                                                  "1012,Luis\xAE"});
-    e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;  // printed whatever the choice
-    std::vector<bool> conLogo;                                   // the sheet shows it
+    salida = SalidaLote::soloDescargar;  // printed whatever the choice
+    std::vector<bool> conLogo;           // the sheet shows it
     escritorio.alImprimir = [&] { conLogo.push_back(fs::exists(archivo({"images", "logo.png"}))); };
     Recuento c = pulsar("Hoja Matricula", 2);
     EXPECT_EQ(escritorio.pedidos, std::vector<std::string>{archivo({"matriculas", "1011.html"}).string()});
     EXPECT_EQ(conLogo, std::vector<bool>{true});
-    ASSERT_EQ(e.mensajes.size(), 2u);
-    EXPECT_EQ(e.mensajes[0], "1011,Ana\u00ae1012,Luis\u00ae");
-    EXPECT_EQ(e.mensajes[1], lineaFallosLote(1, 3));
+    ASSERT_EQ(e.seguimiento.mensajes.size(), 2u);
+    EXPECT_EQ(e.seguimiento.mensajes[0], "1011,Ana\u00ae1012,Luis\u00ae");
+    EXPECT_EQ(e.seguimiento.mensajes[1], lineaFallosLote(1, 3));
     EXPECT_EQ(paginasPedidas(), std::vector<std::string>{});
     ASSERT_EQ(c.fallos.size(), 1u);
     EXPECT_EQ(c.fallos[0].que, archivo({"matriculas", "1012.html"}).string());
@@ -348,8 +351,8 @@ TEST_F(Lote, AnUnreadableSheetFolderFailsEachSheetWithTheSystemsReason) {
         EXPECT_EQ(c.fallos[i].que, (matriculas / (std::to_string(1001 + i) + ".html")).string());
         EXPECT_EQ(c.fallos[i].motivo, std::strerror(ELOOP)) << c.fallos[i].que;
     }
-    ASSERT_FALSE(e.mensajes.empty());
-    EXPECT_EQ(e.mensajes.back(), lineaFallosLote(8, 9));
+    ASSERT_FALSE(e.seguimiento.mensajes.empty());
+    EXPECT_EQ(e.seguimiento.mensajes.back(), lineaFallosLote(8, 9));
 }
 
 // The images a page shows are fetched after the last record, and a page rendered before they are
@@ -424,8 +427,8 @@ TEST_F(Lote, AFailedPageKeepsTheStoredOneAndIsNotPrinted) {
         std::count(escritorio.pedidos.begin(), escritorio.pedidos.end(), archivo({"pazysalvos", "1002.html"}).string()),
         0);
     EXPECT_EQ(escritorio.pedidos.size(), 7u);
-    ASSERT_EQ(e.mensajes.size(), 1u);
-    EXPECT_NE(e.mensajes[0].find("Fallaron 1 de"), std::string::npos);
+    ASSERT_EQ(e.seguimiento.mensajes.size(), 1u);
+    EXPECT_NE(e.seguimiento.mensajes[0].find("Fallaron 1 de"), std::string::npos);
 }
 
 TEST_F(Lote, ABatchDuringADownloadKeepsTheDownloadsTally) {
@@ -433,36 +436,55 @@ TEST_F(Lote, ABatchDuringADownloadKeepsTheDownloadsTally) {
     e.tarea.anotar(Fallo{"http://s/una", "estado HTTP 500"});
     for (int i = 1; i < 40; ++i) e.tarea.anotar({});
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1002/*", {.estado = 500});
-    // "Imprimir" is pressed the first time the download lets events run.
-    bool pulsado = false;
-    std::optional<Resultado<Recuento, RechazoLote>> lote;
-    e.ventana.hacerEventos = [&] {
-        if (pulsado) return;
-        pulsado = true;
-        lote.emplace(lanzar(elegir("Paz Y Salvos", 1)));
+    // "Imprimir" is pressed as the download begins: the batch runs at its first item's end, a run
+    // of its own followed by a front end of its own.
+    struct Pulsado final : Intercalado {
+        explicit Pulsado(std::function<void()> f) : lanzar(std::move(f)) {}
+        bool pendiente() const override { return !hecho; }
+        void atender() override {
+            hecho = true;
+            lanzar();
+        }
+        std::function<void()> lanzar;
+        bool hecho = false;
     };
+    pruebas::SeguimientoGrabado delLote;
+    std::optional<Resultado<Recuento, RechazoLote>> lote;
+    Pulsado pulsado([&] {
+        Tarea tarea(e.contexto, e.valores, delLote);
+        lote.emplace(ejecutarLote(tarea, escritorio, elegir("Paz Y Salvos", 1)));
+    });
+    e.contexto.intercalado = &pulsado;
     Materias materias;  // no subjects: the labels stage fetches four labels
     descargarEtiquetas(e.tarea, materias);
 
     ASSERT_TRUE(lote.has_value() && lote->ok());
     EXPECT_EQ(lote->valor().fallos.size(), 1u);
     EXPECT_EQ(lote->valor().elementos, 9);  // eight pages and the logo
-    EXPECT_EQ(e.mensajes, std::vector<std::string>{lineaFallosLote(1, 9)});
+    EXPECT_EQ(delLote.mensajes, std::vector<std::string>{lineaFallosLote(1, 9)});
     EXPECT_EQ(e.tarea.recuento().elementos, 44);  // and the four labels
     ASSERT_EQ(e.tarea.recuento().fallos.size(), 1u);
     EXPECT_EQ(e.tarea.recuento().fallos[0].que, "http://s/una");
-    // The window still shows the download's stage; the batch's bar is put away.
-    EXPECT_EQ(e.ventana.textoEtapa.texto, "Descargando Labels de Materias");
-    EXPECT_EQ(e.ventana.textoElemento.texto, "Label: Total Fallas - 1 de 1");
-    EXPECT_EQ(e.ventana.barraElementos.maximo(), 12);
-    EXPECT_FALSE(e.ventana.barraLote.visible);
+    // Between two labels, with none of them under way.
+    const auto p = e.peticiones();
+    ASSERT_GE(p.size(), 4u);
+    EXPECT_EQ(p[0], "/imgTXT.php?txt=Total%20Fallas");
+    EXPECT_TRUE(p[1].starts_with("/querys/quorvexo/alumnos.php")) << p[1];
+    EXPECT_EQ(p[p.size() - 3], "/imgTXT.php?txt=Nro%20Perdidas");
+    EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const std::string& q) { return q.starts_with("/imgTXT.php"); }), 4);
+    // The download's front end heard nothing of the batch.
+    EXPECT_TRUE(e.seguimiento.mensajes.empty());
+    EXPECT_TRUE(e.seguimiento.rutinas.empty());
+    EXPECT_EQ(e.seguimiento.rotulo, "Descargando Labels de Materias");
+    EXPECT_EQ(e.seguimiento.elementos, std::vector<std::string>{"Label: Total Fallas - 1 de 1"});
+    EXPECT_EQ(delLote.rutinas, std::vector<Rutina>{Rutina::lote});
 }
 
 TEST_F(Lote, AMissingPrinterIsReportedOncePerBatch) {
     escritorio.falta = "No se encontro lp (CUPS) para imprimir; las páginas quedan guardadas";
     pulsar("Paz Y Salvos", 1);
     EXPECT_EQ(escritorio.revisiones, 1);
-    EXPECT_EQ(e.mensajes, std::vector<std::string>{*escritorio.falta});
+    EXPECT_EQ(e.seguimiento.mensajes, std::vector<std::string>{*escritorio.falta});
     EXPECT_TRUE(escritorio.pedidos.empty());
     EXPECT_TRUE(fs::exists(archivo({"pazysalvos", "1008.html"})));
 }
@@ -501,7 +523,7 @@ TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAre
     // One at a time, so that the order the command logs is the order it was started in.
     OpcionesCola opciones{.modo = ModoCola::comando, .comando = {imprimir.string()}, .simultaneas = 1};
     ColaImpresion cola(opciones, sistema, avisos);
-    Tarea tarea(e.contexto, e.valores, e.ventana);
+    Tarea tarea(e.contexto, e.valores, e.seguimiento);
     auto lote = ejecutarLote(tarea, cola, elegir("Paz Y Salvos", 1));
     ASSERT_TRUE(lote);
     EXPECT_EQ(lote->fallos.size(), 1u);
@@ -515,6 +537,59 @@ TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAre
     EXPECT_TRUE(sistema.enviados.empty());
 }
 
+// A batch asked to stop asks for no record more, stores nothing more and says it was cancelled;
+// its queue hands on the page already in a job and starts no other.
+TEST_F(Lote, AStoppedBatchAsksForNoMoreRecordsAndItsQueueStartsNoJobMore) {
+    const fs::path iniciadas = e.temporal.ruta() / "iniciadas", entregadas = e.temporal.ruta() / "entregadas";
+#if defined(_WIN32)
+    const fs::path imprimir = pruebas::guionCmd(
+        e.temporal.ruta() / "imprimir", {">>\"" + iniciadas.string() + "\" echo %~1", pruebas::esperaCmd() + " 1",
+                                         ">>\"" + entregadas.string() + "\" echo %~1"});
+#else
+    const fs::path imprimir = e.temporal.ruta() / "imprimir";
+    pruebas::guion(imprimir, "printf '%s\\n' \"$1\" >> '" + iniciadas.string() +
+                                 "'\nsleep 1\nprintf '%s\\n' \"$1\" >> '" + entregadas.string() + "'\n");
+#endif
+    // The historic holds the logo the pages show: each page is handed on as it is stored.
+    pruebas::escribir(archivo({"images", "logo.png"}), "el logo de antes");
+    SistemaLote sistema;
+    AvisosCola avisos;
+    OpcionesCola opciones{.modo = ModoCola::comando, .comando = {imprimir.string()}, .simultaneas = 1};
+    ColaImpresion cola(opciones, sistema, avisos);
+    // Stopped as the fourth record begins, once the first page is in its job.
+    e.seguimiento.alElemento = [&](int n) {
+        if (n != 4) return;
+        for (int i = 0; i < 500 && !fs::exists(iniciadas); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        e.parada.request_stop();
+    };
+    Tarea tarea(e.contexto, e.valores, e.seguimiento, e.parada.get_token());
+    auto lote = ejecutarLote(tarea, cola, elegir("Paz Y Salvos", 1));
+    ASSERT_TRUE(lote);
+    EXPECT_TRUE(lote->cancelada);
+    EXPECT_EQ(lote->elementos, 3);
+    EXPECT_TRUE(lote->fallos.empty());
+    EXPECT_EQ(e.seguimiento.mensajes, std::vector<std::string>{mensajeCancelada(kLoteCancelado, lote.valor())});
+    ASSERT_EQ(e.seguimiento.terminadas.size(), 1u);
+    EXPECT_TRUE(e.seguimiento.terminadas[0].cancelada);
+    // The three records' pages and nothing after them: no fourth page, no image.
+    EXPECT_EQ(paginasPedidas().size(), 3u);
+    for (const auto& q : e.peticiones()) EXPECT_FALSE(q.starts_with("/images/")) << q;
+    EXPECT_FALSE(fs::exists(archivo({"pazysalvos", "1004.html"})));
+    EXPECT_EQ(pruebas::leer(archivo({"images", "logo.png"})), "el logo de antes");
+
+    const ResumenCola r = cola.esperar();
+    const std::vector<std::string> primera = {archivo({"pazysalvos", "1001.html"}).string()};
+    EXPECT_EQ(r.paginas, 3);
+    EXPECT_EQ(r.entregadas, 1);
+    EXPECT_EQ(pruebas::lineas(entregadas), primera);  // waited for, not killed
+    EXPECT_EQ(pruebas::lineas(iniciadas), primera);   // none started after the stop
+    ASSERT_EQ(r.fallos.size(), 2u);
+    EXPECT_EQ(r.fallos[0].que, archivo({"pazysalvos", "1002.html"}).string());
+    EXPECT_EQ(r.fallos[1].motivo, "no se envió: se detuvo el lote");
+    EXPECT_TRUE(r.cancelada);
+}
+
 TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
     SistemaLote sistema;  // no destination at all
     AvisosCola avisos;
@@ -525,36 +600,43 @@ TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
     pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "/bin/true"};
 #endif
     ColaImpresion cola(OpcionesCola{}, sistema, avisos);
-    std::optional<std::size_t> pedidasAlAvisar;
-    e.ventana.mostrarMensaje = [&](const Aviso& a) {
-        e.mensajes.push_back(a.texto);
-        if (!pedidasAlAvisar) pedidasAlAvisar = e.servicio.registro().size();
-    };
-    Tarea tarea(e.contexto, e.valores, e.ventana);
+    // How many requests the service had had when the batch warned.
+    struct AvisoAlPedir final : Seguimiento {
+        explicit AvisoAlPedir(const prueba::ServicioPrueba& s) : servicio(s) {}
+        void mensaje(std::string_view texto) override { mensajes.emplace_back(texto); }
+        void advertencia(std::string_view texto) override {
+            mensajes.emplace_back(texto);
+            if (!pedidas) pedidas = servicio.registro().size();
+        }
+        const prueba::ServicioPrueba& servicio;
+        std::vector<std::string> mensajes;
+        std::optional<std::size_t> pedidas;
+    } visto(e.servicio);
+    Tarea tarea(e.contexto, e.valores, visto);
     auto lote = ejecutarLote(tarea, cola, elegir("Paz Y Salvos", 1));
     ASSERT_TRUE(lote);
     EXPECT_TRUE(lote->fallos.empty());
-    ASSERT_EQ(e.mensajes.size(), 1u);
-    EXPECT_TRUE(e.mensajes[0].starts_with("No hay ninguna impresora configurada; las páginas quedan guardadas"))
-        << e.mensajes[0];
-    EXPECT_EQ(pedidasAlAvisar, 0u);  // before the list was asked for
+    ASSERT_EQ(visto.mensajes.size(), 1u);
+    EXPECT_TRUE(visto.mensajes[0].starts_with("No hay ninguna impresora configurada; las páginas quedan guardadas"))
+        << visto.mensajes[0];
+    EXPECT_EQ(visto.pedidas, 0u);  // before the list was asked for
     for (int id = 1001; id <= 1008; ++id)
         EXPECT_TRUE(fs::exists(archivo({"pazysalvos", (std::to_string(id) + ".html").c_str()}))) << id;
     const ResumenCola r = cola.esperar();
     ASSERT_TRUE(r.rechazo);
-    EXPECT_EQ(r.rechazo->motivo, e.mensajes[0]);
+    EXPECT_EQ(r.rechazo->motivo, visto.mensajes[0]);
     EXPECT_EQ(r.entregadas, 0);
     EXPECT_TRUE(sistema.enviados.empty());
 }
 
 TEST_F(Lote, EnrolmentSheetsBeforeAnyDownloadAskForTheDownloadFirst) {
-    e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;
+    salida = SalidaLote::soloDescargar;
     auto lote = lanzar(elegir("Hoja Matricula", 1));
     ASSERT_FALSE(lote);
     EXPECT_EQ(lote.error(), RechazoLote::hojasSinDescargar);
     EXPECT_STREQ(mensajeRechazo(lote.error()),
                  "Las hojas de matricula todavia no estan en el historico: descargue primero el historico");
-    EXPECT_TRUE(e.mensajes.empty());
+    EXPECT_TRUE(e.seguimiento.mensajes.empty());
     EXPECT_TRUE(e.servicio.registro().empty());
     EXPECT_TRUE(escritorio.pedidos.empty());
 }
@@ -569,7 +651,7 @@ TEST_F(Lote, TheHistoricsRecordFollowsWhatTheBatchStored) {
     const std::string corridas = pruebas::leer(propia / kArchivoEjecuciones);
     EXPECT_EQ(estadoRapido(e.historico()).texto(), "faltan 1");
     e.servicio.limpiarFallas();
-    e.ventana.opcionImpresion = OpcionImpresion::soloDescargar;
+    salida = SalidaLote::soloDescargar;
     Recuento c = pulsar("Informe Final", 1);
     EXPECT_TRUE(c.fallos.empty());
     EXPECT_EQ(estadoRapido(e.historico()).texto(), "completo");

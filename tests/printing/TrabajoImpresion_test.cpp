@@ -245,7 +245,7 @@ TEST(TrabajoImpresion, EveryKindRendersAsItDidFromFileWithFileAccess) {
                             {TipoLote::hojaMatricula, "matriculas/1001.html", true},
                             {TipoLote::planillaTrabajo, "planillaT/1011.html", false}};
     for (const auto& [tipo, ruta, datos] : paginas) {
-        Tarea lote(e.contexto, e.valores, e.ventana);
+        Tarea lote(e.contexto, e.valores, e.seguimiento);
         ASSERT_TRUE(ejecutarLote(lote, escritorio,
                                  {.tipo = tipo, .salon = 101, .periodo = 1, .salida = SalidaLote::soloDescargar})
                         .ok());

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <regex>
 #include <set>
+#include <stop_token>
+#include <thread>
 
 #include "platform/Azar.h"
 #include "platform/Transporte.h"
@@ -46,14 +48,13 @@ TEST(Consultar, AttemptsDependOnTheReply) {
     for (const Caso& c : casos) {
         Entorno e;
         e.servicio.fallar("/q", c.falla);
-        ClienteServicio cliente(e.contexto, e.ventana);
+        ClienteServicio cliente(e.contexto);
         Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "a=1", true);
         EXPECT_EQ(r.intentos, c.intentos) << c.nombre;
         EXPECT_EQ(e.servicio.registro().size(), static_cast<std::size_t>(c.intentos)) << c.nombre;
         if (!c.texto.empty() || c.falla.vacio) {
             EXPECT_EQ(r.texto, c.texto) << c.nombre;
         }
-        EXPECT_FALSE(cliente.esperando());
     }
 // GCC 12 at -O3 takes the strings of the table above, destroyed here, for uninitialised.
 #pragma GCC diagnostic push
@@ -63,7 +64,7 @@ TEST(Consultar, AttemptsDependOnTheReply) {
 
 TEST(Consultar, UnreachableServiceCostsFourAttemptsAndFails) {
     Entorno e;
-    ClienteServicio cliente(e.contexto, e.ventana);
+    ClienteServicio cliente(e.contexto);
     Respuesta r = cliente.consultar("http://127.0.0.1:1/querys/quorvexo/login.php", "user=a", true);
     EXPECT_EQ(r.intentos, 4);
     EXPECT_EQ(r.texto, "");
@@ -73,13 +74,12 @@ TEST(Consultar, UnreachableServiceCostsFourAttemptsAndFails) {
     EXPECT_EQ(r.fallidos, 4);
     EXPECT_TRUE(r.todosFallaron());
     EXPECT_FALSE(r.resultado().ok());
-    EXPECT_TRUE(e.mensajes.empty());
 }
 
 TEST(Consultar, ErrorPageIsReturnedButMarkedFailed) {
     Entorno e;
     e.servicio.fallar("/q", {.estado = 500, .cuerpo = "Error interno del servicio"});
-    ClienteServicio cliente(e.contexto, e.ventana);
+    ClienteServicio cliente(e.contexto);
     Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "", true);
     EXPECT_EQ(r.intentos, 4);
     EXPECT_EQ(r.texto, "Error interno del servicio");
@@ -94,7 +94,7 @@ TEST(Consultar, AListBeyondItsCapFailsWhereAPageOfThatSizeDoesNot) {
     std::string lista;
     while (lista.size() <= kMaximoLista) lista += "900001,Alumno de prueba con nombre largo\xAE";
     e.servicio.fallar("/q", {.estado = 200, .cuerpo = lista});
-    ClienteServicio cliente(e.contexto, e.ventana);
+    ClienteServicio cliente(e.contexto);
     Respuesta r = cliente.consultarLista(e.servicio.origen() + "/q", "idcolegio=57");
     ASSERT_TRUE(r.fallo);
     EXPECT_NE(r.fallo->motivo.find("grande"), std::string::npos) << r.fallo->motivo;
@@ -112,7 +112,7 @@ TEST(Consultar, AddressForms) {
     EXPECT_EQ(ClienteServicio::direccion("U", "abc", false, 1234), "U?abc");
 
     Entorno e;
-    ClienteServicio cliente(e.contexto, e.ventana);
+    ClienteServicio cliente(e.contexto);
     cliente.consultar(e.servicio.origen() + "/querys/quorvexo/salones.php", "idcolegio=57&tipo=matrix", true);
     cliente.consultar(e.servicio.origen() + "/salones/57/2010/boletin/1001/3/quorvexo/4567", "", false);
     auto log = e.servicio.registro();
@@ -134,7 +134,7 @@ TEST(Consultar, AddressForms) {
 TEST(Consultar, ReplyBytesAreKeptAsTheyCame) {
     Entorno e;
     e.servicio.fallar("/q", {.cuerpo = " 12,5A\xAE\r\nni\xC3\xB1o \xAE "});
-    ClienteServicio cliente(e.contexto, e.ventana);
+    ClienteServicio cliente(e.contexto);
     Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "", true);
     EXPECT_EQ(r.texto, " 12,5A\xAE\r\nni\xC3\xB1o \xAE ");
     EXPECT_EQ(r.texto.size(), 17u);  // the UTF-8 "ñ" stays two characters
@@ -150,74 +150,6 @@ TEST(Consultar, CacheBusterStaysInRange) {
     EXPECT_EQ(azar::numeroAzar(0.9999999999), 1000);
 }
 
-TEST(Consultar, LetsPendingEventsRunDuringTheCall) {
-    Entorno e;
-    ClienteServicio cliente(e.contexto, e.ventana);
-    cliente.consultar(e.servicio.origen() + "/querys/quorvexo/salones.php", "idcolegio=57&tipo=matrix", true);
-    EXPECT_GE(e.eventos, 2);
-}
-
-// Counts how often pending events were let run.
-struct ContadorEventos final : Seguimiento {
-    int veces = 0;
-    void eventos() override { ++veces; }
-};
-
-// One attempt as the fake transport plays it: `esperas` calls of the wait callback, the clock moved
-// on by `paso` before each, then a 200 reply with `cuerpo`.
-struct Intento {
-    int esperas;
-    std::chrono::milliseconds paso;
-    std::string cuerpo;
-};
-
-// What the watchdog showed during one attempt.
-struct Vigilancia {
-    int segundos;  // segundosEsperados() after the last wait
-    int eventos;   // waits during which pending events ran
-    int vencida;   // the wait (from 1) after which esperando() was false; 0: never
-    bool operator==(const Vigilancia&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Vigilancia& v) {
-    return os << "{segundos " << v.segundos << ", eventos " << v.eventos << ", vencida " << v.vencida << "}";
-}
-
-// A transport that only waits, on a clock of its own, as a slow service would make it wait.
-class TransporteLento final : public Transporte {
-  public:
-    TransporteLento(pruebas::RelojPrueba& reloj, ContadorEventos& seguimiento)
-        : reloj_(reloj), seguimiento_(seguimiento) {}
-
-    std::deque<Intento> guion;
-    const ClienteServicio* cliente = nullptr;
-    std::vector<Vigilancia> vistas;
-
-    Resultado<RespuestaHttp> pedir(const std::string&, const Cabeceras&, const Espera& espera,
-                                   const Exigencias&) override {
-        Intento intento = guion.front();
-        guion.pop_front();
-        Vigilancia v{0, 0, 0};
-        for (int i = 1; i <= intento.esperas; ++i) {
-            reloj_.avanzar(intento.paso);
-            const int antes = seguimiento_.veces;
-            espera();
-            v.segundos = cliente->segundosEsperados();
-            v.eventos += seguimiento_.veces - antes;
-            if (!cliente->esperando() && v.vencida == 0) v.vencida = i;
-        }
-        vistas.push_back(v);
-        return RespuestaHttp{200, intento.cuerpo};
-    }
-    Resultado<> descargar(const std::string& direccion, const fs::path&, const Espera&, const Exigencias&) override {
-        return Fallo{direccion, "no se usa"};
-    }
-
-  private:
-    pruebas::RelojPrueba& reloj_;
-    ContadorEventos& seguimiento_;
-};
-
 Ajustes sinPausa() {
     Ajustes a;
     a.origenServicio = "http://127.0.0.1:9";
@@ -225,59 +157,31 @@ Ajustes sinPausa() {
     return a;
 }
 
-// A loader on the fake transport and the test clock; no real waiting anywhere.
-struct Lento {
-    pruebas::RelojPrueba reloj;
-    ContadorEventos seguimiento;
-    TransporteLento transporte{reloj, seguimiento};
-    Contexto contexto{sinPausa(), transporte, reloj};
-    ClienteServicio cliente{contexto, seguimiento};
-    Lento() { transporte.cliente = &cliente; }
-};
-
-// The watchdog stops counting after 90 seconds; the events go on running all the same.
-TEST(Vigilancia, CountsTheSecondsOfARequestAndStopsWaitingAfterNinety) {
+// Asked to stop from another thread, a request whose reply is stalled is abandoned at once,
+// failed as cancelled, and asked no more: neither again, nor any request after it.
+TEST(Consultar, AStopAbandonsAStalledRequestAndAsksNothingMore) {
     using namespace std::chrono_literals;
-    const std::string larga = "12345678";
-    struct Caso {
-        const char* nombre;
-        std::vector<Intento> intentos;
-        std::vector<Vigilancia> vistas;
-    };
-    const Caso casos[] = {
-        {"89 s", {{89, 1s, larga}}, {{89, 89, 0}}},
-        {"90 s justos", {{90, 1s, larga}}, {{90, 90, 0}}},
-        {"91 s", {{91, 1s, larga}}, {{91, 91, 91}}},
-        {"100 s: nada mas cuenta, los eventos siguen", {{100, 1s, larga}}, {{91, 100, 91}}},
-        {"medio segundo por espera", {{200, 500ms, larga}}, {{91, 200, 182}}},
-        {"una sola espera de 100 s", {{1, 100s, larga}}, {{91, 1, 1}}},
-        {"una corta reinicia la cuenta", {{60, 1s, "abc"}, {60, 1s, larga}}, {{60, 60, 0}, {60, 60, 0}}},
-        {"vencida, una corta, y vuelve a esperar", {{95, 1s, "NO_"}, {10, 1s, larga}}, {{91, 95, 91}, {10, 10, 0}}},
-        {"cuatro cortas",
-         {{50, 1s, "a"}, {50, 1s, "b"}, {50, 1s, "c"}, {50, 1s, "d"}},
-         {{50, 50, 0}, {50, 50, 0}, {50, 50, 0}, {50, 50, 0}}},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Lento l;
-        l.transporte.guion.assign(c.intentos.begin(), c.intentos.end());
-        Respuesta r = l.cliente.consultar("http://127.0.0.1:9/q", "a=1", true);
-        EXPECT_EQ(r.intentos, static_cast<int>(c.intentos.size()));
-        EXPECT_EQ(l.transporte.vistas, c.vistas);
-        EXPECT_FALSE(l.cliente.esperando());
-        EXPECT_TRUE(l.reloj.pausas.empty());
-    }
-}
-
-// A run keeps one client for all its requests: each request counts its own seconds, so 60 s of
-// waiting in one does not stop the events 31 s into the next.
-TEST(Vigilancia, EachRequestCountsFromZero) {
-    using namespace std::chrono_literals;
-    Lento l;
-    l.transporte.guion = {{60, 1s, "12345678"}, {60, 1s, "12345678"}};
-    (void)l.cliente.consultar("http://127.0.0.1:9/q", "", true);
-    (void)l.cliente.consultar("http://127.0.0.1:9/q", "", true);
-    EXPECT_EQ(l.transporte.vistas, (std::vector<Vigilancia>{{60, 60, 0}, {60, 60, 0}}));
+    Entorno e;
+    e.servicio.fallar("/q", {.estado = 200, .demora = 2s, .cuerpo = "una respuesta que llega tarde"});
+    std::stop_source parada;
+    ClienteServicio cliente(e.contexto, parada.get_token());
+    std::jthread detener([&] {
+        if (pruebas::recibidas(e.servicio, 1)) parada.request_stop();
+    });
+    const auto inicio = std::chrono::steady_clock::now();
+    Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "a=1", true);
+    // A guard, not a measure: the reply would have come after the service's delay.
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2s);
+    ASSERT_TRUE(r.fallo);
+    EXPECT_EQ(r.fallo->motivo, kTransferenciaCancelada);
+    EXPECT_EQ(r.intentos, 1);
+    EXPECT_TRUE(cliente.cancelado());
+    Respuesta despues = cliente.consultar(e.servicio.origen() + "/querys/quorvexo/salones.php", "idcolegio=57", true);
+    ASSERT_TRUE(despues.fallo);
+    EXPECT_EQ(despues.fallo->motivo, kTransferenciaCancelada);
+    EXPECT_FALSE(cliente.descargarArchivo(e.servicio.origen() + "/images/bg.gif", e.temporal.ruta() / "bg.gif"));
+    EXPECT_EQ(e.servicio.registro().size(), 1u);
+    EXPECT_FALSE(fs::exists(e.temporal.ruta() / "bg.gif"));
 }
 
 // The items of one lote as the tests ask them: pages and files, each by its own path.
@@ -328,7 +232,7 @@ TEST(Encargar, ManyConnectionsKeepEachItemsRulesAndTheOrder) {
         for (const auto& p : piezas) e.servicio.fallar(p.ruta, p.falla);
         for (const auto& p : piezas)
             if (p.archivo) pruebas::escribir(e.temporal.ruta() / p.nombre, "version anterior");
-        ClienteServicio cliente(e.contexto, e.ventana);
+        ClienteServicio cliente(e.contexto);
         std::vector<std::size_t> empezados;
         Encargos encargos;
         encargos.cuantos = piezas.size();
@@ -387,7 +291,7 @@ TEST(Encargar, ManyConnectionsKeepEachItemsRulesAndTheOrder) {
 TEST(Encargar, WithOneConnectionTheNextRequestTravelsWhileAnItemIsDelivered) {
     Entorno e;
     e.servicio.fallar("/p", {.estado = 200, .cuerpo = "una respuesta cualquiera"});
-    ClienteServicio cliente(e.contexto, e.ventana);
+    ClienteServicio cliente(e.contexto);
     std::vector<std::string> sucesos;
     std::vector<bool> enCamino;
     Encargos encargos;
@@ -413,6 +317,80 @@ TEST(Encargar, WithOneConnectionTheNextRequestTravelsWhileAnItemIsDelivered) {
     EXPECT_EQ(prueba::conexionesALaVez(registro), 1);
 }
 
+// A lote stopped while an item's reply is stalled delivers nothing from then on: neither that item
+// nor any after it, whatever the connections; with one, nothing is asked after it either.
+TEST(Encargar, AStoppedLoteDeliversNoItemAfterTheStop) {
+    using namespace std::chrono_literals;
+    for (int conexiones : {1, 3}) {
+        SCOPED_TRACE(conexiones);
+        Entorno e;
+        e.servicio.permitirPersistentes();
+        e.contexto.ajustes.conexiones = conexiones;
+        e.servicio.fallar("/p", {.estado = 200, .cuerpo = "una respuesta cualquiera"});
+        e.servicio.fallar("/lenta", {.estado = 200, .demora = 2s, .cuerpo = "una respuesta que llega tarde"});
+        std::stop_source parada;
+        ClienteServicio cliente(e.contexto, parada.get_token());
+        Encargos encargos;
+        encargos.cuantos = 6;
+        encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
+            return Encargo{e.servicio.origen() + (i == 3 ? "/lenta" : "/p"), "i=" + std::to_string(i)};
+        };
+        std::vector<std::size_t> entregados;
+        encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
+            EXPECT_FALSE(parada.stop_requested()) << i;
+            EXPECT_FALSE(hechas.front().fallo) << i;
+            entregados.push_back(i);
+        };
+        std::jthread detener([&] {
+            if (pruebas::recibida(e.servicio, "/lenta")) parada.request_stop();
+        });
+        const auto inicio = std::chrono::steady_clock::now();
+        cliente.encargar(encargos);
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2s);  // a guard: the stalled reply was not waited for
+        EXPECT_EQ(entregados, (std::vector<std::size_t>{0, 1, 2}));
+        if (conexiones == 1) {
+            EXPECT_EQ(e.servicio.registro().size(), 4u);
+        }
+    }
+}
+
+// Work queued between items (a batch asked for during a download) runs after an item is delivered,
+// with nothing of the lote under way: one connection asks the next item only once it has run.
+TEST(Encargar, QueuedWorkRunsBetweenTwoItemsWithNothingOfTheLoteUnderWay) {
+    struct Intercalada final : Intercalado {
+        Intercalada(Contexto& c, std::string o) : contexto(c), origen(std::move(o)) {}
+        bool pendiente() const override { return !hecha; }
+        void atender() override {
+            hecha = true;
+            ClienteServicio otro(contexto);
+            (void)otro.consultar(origen + "/otra", "de=lote", false);
+        }
+        Contexto& contexto;
+        std::string origen;
+        bool hecha = false;
+    };
+    Entorno e;
+    e.servicio.fallar("/p", {.estado = 200, .cuerpo = "una respuesta cualquiera"});
+    e.servicio.fallar("/otra", {.estado = 200, .cuerpo = "otra respuesta cualquiera"});
+    Intercalada intercalada(e.contexto, e.servicio.origen());
+    ClienteServicio cliente(e.contexto);
+    Encargos encargos;
+    encargos.cuantos = 3;
+    encargos.primero = [&](std::size_t i) -> std::optional<Encargo> {
+        return Encargo{e.servicio.origen() + "/p", "i=" + std::to_string(i)};
+    };
+    std::vector<std::size_t> entregados;
+    encargos.entregar = [&](std::size_t i, std::vector<Respuesta>&) {
+        entregados.push_back(i);
+        // Asked for once the lote is under way, as a front end would.
+        if (i == 0) e.contexto.intercalado = &intercalada;
+    };
+    cliente.encargar(encargos);
+    EXPECT_EQ(entregados, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(e.peticiones(),
+              (std::vector<std::string>{"/p?azar=N&i=0", "/p?azar=N&i=1", "/otra?de=lote", "/p?azar=N&i=2"}));
+}
+
 // Transfers that end at once, on as many lanes as asked, on the test clock: what each lane asked
 // and when.
 class TransporteInstantaneo final : public Transporte {
@@ -427,15 +405,15 @@ class TransporteInstantaneo final : public Transporte {
     std::vector<Vista> vistas;
     int maximoCarriles = 0;
 
-    Resultado<RespuestaHttp> pedir(const std::string&, const Cabeceras&, const Espera&, const Exigencias&) override {
+    Resultado<RespuestaHttp> pedir(const std::string&, const Cabeceras&, std::stop_token, const Exigencias&) override {
         vistas.push_back({0, reloj_.ahora(), false});
         return RespuestaHttp{200, "una respuesta"};
     }
-    Resultado<> descargar(const std::string&, const fs::path&, const Espera&, const Exigencias&) override {
+    Resultado<> descargar(const std::string&, const fs::path&, std::stop_token, const Exigencias&) override {
         vistas.push_back({0, reloj_.ahora(), true});
         return {};
     }
-    void ejecutarLote(Lote& lote, int carriles) override {
+    void ejecutarLote(Lote& lote, int carriles, std::stop_token) override {
         maximoCarriles = std::max(maximoCarriles, carriles);
         while (!lote.acabado()) {
             bool alguno = false;
@@ -446,7 +424,7 @@ class TransporteInstantaneo final : public Transporte {
                     lote.terminado(i, RespuestaHttp{200, p->destino.empty() ? "una respuesta" : ""});
                 }
             }
-            if (!alguno) lote.esperar(false);
+            if (!alguno) lote.esperar();
         }
     }
 
@@ -466,8 +444,7 @@ TEST(Encargar, EachConnectionPausesAfterEachFile) {
         ajustes.pausaMs = 500;
         ajustes.conexiones = conexiones;
         Contexto contexto(ajustes, transporte, reloj);
-        ContadorEventos seguimiento;
-        ClienteServicio cliente(contexto, seguimiento);
+        ClienteServicio cliente(contexto);
         Encargos encargos;
         encargos.cuantos = 9;
         encargos.primero = [](std::size_t i) -> std::optional<Encargo> {

@@ -3,7 +3,6 @@
 #include "service/Alumnos.h"
 #include "service/Materias.h"
 #include "service/MatrizRespuesta.h"
-#include "service/ModeloVentana.h"
 #include "service/Salones.h"
 
 namespace orvendal {
@@ -36,13 +35,6 @@ TEST(Salones, LoadsRecordsAndListLines) {
     EXPECT_EQ(ids(s), (std::vector<std::string>{"12", "13"}));
     EXPECT_EQ(s[1].nombre, "5B");
     EXPECT_EQ(s.lineas(), (std::vector<std::string>{"12   : 5A", "\r\n13   : 5B"}));
-    // The window's list shows the lines in UTF-8, after those it had.
-    ModeloVentana v;
-    v.salones = {"antes"};
-    Salones n;
-    n.cargar("7,Tercero \xDAnico\xAE");
-    v.agregarSalones(n);
-    EXPECT_EQ(v.salones, (std::vector<std::string>{"antes", "7   : Tercero \u00danico"}));
 }
 
 TEST(Salones, RepeatedIdKeepsTheFirstRecordButAddsTheLine) {
@@ -96,17 +88,14 @@ TEST(Alumnos, FieldsAsReceivedIdWithoutLineBreaks) {
     EXPECT_EQ(a.buscar("8")->nombre, a[1].nombre);
 }
 
-TEST(Materias, NeedsThreeFieldsAndYieldsAfterEachRecord) {
-    int eventos = 0;
+TEST(Materias, NeedsThreeFields) {
     Materias m;
     m.cargar(
         "1,MATEMATICAS,MATEMATICAS,extra\xAE"
-        "2,ETICA\xAE",
-        [&] { ++eventos; });
+        "2,ETICA\xAE");
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].area, "MATEMATICAS");
-    EXPECT_EQ(eventos, 3);
-    m.cargar("3,FISICA,CIENCIAS\xAE");  // no callback: nothing to run
+    m.cargar("3,FISICA,CIENCIAS\xAE");
     EXPECT_EQ(m.size(), 2u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Texto.h"
 #include "service/ClienteServicio.h"
 #include "support/Entorno.h"
 
@@ -78,26 +79,17 @@ TEST(Login, SchoolIdLosesItsLineBreaks) {
     EXPECT_EQ(s->idColegio, "57");
 }
 
-TEST(Login, AcceptedLoginUnlocksThePanelsAndLoadsTheClassrooms) {
+TEST(Login, AnAcceptedLoginGivesTheSessionAndLoadsTheClassrooms) {
     Entorno e;
     const std::string& origen = e.ajustes().origenServicio;
     auto ingreso = iniciarSesion(e.tarea.cliente(), origen, "admin", "admin-2026");
     ASSERT_TRUE(ingreso.ok());
     EXPECT_EQ(ingreso->sesion.idColegio, "57");
-    e.ventana.aceptarLogin(ingreso->sesion);
     const Salones& salones = ingreso->salones;
-    e.ventana.agregarSalones(salones);
-    EXPECT_TRUE(e.mensajes.empty());
-    EXPECT_EQ(e.ventana.avisoConectado.texto, "Conectado OK:57");
-    EXPECT_TRUE(e.ventana.avisoConectado.visible);
-    EXPECT_FALSE(e.ventana.botonConectar.habilitado);
-    EXPECT_FALSE(e.ventana.usuario.habilitado);
-    EXPECT_FALSE(e.ventana.clave.habilitado);
-    for (const auto& o : e.ventana.botonesPanel) EXPECT_TRUE(o.visible);
     EXPECT_EQ(salones.size(), 4u);
-    ASSERT_FALSE(e.ventana.salones.empty());
-    EXPECT_EQ(e.ventana.salones.front(), "\r\n101   : Primero A");
-    EXPECT_EQ(e.ventana.salones.back(), "\r\n301   : Tercero \u00danico");
+    ASSERT_FALSE(salones.lineas().empty());
+    EXPECT_EQ(texto::cp1252AUtf8(salones.lineas().front()), "\r\n101   : Primero A");
+    EXPECT_EQ(texto::cp1252AUtf8(salones.lineas().back()), "\r\n301   : Tercero \u00danico");
     auto p = e.peticiones();
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(p.back(), "/querys/quorvexo/salones.php?azar=N&idcolegio=57&tipo=matrix");
@@ -128,12 +120,7 @@ TEST(Login, RefusalsSayWhyAndChangeNothing) {
         ASSERT_FALSE(r.ok()) << c.usuario;
         EXPECT_EQ(r.error(), c.rechazo);
         EXPECT_STREQ(mensajeRechazo(r.error()), c.mensaje);
-        EXPECT_TRUE(e.mensajes.empty());  // the front end shows it
         EXPECT_EQ(e.servicio.registro().size(), static_cast<std::size_t>(c.peticiones));
-        EXPECT_TRUE(e.ventana.botonConectar.habilitado);
-        EXPECT_FALSE(e.ventana.avisoConectado.visible);
-        EXPECT_FALSE(e.ventana.botonesPanel[1].visible);
-        EXPECT_TRUE(e.ventana.salones.empty());
     }
 }
 
@@ -142,12 +129,11 @@ TEST(Login, UnreachableServiceSaysSo) {
     Ajustes a = e.ajustes();
     a.origenServicio = "http://127.0.0.1:1";
     Contexto contexto(a, e.transporte);
-    ClienteServicio cliente(contexto, e.ventana);
+    ClienteServicio cliente(contexto);
     auto r = iniciarSesion(cliente, a.origenServicio, "secretaria", "x");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), RechazoLogin::sinServicio);
     EXPECT_STREQ(mensajeRechazo(r.error()), kMensajeSinServicio);
-    EXPECT_TRUE(e.mensajes.empty());
 
     Entorno f;
     f.servicio.fallar("/querys/quorvexo/login.php", {.estado = 503, .vacio = true});
@@ -161,17 +147,17 @@ TEST(Login, UnreachableServiceSaysSo) {
 class TransporteConError final : public Transporte {
   public:
     TransporteConError(Transporte& real, std::string pieza) : real_(real), pieza_(std::move(pieza)) {}
-    Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras, const Espera& espera,
+    Resultado<RespuestaHttp> pedir(const std::string& direccion, const Cabeceras& cabeceras, std::stop_token parada,
                                    const Exigencias& exigencias) override {
         if (direccion.find(pieza_) != std::string::npos) {
             ++veces;
             return RespuestaHttp{500, "Internal Server Error: the server is busy, try later"};
         }
-        return real_.pedir(direccion, cabeceras, espera, exigencias);
+        return real_.pedir(direccion, cabeceras, std::move(parada), exigencias);
     }
-    Resultado<> descargar(const std::string& direccion, const fs::path& destino, const Espera& espera,
+    Resultado<> descargar(const std::string& direccion, const fs::path& destino, std::stop_token parada,
                           const Exigencias& exigencias) override {
-        return real_.descargar(direccion, destino, espera, exigencias);
+        return real_.descargar(direccion, destino, std::move(parada), exigencias);
     }
 
     int veces = 0;
@@ -189,7 +175,7 @@ TEST(Login, AnyValueOrTheClassroomListFailingFailsTheLogin) {
         Entorno e;
         TransporteConError transporte(e.transporte, pieza);
         Contexto contexto(e.ajustes(), transporte);
-        ClienteServicio cliente(contexto, e.ventana);
+        ClienteServicio cliente(contexto);
         auto r = iniciarSesion(cliente, e.ajustes().origenServicio, "admin", "admin-2026");
         ASSERT_FALSE(r.ok()) << pieza;
         EXPECT_EQ(r.error(), RechazoLogin::sinServicio) << pieza;

@@ -6,7 +6,6 @@
 
 #include "service/ClienteServicio.h"
 #include "service/InicioSesion.h"
-#include "service/Seguimiento.h"
 #include "support/Entorno.h"
 
 namespace orvendal {
@@ -41,8 +40,7 @@ TEST(ObservadorPeticiones, EachAttemptAndEachDownloadIsToldWithItsStatus) {
     Entorno e;
     Anotadas anotadas;
     e.contexto.peticiones = &anotadas;
-    Seguimiento nada;
-    ClienteServicio cliente(e.contexto, nada);
+    ClienteServicio cliente(e.contexto);
     const std::string origen = e.servicio.origen();
 
     auto login = iniciarSesion(cliente, origen, "admin", "admin-2026");

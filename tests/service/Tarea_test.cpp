@@ -90,21 +90,45 @@ TEST(GuardarArchivo, TheLoaderAloneCountsNothing) {
     EXPECT_EQ(e.tarea.recuento().elementos, 0);
 }
 
-// The pause after a file is slept in steps, with the events run during the transfer and between
-// the steps: the window stays live through both.
-TEST(GuardarArchivo, PausesAfterEachDownloadAndTheWindowStaysLive) {
+// The pause after a file is slept in short steps, so that a stop does not wait for it.
+TEST(GuardarArchivo, PausesAfterEachDownloadInShortSteps) {
     Entorno e;
     Ajustes a = e.ajustes();
     a.pausaMs = 500;
     pruebas::RelojPrueba reloj;
     Contexto contexto(a, e.transporte, reloj);
-    Tarea t(contexto, e.valores, e.ventana);
+    Tarea t(contexto, e.valores, e.seguimiento);
     fs::create_directories(a.archivo);
     t.guardarArchivo(e.servicio.origen() + "/images/bg.gif", a.archivo / "bg.gif");
     EXPECT_EQ(std::accumulate(reloj.pausas.begin(), reloj.pausas.end(), 0), 500);
     EXPECT_EQ(reloj.pausas.size(), 10u);
-    EXPECT_GE(e.eventos, 11);
     EXPECT_TRUE(hayArchivo(a.archivo / "bg.gif"));
+}
+
+// Once the run is asked to stop, what fails is the stop's doing, not the service's nor the disk's:
+// it is not counted, nothing more is asked, and the run's tally says it was cancelled.
+TEST(Tarea, FailuresAfterTheStopAreNotCounted) {
+    Entorno e;
+    const fs::path carpeta = e.temporal.ruta() / "d";
+    fs::create_directories(carpeta);
+    e.tarea.anotar(Fallo{"http://s/antes", "estado HTTP 500"});
+    e.parada.request_stop();
+    EXPECT_TRUE(e.tarea.cancelada());
+    e.tarea.guardarArchivo(e.servicio.origen() + "/images/bg.gif", carpeta / "bg.gif");
+    e.tarea.anotar(Fallo{"http://s/despues", "estado HTTP 500"});
+    {
+        DiscoLleno disco;
+        archivos::SustituirSistemaArchivos sustituto(disco);
+        (void)e.tarea.guardarTexto("no cabe", carpeta / "a.html");
+    }
+    e.tarea.anotar({}, carpeta / "hecho.html");  // what did reach the disk is still counted
+    const Recuento& c = e.tarea.cerrarRecuento();
+    EXPECT_TRUE(c.cancelada);
+    EXPECT_EQ(c.elementos, 2);
+    ASSERT_EQ(c.fallos.size(), 1u);
+    EXPECT_EQ(c.fallos[0].que, "http://s/antes");
+    EXPECT_TRUE(e.servicio.registro().empty());
+    EXPECT_FALSE(fs::exists(carpeta / "bg.gif"));
 }
 
 TEST(GuardarTexto, ReplacesAndCountsEachFile) {
@@ -153,7 +177,7 @@ TEST(GuardarTexto, KeepsTheDigestOfWhatItWroteUntilTheFileIsStoredAgain) {
         e.sesion();
         const fs::path ruta = e.historico() / "archivos" / "salones" / "101.html";
         fs::create_directories(ruta.parent_path());
-        Tarea tarea(e.contexto, e.valores, e.ventana);
+        Tarea tarea(e.contexto, e.valores, e.seguimiento);
         ASSERT_TRUE(tarea.guardarTexto("<p>Primero A</p>", ruta).ok());
         c.despues(tarea, ruta);
         auto escritos = tarea.tomarEscritos();

@@ -16,10 +16,10 @@ Recuento descargarTodo(Entorno& e, bool soloFaltantes, const std::string& anio) 
     e.sesion();
     e.valores.anoActual = anio;
     e.valores.usuario = "secretaria";
-    ClienteServicio cliente(e.contexto, e.ventana);
+    ClienteServicio cliente(e.contexto);
     auto salones = cargarSalones(cliente, e.servicio.origen(), e.valores);
     EXPECT_TRUE(salones.ok());
-    Tarea tarea(e.contexto, e.valores, e.ventana);
+    Tarea tarea(e.contexto, e.valores, e.seguimiento, e.parada.get_token());
     tarea.repararSoloFaltantes(soloFaltantes);
     Alumnos alumnos;
     Materias materias;

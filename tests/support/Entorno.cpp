@@ -46,14 +46,7 @@ Entorno::Entorno(prueba::Escuela escuela, TiemposCurl tiempos)
     : servicio(std::move(escuela)),
       transporte(tiempos),
       contexto(ajustesDePrueba(iniciado(servicio), temporal.ruta()), transporte),
-      ventana(ModeloVentana::inicial()),
-      tarea(contexto, valores, ventana) {
-    ventana.mostrarMensaje = [this](const Aviso& a) {
-        mensajes.push_back(a.texto);
-        avisos.push_back(a);
-    };
-    ventana.hacerEventos = [this] { ++eventos; };
-}
+      tarea(contexto, valores, seguimiento, parada.get_token()) {}
 
 void Entorno::sesion(const std::string& usaInfoFin2, const std::string& usaCertiFin2) {
     valores.idColegio = "57";
@@ -74,6 +67,20 @@ std::vector<std::string> Entorno::peticiones() const {
 bool recibidas(const prueba::ServicioPrueba& servicio, std::size_t n) {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (servicio.registro().size() < n) {
+        if (std::chrono::steady_clock::now() > limite) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool recibida(const prueba::ServicioPrueba& servicio, std::string_view ruta) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto llegada = [&] {
+        for (const auto& p : servicio.registro())
+            if (std::string_view(p.objetivo).substr(0, p.objetivo.find('?')) == ruta) return true;
+        return false;
+    };
+    while (!llegada()) {
         if (std::chrono::steady_clock::now() > limite) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

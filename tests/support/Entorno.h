@@ -3,16 +3,18 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ServicioPrueba.h"
 #include "platform/Reloj.h"
 #include "platform/TransporteCurl.h"
 #include "service/Contexto.h"
-#include "service/ModeloVentana.h"
 #include "service/Sesion.h"
 #include "service/Tarea.h"
+#include "support/SeguimientoGrabado.h"
 
 namespace orvendal {
 namespace fs = std::filesystem;
@@ -49,8 +51,7 @@ class RelojPrueba final : public Reloj {
 };
 
 // The substitute service on a free port, and a run that talks to it with no pause, an archive in
-// a temporary folder, the window model following its progress and the messages it would show
-// collected.
+// a temporary folder, what it tells its front end recorded, and a stop a test can ask for.
 struct Entorno {
     explicit Entorno(prueba::Escuela escuela = prueba::escuelaMuestra(), TiemposCurl tiempos = {});
     Entorno(const Entorno&) = delete;
@@ -69,16 +70,16 @@ struct Entorno {
     TransporteCurl transporte;
     Contexto contexto;
     Sesion valores;
-    ModeloVentana ventana;
-    std::vector<std::string> mensajes;
-    std::vector<Aviso> avisos;  // the same, with their kind and details
-    int eventos = 0;            // how often pending events were let run
-    Tarea tarea;                // a run with the session above, followed by the window model
+    SeguimientoGrabado seguimiento;
+    std::stop_source parada;
+    Tarea tarea;  // a run with the session above, followed by `seguimiento`, stopped by `parada`
 };
 
 // Whether `servicio` has received `n` requests within 5 seconds: for what arrives while the caller
 // waits for nothing.
 bool recibidas(const prueba::ServicioPrueba& servicio, std::size_t n);
+// Whether `servicio` has received a request for `ruta` (its target up to the query) within 5 seconds.
+bool recibida(const prueba::ServicioPrueba& servicio, std::string_view ruta);
 // "azar=123456" becomes "azar=N", so request logs compare with fixed texts.
 std::string sinAzar(std::string objetivo);
 std::string leer(const fs::path& ruta);

@@ -1,4 +1,4 @@
-#include "service/ModeloVentana.h"
+#include "modelo/ModeloVentana.h"
 
 #include "platform/Rutas.h"
 #include "platform/Texto.h"
@@ -20,14 +20,16 @@ bool Barra::fijarValor(int valor) {
     return true;
 }
 
-std::string sufijoProgreso(int n, int total) { return " - " + std::to_string(n) + " de " + std::to_string(total); }
-
 ModeloVentana ModeloVentana::inicial() {
     ModeloVentana m;
     m.botonesPanel = {Control{"Login"}, Control{"Descargar Historicos", false}, Control{"Imprimir en Lote", false},
                       Control{"Ver mis Historicos"}};
     m.avisoConectado = {"Conectado OK:", false};
     m.botonConectar = {"Conectar"};
+    m.progresoLogin = {"", false};
+    m.cancelarLogin = {"Cancelar", false};
+    m.cancelarDescarga = {"Cancelar", false};
+    m.cancelarLote = {"Cancelar", false};
     m.itemSalones = {"Listado de Sedes y Salones"};
     m.itemAlumnos = {"Listado de Alumnos por Salon"};
     m.notaBoletines = {"Los Boletines descargados se almacenan en la carpeta Historicos"};
@@ -130,17 +132,18 @@ void ModeloVentana::anotarBusqueda(std::string_view texto, std::size_t hallados,
 }
 
 bool ModeloVentana::hayLote() const {
-    for (Rutina r : rutinas_)
-        if (r == Rutina::lote) return true;
+    for (const auto& r : rutinas_)
+        if (r.rutina == Rutina::lote) return true;
     return false;
 }
 
 void ModeloVentana::comenzar(Rutina rutina, int) {
     terminada_.reset();
-    rutinas_.push_back(rutina);
+    rutinas_.push_back({rutina, {}, {}, {}});
     if (rutina == Rutina::lote) {
         for (auto& o : opcionesImpresion) o.visible = false;
         botonImprimir.visible = false;
+        cancelarLote.visible = true;
         return;
     }
     for (Control* c : {&notaCarpeta, &avisoImportante, &notaDuracion, &notaSobrescribe}) c->visible = false;
@@ -148,15 +151,23 @@ void ModeloVentana::comenzar(Rutina rutina, int) {
     barraEtapas.visible = true;
     botonDescargar.visible = false;
     botonReintentar.visible = false;
+    cancelarDescarga.visible = true;
+    // A run starts from nothing: not with the last one's captions and bars.
+    textoEtapa.texto = textoElemento.texto = "..";
+    barraEtapas.fijarValor(0);
+    barraElementos.fijarValor(0);
     // A download started while a batch runs leaves the batch's button hidden until it ends.
     if (!hayLote()) botonImprimir.visible = true;
     botonVerHistorico.visible = true;
-    eventos();
     // The stage bar has room for the eight stages the window counts; the last ones keep it full.
     barraEtapas.fijarMaximo(8);
 }
 
 void ModeloVentana::etapa(int, std::string_view titulo, int elementos) {
+    if (!rutinas_.empty()) {
+        rutinas_.back().etapa = titulo;
+        rutinas_.back().elemento.clear();
+    }
     if (enLote()) {
         barraLote.fijarMaximo(elementos);
         barraLote.fijarValor(0);
@@ -176,6 +187,7 @@ void ModeloVentana::parte(int numero, std::string_view titulo) {
 }
 
 void ModeloVentana::elemento(int n, int total, std::string_view nombre) {
+    if (!rutinas_.empty()) rutinas_.back().elemento = nombre;
     if (enLote()) {
         barraLote.fijarValor(n);
         return;
@@ -188,16 +200,33 @@ void ModeloVentana::avance() {
     if (!enLote()) barraElementos.avanzar();
 }
 
+void ModeloVentana::anotado(const Resultado<>& resultado) {
+    if (resultado || rutinas_.empty()) return;
+    // Named as the secretary saw it on the bar: the item (the document and whose it is), else the
+    // stage; then why.
+    const EnCurso& r = rutinas_.back();
+    std::string linea = !r.elemento.empty() ? r.elemento : !r.etapa.empty() ? r.etapa : resultado.error().que;
+    rutinas_.back().fallos.push_back(linea.append(": ").append(resultado.error().motivo));
+}
+
 void ModeloVentana::terminar(Rutina rutina, const Recuento& recuento) {
-    if (!rutinas_.empty()) rutinas_.pop_back();
-    terminada_.emplace(rutina, recuento);
+    std::vector<std::string> fallos;
+    if (!rutinas_.empty()) {
+        fallos = std::move(rutinas_.back().fallos);
+        rutinas_.pop_back();
+    }
+    terminada_.emplace(Terminada{rutina, recuento, std::move(fallos)});
     if (rutina == Rutina::descarga) {
         descargaConFallos = !recuento.fallos.empty();
         botonReintentar.visible = descargaConFallos;
+        cancelarDescarga.visible = false;
+        if (!reparando && !recuento.cancelada) descargaHecha_ = true;
+        botonDescargar.visible = !descargaHecha_;
         if (alTerminarDescarga) alTerminarDescarga();
         return;
     }
     barraLote.visible = false;
+    cancelarLote.visible = false;
     for (auto& o : opcionesImpresion) o.visible = true;
     botonImprimir.visible = true;
 }
@@ -206,20 +235,16 @@ void ModeloVentana::mensaje(std::string_view texto) {
     Aviso aviso{TipoAviso::informacion, std::string(texto), {}};
     // A routine's closing message: where its files are, and what failed with its reason.
     if (terminada_) {
-        const auto& [rutina, recuento] = *terminada_;
-        if (rutina == Rutina::descarga && !historicoEnCurso.empty()) {
+        const Terminada& t = *terminada_;
+        if (t.rutina == Rutina::descarga && !historicoEnCurso.empty()) {
             aviso.texto += "\n\nCarpeta del hist\u00f3rico: ";
             aviso.texto += historicoEnCurso.string();
         }
-        if (rutina == Rutina::lote && !recuento.fallos.empty()) aviso.tipo = TipoAviso::advertencia;
-        for (const auto& f : recuento.fallos) aviso.detalles.append(f.que).append(": ").append(f.motivo).append("\n");
+        if (!t.recuento.fallos.empty() || t.recuento.cancelada) aviso.tipo = TipoAviso::advertencia;
+        for (const auto& f : t.fallos) aviso.detalles.append(f).append("\n");
         terminada_.reset();
     }
     mostrar(std::move(aviso));
-}
-
-void ModeloVentana::eventos() {
-    if (hacerEventos) hacerEventos();
 }
 
 }  // namespace orvendal

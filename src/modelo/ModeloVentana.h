@@ -64,8 +64,8 @@ class ModeloVentana final : public Seguimiento {
     std::array<Control, 4> botonesPanel;
     int panel = 0;
 
-    // Login.
-    Control usuario, clave, botonConectar, avisoConectado;
+    // Login, and while it waits what it is doing and its "Cancelar".
+    Control usuario, clave, botonConectar, avisoConectado, progresoLogin, cancelarLogin;
 
     // Download: what a historic holds, the notes, the button, the two bars and their texts.
     Control tituloContenido, itemSalones, itemAlumnos, itemInformeFinal, itemCertificado, itemConsolidado,
@@ -74,7 +74,11 @@ class ModeloVentana final : public Seguimiento {
     Control botonDescargar;
     // "Reintentar fallidos": shown while the historic has items missing or the last run had failures.
     Control botonReintentar;
+    Control cancelarDescarga;        // while a run goes
     bool descargaConFallos = false;  // the last run's
+    // Set by the front end before a run starts: whether it is a repair. Only a whole run that was
+    // not stopped hides "Descargar" for good.
+    bool reparando = false;
     Barra barraEtapas, barraElementos;
     Control textoEtapa, textoElemento;
 
@@ -89,7 +93,7 @@ class ModeloVentana final : public Seguimiento {
     Control etiquetaImpresora, impresora;
     std::vector<std::string> impresoras;  // the printer box's lines
     int impresoraElegida = -1;
-    Control botonImprimir;
+    Control botonImprimir, cancelarLote;
     Barra barraLote;
     Control textoCola;
 
@@ -100,9 +104,7 @@ class ModeloVentana final : public Seguimiento {
     Control botonVerHistorico, botonProblemas;
     Control tituloBusqueda, botonBuscar, notaBusqueda;
 
-    // The front end's side: running its pending events (and showing this model), a modal box
-    // with an OK button, and what it does once a download has ended.
-    std::function<void()> hacerEventos;
+    // The front end's side: a modal box with an OK button, and what it does once a download has ended.
     std::function<void(const Aviso&)> mostrarMensaje;
     std::function<void()> alTerminarDescarga;
 
@@ -135,23 +137,32 @@ class ModeloVentana final : public Seguimiento {
     void parte(int numero, std::string_view titulo) override;
     void elemento(int n, int total, std::string_view nombre) override;
     void avance() override;
+    void anotado(const Resultado<>& resultado) override;
     void terminar(Rutina rutina, const Recuento& recuento) override;
     void mensaje(std::string_view texto) override;
     void advertencia(std::string_view texto) override { advertir(texto); }
-    void eventos() override;
 
   private:
-    bool enLote() const { return !rutinas_.empty() && rutinas_.back() == Rutina::lote; }
+    bool enLote() const { return !rutinas_.empty() && rutinas_.back().rutina == Rutina::lote; }
     bool hayLote() const;
     void mostrar(Aviso aviso);
-    std::vector<Rutina> rutinas_;
-    // The routine that has just ended, whose closing message comes next.
-    std::optional<std::pair<Rutina, Recuento>> terminada_;
+    // A routine under way: its kind, and each failure by the item it was for as the bar named it.
+    struct EnCurso {
+        Rutina rutina;
+        std::string etapa, elemento;
+        std::vector<std::string> fallos;
+    };
+    std::vector<EnCurso> rutinas_;
+    // The routine that has just ended, whose closing message comes next, with its failures.
+    struct Terminada {
+        Rutina rutina;
+        Recuento recuento;
+        std::vector<std::string> fallos;
+    };
+    std::optional<Terminada> terminada_;
+    bool descargaHecha_ = false;
 };
 
 inline constexpr std::array<const char*, 4> kPeriodos = {"Periodo 1", "Periodo 2", "Periodo 3", "Periodo 4"};
-
-// " - n de total", the end of every item's text on the download panel.
-std::string sufijoProgreso(int n, int total);
 
 }  // namespace orvendal

@@ -1,4 +1,4 @@
-#include "service/ModeloVentana.h"
+#include "modelo/ModeloVentana.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "service/Recuento.h"
+#include "service/Salones.h"
+#include "service/Sesion.h"
 
 namespace orvendal {
 namespace {
@@ -98,8 +100,7 @@ const Vista::Lote kLoteQuieto{100, 0, true, true, true};
 TEST(ModeloVentana, ADownloadDrivesTheStageAndItemBars) {
     using D = Vista::Descarga;
     auto v = ModeloVentana::inicial();
-    int eventos = 0, terminadas = 0;
-    v.hacerEventos = [&] { ++eventos; };
+    int terminadas = 0;
     v.alTerminarDescarga = [&] { ++terminadas; };
     const std::string salon1 = "Salon (101): Primero A", salon3 = "Salon (301): Tercero \u00danico";
     std::vector<Paso> pasos = {
@@ -155,7 +156,6 @@ TEST(ModeloVentana, ADownloadDrivesTheStageAndItemBars) {
     pasos.insert(pasos.end(), resto.begin(), resto.end());
     recorrer(v, pasos);
     EXPECT_EQ(terminadas, 1);
-    EXPECT_EQ(eventos, 1);  // once as it begins, so the window shows the bars before the first request
 }
 
 TEST(ModeloVentana, ADownloadShowsItsBarsAndHidesTheNotes) {
@@ -245,31 +245,70 @@ TEST(ModeloVentana, MessagesGoToTheFrontEndsBox) {
     EXPECT_EQ(sufijoProgreso(3, 40), " - 3 de 40");
 }
 
-// The closing box of a run says where its files are and lists what failed, with the reason.
-TEST(ModeloVentana, ARunsClosingBoxNamesItsFolderAndListsItsFailures) {
+// The closing box of a run says where its files are and lists what failed by the item as the bar
+// named it (never by its address), with the reason, under the warning icon.
+TEST(ModeloVentana, ARunsClosingBoxNamesItsFolderAndListsItsFailuresByItem) {
     auto v = ModeloVentana::inicial();
     std::vector<Aviso> vistos;
     v.mostrarMensaje = [&](const Aviso& a) { vistos.push_back(a); };
     Recuento r;
     r.anotar({});
-    r.anotar(Fallo{"http://s/images/bg.gif", "estado HTTP 404"});
+    const Fallo fallo{"http://s/salones/57/2010/infoFinal/1003/quorvexo/?azar=585425&", "estado HTTP 500"};
+    r.anotar(fallo);
     v.historicoEnCurso = "/archivo/57-2026";
     v.comenzar(Rutina::descarga, 10);
+    v.etapa(5, "Descargando Informes Finales", 2);
+    v.elemento(1, 2, "Informe Final (1001): Ana");
+    v.anotado({});
+    v.elemento(2, 2, "Informe Final (1003): Luis");
+    v.anotado(fallo);
     v.terminar(Rutina::descarga, r);
     v.mensaje("Listo Historico\nFallaron 1 de 2 elementos");
     v.comenzar(Rutina::lote, 1);
+    v.etapa(1, "Observador", 1);
+    v.anotado(Fallo{"http://s/images/logo.png", "estado HTTP 404"});
     v.terminar(Rutina::lote, r);
     v.mensaje("Fallaron 1 de 2 elementos del lote");
     v.mensaje("otro mensaje");
     ASSERT_EQ(vistos.size(), 3u);
-    EXPECT_EQ(vistos[0].tipo, TipoAviso::informacion);
+    EXPECT_EQ(vistos[0].tipo, TipoAviso::advertencia);
     EXPECT_EQ(vistos[0].texto,
               "Listo Historico\nFallaron 1 de 2 elementos\n\nCarpeta del hist\u00f3rico: /archivo/57-2026");
-    EXPECT_EQ(vistos[0].detalles, "http://s/images/bg.gif: estado HTTP 404\n");
+    EXPECT_EQ(vistos[0].detalles, "Informe Final (1003): Luis: estado HTTP 500\n");
     EXPECT_EQ(vistos[1].tipo, TipoAviso::advertencia);
     EXPECT_EQ(vistos[1].texto, "Fallaron 1 de 2 elementos del lote");
-    EXPECT_EQ(vistos[1].detalles, "http://s/images/bg.gif: estado HTTP 404\n");
+    EXPECT_EQ(vistos[1].detalles, "Observador: estado HTTP 404\n");
+    EXPECT_EQ(vistos[2].tipo, TipoAviso::informacion);
     EXPECT_EQ(vistos[2].detalles, "");
+}
+
+// A run starts from nothing, shows its "Cancelar" while it goes, and only a whole run that was not
+// stopped takes "Descargar" away.
+TEST(ModeloVentana, ARunClearsTheLastOnesCaptionsAndOnlyAWholeRunEndsDescargar) {
+    struct Caso {
+        const char* que;
+        bool reparando;
+        bool cancelada;
+        bool descargarDespues;
+    };
+    for (const Caso& c : {Caso{"whole run", false, false, false}, Caso{"repair", true, false, true},
+                          Caso{"cancelled run", false, true, true}}) {
+        SCOPED_TRACE(c.que);
+        auto v = ModeloVentana::inicial();
+        v.textoEtapa.texto = "Descargando Labels de Materias";
+        v.textoElemento.texto = "Label: Total Fallas - 1 de 1";
+        v.reparando = c.reparando;
+        v.comenzar(Rutina::descarga, 10);
+        EXPECT_EQ(v.textoEtapa.texto, "..");
+        EXPECT_EQ(v.textoElemento.texto, "..");
+        EXPECT_TRUE(v.cancelarDescarga.visible);
+        EXPECT_FALSE(v.botonDescargar.visible);
+        Recuento r;
+        r.cancelada = c.cancelada;
+        v.terminar(Rutina::descarga, r);
+        EXPECT_FALSE(v.cancelarDescarga.visible);
+        EXPECT_EQ(v.botonDescargar.visible, c.descargarDespues);
+    }
 }
 
 TEST(ModeloVentana, AChosenHistoricIsTheOneToView) {
@@ -332,6 +371,28 @@ TEST(ModeloVentana, RetryingIsOfferedAfterADownloadWithFailuresAndHiddenWhileOne
     v.comenzar(Rutina::lote, 1);
     v.terminar(Rutina::lote, Recuento{.elementos = 1, .fallos = {{"x", "y"}}});
     EXPECT_FALSE(v.botonReintentar.visible);
+}
+
+// An accepted login locks the login panel, names the school and opens the other panels; the
+// classroom list shows the lines in UTF-8, after those it had.
+TEST(ModeloVentana, AnAcceptedLoginLocksTheLoginPanelAndListsTheClassrooms) {
+    auto v = ModeloVentana::inicial();
+    EXPECT_FALSE(v.botonesPanel[1].visible || v.botonesPanel[2].visible);
+    Sesion sesion;
+    sesion.idColegio = "57";
+    v.aceptarLogin(sesion);
+    EXPECT_EQ(v.avisoConectado.texto, "Conectado OK:57");
+    EXPECT_TRUE(v.avisoConectado.visible);
+    EXPECT_FALSE(v.botonConectar.habilitado);
+    EXPECT_FALSE(v.usuario.habilitado);
+    EXPECT_FALSE(v.clave.habilitado);
+    for (const auto& o : v.botonesPanel) EXPECT_TRUE(o.visible) << o.texto;
+
+    v.salones = {"antes"};
+    Salones n;
+    n.cargar("7,Tercero \xDAnico\xAE\r\n101,Primero A\xAE");
+    v.agregarSalones(n);
+    EXPECT_EQ(v.salones, (std::vector<std::string>{"antes", "7   : Tercero \u00danico", "\r\n101   : Primero A"}));
 }
 
 }  // namespace

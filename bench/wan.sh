@@ -18,7 +18,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 2
 fi
 scripts/compilar.sh >/dev/null
-scripts/dependencias.sh curl bc openssl iproute2 vde-switch vde-wirefilter
+scripts/dependencias.sh curl bc openssl iproute2 vde-switch vde-wirefilter time
 
 alumnos=${ALUMNOS:-100}
 salones=${SALONES:-$(((alumnos * 2 + 24) / 25))}
@@ -115,10 +115,12 @@ ida_y_vuelta() {
     en_cliente curl -s -o /dev/null --cacert "$trabajo/autoridad.pem" -w '%{time_connect}\n' "$origen/__prueba/tls"
   done | sort -n | sed -n 3p
 }
-# The program with this many connections (1: the faithful mode).
+# The program with this many connections (1: the faithful mode); its CPU time (user and system)
+# goes to cpu-N.
 programa() {
   rm -rf "$trabajo/Orvendal"
-  en_cliente env ORVENDAL_CLAVE=admin-2026 build/bin/orvendal-cli --servicio "$origen" \
+  en_cliente env ORVENDAL_CLAVE=admin-2026 /usr/bin/time -f '%U %S' -o "$trabajo/cpu-$1" \
+    build/bin/orvendal-cli --servicio "$origen" \
     --certificados "$trabajo/autoridad.pem" --archivo "$trabajo/Orvendal" --pausa-ms 0 --conexiones "$1" \
     descargar --usuario admin >/dev/null 2>"$trabajo/errores" || { cat "$trabajo/errores" >&2; exit 1; }
 }
@@ -143,6 +145,10 @@ replay() {
 
 printf 'generated school: %d students, %d classrooms, %d subjects; %s; no pause\n' "$alumnos" "$salones" \
   "$materias" "${tls[0]}"
+# The key exchange this machine's OpenSSL settings make with the service (the order of their
+# groups decides it: P-384 costs more than X25519).
+printf 'key exchange: %s\n' "$(en_cliente openssl s_client -connect "${origen#https://}" -CAfile "$trabajo/autoridad.pem" \
+  </dev/null 2>/dev/null | sed -n 's/^Server Temp Key: //p')"
 tabla="$trabajo/tabla"
 : >"$tabla"
 for ms in $retardos; do
@@ -163,6 +169,12 @@ for ms in $retardos; do
     [[ $modos == *" fiel "* ]] || control registro >"$trabajo/registro"
   fi
   peticiones=$(wc -l <"$trabajo/registro")
+  if [[ $modos == *" fiel "* ]]; then
+    read -r u s <"$trabajo/cpu-1"
+    cpu=$(echo "($u + $s) * 1000 / $peticiones" | bc -l)
+    printf 'round trip %s ms: the faithful mode'"'"'s CPU %.2f s, %.2f ms a request\n' "$ms" "$(echo "$u + $s" | bc -l)" "$cpu"
+    [ "$ms" = 50 ] && cpu50=$cpu
+  fi
   t_cuatro=$(cronometrar replay 0 --parallel --parallel-max 4)
   printf '%s %s %s %s %s %s %s %s\n' "$ms" "$rtt" "$peticiones" "$t_programa" "$t_una" "$t_persistente" "$t_cuatro" \
     "$t_rapido" >>"$tabla"
@@ -198,3 +210,7 @@ while read -r ms _ _ t_programa t_una _ t_cuatro t_rapido; do
     meta "4 connections at 150 ms at most 1.10 x curl four kept alive" "$(cociente "$t_rapido" "$t_cuatro")" 1.10
   fi
 done <"$tabla"
+if [ -n "${cpu50:-}" ]; then
+  if [ "$(echo "$cpu50 <= 2" | bc -l)" = 1 ]; then veredicto=met; else veredicto="not met"; fi
+  printf 'goal, the faithful mode at 50 ms at most 2 ms of CPU a request: %.2f ms, %s\n' "$cpu50" "$veredicto"
+fi

@@ -207,6 +207,14 @@ class ClienteServicio::Reparto final : public Lote {
         entregarListos();
     }
 
+    // Stopped: the items whose every step ended before the stop are delivered all the same, in
+    // item order, past those the stop cut short; their files are already in place.
+    void entregarCompletos() {
+        for (std::size_t k = 0; k < enCurso_.size(); ++k)
+            if (enCurso_[k].listo) encargos_.entregar(entregados_ + k, enCurso_[k].hechas);
+        enCurso_.clear();
+    }
+
     bool acabado() const override {
         if (entregados_ == encargos_.cuantos) return true;
         return cliente_.cancelado() &&
@@ -268,6 +276,7 @@ void ClienteServicio::encargar(const Encargos& encargos) {
     if (n > 1) {
         Reparto reparto(*this, encargos, n);
         contexto_.transporte.ejecutarLote(reparto, n, parada_);
+        if (cancelado()) reparto.entregarCompletos();
         return;
     }
     // The next item's first request, when it is one, is sent before an item is delivered (its

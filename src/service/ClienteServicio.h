@@ -58,7 +58,8 @@ struct Encargos {
     std::function<std::optional<Encargo>(std::size_t)> primero;
     // The step that follows one that ended so; none when the item is done.
     std::function<std::optional<Encargo>(std::size_t, const Respuesta&)> despues{};
-    // Item i is done, with what each of its steps ended with. Called in item order.
+    // Item i is done, with what each of its steps ended with. Called in item order; after a stop,
+    // for the items whose steps all ended before it, past those it cut short.
     std::function<void(std::size_t, std::vector<Respuesta>&)> entregar;
     // Item i begins: what its front end is told first of it. Called in item order.
     std::function<void(std::size_t)> empezar{};
@@ -93,7 +94,8 @@ class ClienteServicio {
     // connections are kept open and items are asked for at once, one request a connection at a
     // time and each connection pausing after a file as one connection does, and still delivered
     // in order. Work queued to run between items (Contexto::intercalado) runs after an item is
-    // delivered, with none of this lote's requests under way.
+    // delivered: with one connection, with none of this lote's requests under way; with more,
+    // while the other connections' transfers go on.
     void encargar(const Encargos& encargos);
     // The connections the settings ask for, 1 to kMaximoConexiones.
     int conexiones() const;

@@ -653,7 +653,7 @@ TEST_F(VentanaComoUsuario, CancellingAStalledImageStopsTheDownloadAndCleansUp) {
 
 TEST_F(VentanaComoUsuario, ClosingDuringAStalledImageAsksThenStopsTheDownload) {
     entrar("admin", "admin-2026");
-    e.servicio.fallar("/images/bg.gif", {.demora = std::chrono::milliseconds(20000)});
+    e.servicio.fallar("/images/bg.gif", {.demora = std::chrono::milliseconds(8000)});
     terminado = false;
     clic("botonesPanel_1");
     pulsar("botonDescargar");

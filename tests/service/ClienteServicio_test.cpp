@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <numeric>
@@ -317,8 +318,10 @@ TEST(Encargar, WithOneConnectionTheNextRequestTravelsWhileAnItemIsDelivered) {
     EXPECT_EQ(prueba::conexionesALaVez(registro), 1);
 }
 
-// A lote stopped while an item's reply is stalled delivers nothing from then on: neither that item
-// nor any after it, whatever the connections; with one, nothing is asked after it either.
+// A lote stopped while an item's reply is stalled never delivers that item. With one connection
+// nothing after it is asked or delivered; with more, the items after it whose replies had all come
+// are delivered once it has stopped (their files are in place: the record must list them), and
+// nothing else.
 TEST(Encargar, AStoppedLoteDeliversNoItemAfterTheStop) {
     using namespace std::chrono_literals;
     for (int conexiones : {1, 3}) {
@@ -327,7 +330,7 @@ TEST(Encargar, AStoppedLoteDeliversNoItemAfterTheStop) {
         e.servicio.permitirPersistentes();
         e.contexto.ajustes.conexiones = conexiones;
         e.servicio.fallar("/p", {.estado = 200, .cuerpo = "una respuesta cualquiera"});
-        e.servicio.fallar("/lenta", {.estado = 200, .demora = 2s, .cuerpo = "una respuesta que llega tarde"});
+        e.servicio.fallar("/lenta", {.estado = 200, .demora = 5s, .cuerpo = "una respuesta que llega tarde"});
         std::stop_source parada;
         ClienteServicio cliente(e.contexto, parada.get_token());
         Encargos encargos;
@@ -336,20 +339,35 @@ TEST(Encargar, AStoppedLoteDeliversNoItemAfterTheStop) {
             return Encargo{e.servicio.origen() + (i == 3 ? "/lenta" : "/p"), "i=" + std::to_string(i)};
         };
         std::vector<std::size_t> entregados;
+        std::atomic<int> vistos = 0;
         encargos.entregar = [&](std::size_t i, std::vector<Respuesta>& hechas) {
-            EXPECT_FALSE(parada.stop_requested()) << i;
+            ++vistos;
+            if (conexiones == 1) {
+                EXPECT_FALSE(parada.stop_requested()) << i;
+            }
             EXPECT_FALSE(hechas.front().fallo) << i;
             entregados.push_back(i);
         };
+        // Stopped once the stalled request is out and the three before it are delivered.
         std::jthread detener([&] {
-            if (pruebas::recibida(e.servicio, "/lenta")) parada.request_stop();
+            if (!pruebas::recibida(e.servicio, "/lenta")) return;
+            const auto limite = std::chrono::steady_clock::now() + 10s;
+            while (vistos < 3 && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(1ms);
+            parada.request_stop();
         });
         const auto inicio = std::chrono::steady_clock::now();
         cliente.encargar(encargos);
-        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2s);  // a guard: the stalled reply was not waited for
-        EXPECT_EQ(entregados, (std::vector<std::size_t>{0, 1, 2}));
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 4s);  // a guard: the stalled reply was not waited for
         if (conexiones == 1) {
+            EXPECT_EQ(entregados, (std::vector<std::size_t>{0, 1, 2}));
             EXPECT_EQ(e.servicio.registro().size(), 4u);
+        } else {
+            // Which of 4 and 5 had their replies by the stop depends on the lanes' timing.
+            ASSERT_GE(entregados.size(), 3u);
+            EXPECT_EQ(std::vector<std::size_t>(entregados.begin(), entregados.begin() + 3),
+                      (std::vector<std::size_t>{0, 1, 2}));
+            EXPECT_TRUE(std::is_sorted(entregados.begin(), entregados.end()));
+            EXPECT_EQ(std::count(entregados.begin(), entregados.end(), 3u), 0);
         }
     }
 }

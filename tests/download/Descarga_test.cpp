@@ -210,7 +210,7 @@ TEST(Descarga, AStopWhileAFileStallsEndsTheRunAndKeepsWhatWasStored) {
         Entorno e;
         e.servicio.permitirPersistentes();
         e.contexto.ajustes.conexiones = conexiones;
-        e.servicio.fallar(lenta, {.demora = 2s});
+        e.servicio.fallar(lenta, {.demora = 6s});
         const fs::path fotos = e.historico() / "archivos" / "fotos";
         pruebas::escribir(fotos / "1004-alumno.jpg", "la foto de antes");
         Corrida c(e);
@@ -219,7 +219,8 @@ TEST(Descarga, AStopWhileAFileStallsEndsTheRunAndKeepsWhatWasStored) {
         });
         const auto inicio = std::chrono::steady_clock::now();
         const Recuento cuenta = c.correr();
-        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2s);  // a guard: the stalled photo was not waited for
+        // A guard, not a measure: the photo would have come after the service's delay.
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s);
 
         EXPECT_TRUE(cuenta.cancelada);
         EXPECT_TRUE(cuenta.fallos.empty()) << cuenta.fallos.front().que << ": " << cuenta.fallos.front().motivo;

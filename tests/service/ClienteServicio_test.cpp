@@ -163,7 +163,7 @@ Ajustes sinPausa() {
 TEST(Consultar, AStopAbandonsAStalledRequestAndAsksNothingMore) {
     using namespace std::chrono_literals;
     Entorno e;
-    e.servicio.fallar("/q", {.estado = 200, .demora = 2s, .cuerpo = "una respuesta que llega tarde"});
+    e.servicio.fallar("/q", {.estado = 200, .demora = 6s, .cuerpo = "una respuesta que llega tarde"});
     std::stop_source parada;
     ClienteServicio cliente(e.contexto, parada.get_token());
     std::jthread detener([&] {
@@ -172,7 +172,7 @@ TEST(Consultar, AStopAbandonsAStalledRequestAndAsksNothingMore) {
     const auto inicio = std::chrono::steady_clock::now();
     Respuesta r = cliente.consultar(e.servicio.origen() + "/q", "a=1", true);
     // A guard, not a measure: the reply would have come after the service's delay.
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s);
     ASSERT_TRUE(r.fallo);
     EXPECT_EQ(r.fallo->motivo, kTransferenciaCancelada);
     EXPECT_EQ(r.intentos, 1);

@@ -9,6 +9,9 @@
 #
 #   ALUMNOS=100 (500 for the full school; SALONES and MATERIAS follow) RETARDOS="20 50 150" (ms)
 #   TLS12=1: the service speaks TLS 1.2 only, as an older one
+#   BIN=DIR: the program of another build (the build before a change), the same service
+#   OPENSSL_CONF=FILE: the client's OpenSSL settings (this machine's put P-384 first; /dev/null
+#   gives OpenSSL's defaults, X25519 first, as a stock Debian 12 has)
 #   MODOS="fiel rapido": MODOS=rapido runs only fast mode and curl's four kept-alive connections
 #   on its requests (the faithful mode takes 25 minutes for 500 students at 150 ms)
 set -euo pipefail
@@ -17,6 +20,8 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "bench/wan.sh: run it as root; it makes network namespaces and tap devices" >&2
   exit 2
 fi
+# BIN=DIR measures the programs of another build (the service stays this build's).
+bin=${BIN:-build/bin}
 scripts/compilar.sh >/dev/null
 scripts/dependencias.sh curl bc openssl iproute2 vde-switch vde-wirefilter time
 
@@ -120,7 +125,7 @@ ida_y_vuelta() {
 programa() {
   rm -rf "$trabajo/Orvendal"
   en_cliente env ORVENDAL_CLAVE=admin-2026 /usr/bin/time -f '%U %S' -o "$trabajo/cpu-$1" \
-    build/bin/orvendal-cli --servicio "$origen" \
+    "$bin"/orvendal-cli --servicio "$origen" \
     --certificados "$trabajo/autoridad.pem" --archivo "$trabajo/Orvendal" --pausa-ms 0 --conexiones "$1" \
     descargar --usuario admin >/dev/null 2>"$trabajo/errores" || { cat "$trabajo/errores" >&2; exit 1; }
 }
@@ -140,20 +145,24 @@ replay() {
       printf 'url = "%s%s"\noutput = "/dev/null"\n' "$origen" "$objetivo"
     done <"$trabajo/registro"
   } >"$trabajo/curl.conf"
-  en_cliente curl --no-progress-meter --cacert "$trabajo/autoridad.pem" -K "$trabajo/curl.conf" "$@"
+  en_cliente /usr/bin/time -f '%U %S' -o "$trabajo/cpu-curl-$cerrar" \
+    curl --no-progress-meter --cacert "$trabajo/autoridad.pem" -K "$trabajo/curl.conf" "$@"
 }
 
 printf 'generated school: %d students, %d classrooms, %d subjects; %s; no pause\n' "$alumnos" "$salones" \
   "$materias" "${tls[0]}"
-# The key exchange this machine's OpenSSL settings make with the service (the order of their
-# groups decides it: P-384 costs more than X25519).
-printf 'key exchange: %s\n' "$(en_cliente openssl s_client -connect "${origen#https://}" -CAfile "$trabajo/autoridad.pem" \
-  </dev/null 2>/dev/null | sed -n 's/^Server Temp Key: //p')"
 tabla="$trabajo/tabla"
 : >"$tabla"
 for ms in $retardos; do
   retrasar "$(echo "$ms / 2" | bc -l | sed 's/\.0*$//')"
   rtt=$(echo "$(ida_y_vuelta) * 1000" | bc -l)
+  # The key exchange the client's OpenSSL settings make with the service (the order of their
+  # groups decides it: P-384 costs more than X25519; OPENSSL_CONF chooses other settings).
+  [ -n "${intercambio:-}" ] || {
+    intercambio=$(en_cliente openssl s_client -connect "${origen#https://}" -CAfile "$trabajo/autoridad.pem" \
+      </dev/null 2>/dev/null | sed -n 's/^Server Temp Key: //p')
+    printf 'key exchange: %s\n' "$intercambio"
+  }
   t_programa=- t_una=- t_persistente=- t_rapido=-
   if [[ $modos == *" fiel "* ]]; then
     control limpiar >/dev/null
@@ -172,7 +181,9 @@ for ms in $retardos; do
   if [[ $modos == *" fiel "* ]]; then
     read -r u s <"$trabajo/cpu-1"
     cpu=$(echo "($u + $s) * 1000 / $peticiones" | bc -l)
-    printf 'round trip %s ms: the faithful mode'"'"'s CPU %.2f s, %.2f ms a request\n' "$ms" "$(echo "$u + $s" | bc -l)" "$cpu"
+    read -r cu cs <"$trabajo/cpu-curl-1"
+    printf 'round trip %s ms: the faithful mode'"'"'s CPU %.2f s, %.2f ms a request; curl'"'"'s, one connection a request: %.2f ms a request\n' \
+      "$ms" "$(echo "$u + $s" | bc -l)" "$cpu" "$(echo "($cu + $cs) * 1000 / $peticiones" | bc -l)"
     [ "$ms" = 50 ] && cpu50=$cpu
   fi
   t_cuatro=$(cronometrar replay 0 --parallel --parallel-max 4)

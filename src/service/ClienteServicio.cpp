@@ -183,7 +183,8 @@ class ClienteServicio::Reparto final : public Lote {
             std::find_if(enCurso_.begin(), enCurso_.end(), [carril](const Elemento& x) { return x.carril == carril; });
         if (e == enCurso_.end()) return;
         e->carril = -1;
-        // Cut short by the stop: nothing of it is told, and no item is delivered after it.
+        // Ended by the stop: nothing of it is told; the items whose steps had all ended are
+        // delivered once the lote is over (entregarCompletos).
         if (cliente_.cancelado()) return;
         const std::size_t i = entregados_ + static_cast<std::size_t>(e - enCurso_.begin());
         avisarPeticion(cliente_.contexto_.peticiones, cliente_.contexto_.reloj, e->inicio,

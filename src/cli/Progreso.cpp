@@ -203,7 +203,12 @@ void ProgresoCli::escribir(const Flujo& destino, std::string_view texto) {
 
 void ProgresoCli::mensaje(std::string_view texto) {
     std::lock_guard cerrojo(mutex_);
-    escribir(salida_, texto);
+    // A message's line breaks are the routine's own: each of its lines is shown as a line, and
+    // only what stands within a line is escaped on a terminal.
+    std::size_t desde = 0;
+    for (std::size_t salto; (salto = texto.find('\n', desde)) != std::string_view::npos; desde = salto + 1)
+        escribir(salida_, texto.substr(desde, salto - desde));
+    escribir(salida_, texto.substr(desde));
 }
 
 }  // namespace orvendal

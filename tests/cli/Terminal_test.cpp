@@ -132,6 +132,22 @@ TEST(Terminal, TheProgressLineEscapesOnATerminalAndPipesByteForByte) {
     EXPECT_EQ(visto.find("\u009d"), std::string::npos) << visto;
 }
 
+// The closing message's lines are lines on a terminal too: only what stands within one is escaped.
+TEST(Terminal, TheClosingMessagesLinesAreLinesOnATerminal) {
+    Entorno e;
+    e.servicio.fallar("/salones/57/2010/infoFinal/1003/quorvexo/", {.estado = 500});
+    TerminalDePrueba terminal;
+    ASSERT_TRUE(terminal.abierta());
+    auto r =
+        pruebas::ejecutar({.argv = pruebas::comandoCli(e, e.ajustes().archivo, {"descargar", "--usuario", "admin"}),
+                           .entorno = {pruebas::claveEnEntorno()},
+                           .salida = terminal.ruta()});
+    const std::string visto = terminal.cerrar();
+    EXPECT_EQ(r.estado, 1) << visto;
+    EXPECT_NE(visto.find("Listo Historico\nFallaron 1 de "), std::string::npos) << visto;
+    EXPECT_EQ(visto.find("\\x0a"), std::string::npos) << visto;
+}
+
 TEST(Terminal, TheProgressLineHoldsTheShareDoneAndTheTimeLeftAndNoEscapeWhenTermIsDumb) {
     Entorno e;
     const std::vector<std::string> argv =

@@ -37,7 +37,7 @@ TEST(Interrupcion, ASignalDuringAStalledImageStopsTheDownloadAndCleansUp) {
         const auto antes = pruebas::contenido(e.historico());
 
         e.servicio.limpiarRegistro();
-        e.servicio.fallar("/images/bg.gif", {.demora = 30s});
+        e.servicio.fallar("/images/bg.gif", {.demora = 8s});
         pruebas::Proceso cli({.argv = comando, .entorno = {pruebas::claveEnEntorno()}});
         const auto limite = std::chrono::steady_clock::now() + 30s;
         auto pedida = [&] {

@@ -498,9 +498,8 @@ void VentanaPrincipal::terminarLogin(std::optional<Resultado<Ingreso, RechazoLog
     if (!*login) {
         const RechazoLogin rechazo = login->error();
         modelo_.advertir(mensajeRechazo(rechazo));
-        // The keys typed next go to the field to mend: the password, or the user name.
-        QLineEdit* campo = rechazo == RechazoLogin::nivelInadecuado ? login_->usuario : login_->clave;
-        if (rechazo == RechazoLogin::sinServicio) campo = login_->usuario;
+        // The keys typed next go to the field to mend: the password when it was wrong, else the user name.
+        QLineEdit* campo = rechazo == RechazoLogin::incorrecto ? login_->clave : login_->usuario;
         campo->setFocus();
         campo->selectAll();
     } else {
@@ -724,7 +723,7 @@ void VentanaPrincipal::closeEvent(QCloseEvent* evento) {
 }
 
 void VentanaPrincipal::cerrarAlTerminar() {
-    if (red_->ocupado() || disco_->ocupado() || enLogin_ || enDescarga_ || enLote_ || colas_->activas() > 0) {
+    if (ocupada() || red_->ocupado() || disco_->ocupado()) {
         QTimer::singleShot(kEsperaCierreMs, this, [this] { cerrarAlTerminar(); });
         return;
     }

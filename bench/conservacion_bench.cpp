@@ -14,19 +14,19 @@
 #include <vector>
 
 #include "ServicioPrueba.h"
-#include "archivo/IndiceAlumnos.h"
-#include "archivo/RegistroDescarga.h"
-#include "archivo/Verificacion.h"
-#include "download/Descarga.h"
-#include "platform/Archivos.h"
-#include "platform/TransporteCurl.h"
-#include "service/Alumnos.h"
-#include "service/CarpetaHistorico.h"
-#include "service/ClienteServicio.h"
-#include "service/InicioSesion.h"
-#include "service/Materias.h"
-#include "service/Seguimiento.h"
-#include "service/Tarea.h"
+#include "descarga/Descarga.h"
+#include "descarga/Tarea.h"
+#include "historico/CarpetaHistorico.h"
+#include "historico/IndiceAlumnos.h"
+#include "historico/RegistroDescarga.h"
+#include "historico/Verificacion.h"
+#include "plataforma/Archivos.h"
+#include "plataforma/TransporteCurl.h"
+#include "servicio/Alumnos.h"
+#include "servicio/ClienteServicio.h"
+#include "servicio/InicioSesion.h"
+#include "servicio/Materias.h"
+#include "servicio/Seguimiento.h"
 
 namespace {
 

@@ -8,13 +8,13 @@ cd "$(dirname "$0")/.."
 scripts/compilar.sh >/dev/null
 scripts/dependencias.sh chromium-headless-shell cups cups-client poppler-utils curl bc
 trabajo=$(mktemp -d)
-trap 'tests/printing/cups-privado.sh parar "$trabajo/cups"; kill $(jobs -p) 2>/dev/null; rm -rf "$trabajo"' EXIT
+trap 'tests/impresion/cups-privado.sh parar "$trabajo/cups"; kill $(jobs -p) 2>/dev/null; rm -rf "$trabajo"' EXIT
 alumnos=${ALUMNOS:-40}
 
 build/bin/orvendal-servicio-prueba --puerto 0 --alumnos "$alumnos" --salones 1 --materias 8 >"$trabajo/servicio" &
 for _ in $(seq 50); do [ -s "$trabajo/servicio" ] && break; sleep 0.1; done
 origen="http://127.0.0.1:$(head -n 1 "$trabajo/servicio")"
-CUPS_SERVER=$(tests/printing/cups-privado.sh "$trabajo/cups")
+CUPS_SERVER=$(tests/impresion/cups-privado.sh "$trabajo/cups")
 export CUPS_SERVER
 export ORVENDAL_CLAVE=admin-2026
 cli=(build/bin/orvendal-cli --servicio "$origen" --archivo "$trabajo/Orvendal" --pausa-ms 0)

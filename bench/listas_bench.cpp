@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "service/Alumnos.h"
-#include "service/ClienteServicio.h"
+#include "servicio/Alumnos.h"
+#include "servicio/ClienteServicio.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "service/Localizacion.h"
+#include "descarga/Localizacion.h"
 
 int main(int argc, char** argv) {
     using namespace orvendal;

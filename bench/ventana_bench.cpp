@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "ServicioPrueba.h"
-#include "app/VentanaPrincipal.h"
-#include "platform/TransporteCurl.h"
+#include "plataforma/TransporteCurl.h"
+#include "ventana/VentanaPrincipal.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "arranque/Convenciones.h"
-#include "platform/Archivos.h"
-#include "platform/Carpetas.h"
-#include "platform/Rutas.h"
+#include "plataforma/Archivos.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Rutas.h"
 
 namespace orvendal::arranque {
 namespace {

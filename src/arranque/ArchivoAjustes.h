@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Resultado.h"
+#include "plataforma/Resultado.h"
 
 namespace orvendal::arranque {
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "arranque/ArchivoAjustes.h"
-#include "platform/Carpetas.h"
-#include "platform/Rutas.h"
-#include "platform/TransporteCurl.h"
-#include "platform/Url.h"
-#include "service/ClienteServicio.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Rutas.h"
+#include "plataforma/TransporteCurl.h"
+#include "plataforma/Url.h"
+#include "servicio/ClienteServicio.h"
 
 namespace orvendal::arranque {
 

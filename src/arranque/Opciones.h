@@ -7,8 +7,8 @@
 #include <string>
 
 #include "arranque/Convenciones.h"
-#include "platform/Resultado.h"
-#include "service/Ajustes.h"
+#include "plataforma/Resultado.h"
+#include "servicio/Ajustes.h"
 
 namespace orvendal::arranque {
 

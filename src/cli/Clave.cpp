@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "platform/Consola.h"
-#include "platform/Procesos.h"
+#include "plataforma/Consola.h"
+#include "plataforma/Procesos.h"
 
 namespace orvendal {
 

@@ -3,10 +3,10 @@
 #include "arranque/Opciones.h"
 #include "cli/Progreso.h"
 #include "cli/SesionCli.h"
-#include "download/Descarga.h"
-#include "service/Alumnos.h"
-#include "service/Materias.h"
-#include "service/Tarea.h"
+#include "descarga/Descarga.h"
+#include "descarga/Tarea.h"
+#include "servicio/Alumnos.h"
+#include "servicio/Materias.h"
 
 namespace orvendal {
 

@@ -1,9 +1,9 @@
 #include "cli/ComandoExportar.h"
 
-#include "archivo/Exportacion.h"
 #include "arranque/Opciones.h"
 #include "cli/ComandoVerificar.h"
 #include "cli/SesionCli.h"
+#include "historico/Exportacion.h"
 
 namespace orvendal {
 

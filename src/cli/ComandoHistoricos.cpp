@@ -2,7 +2,7 @@
 
 #include "arranque/Opciones.h"
 #include "cli/SesionCli.h"
-#include "service/Historicos.h"
+#include "historico/Historicos.h"
 
 namespace orvendal {
 

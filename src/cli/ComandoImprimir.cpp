@@ -6,11 +6,11 @@
 #include "cli/ComandoDescargar.h"
 #include "cli/Progreso.h"
 #include "cli/SesionCli.h"
-#include "printing/ColaImpresion.h"
-#include "printing/LineaSalon.h"
-#include "printing/Lotes.h"
-#include "service/Seguimiento.h"
-#include "service/Tarea.h"
+#include "descarga/Tarea.h"
+#include "impresion/ColaImpresion.h"
+#include "impresion/LineaSalon.h"
+#include "impresion/Lotes.h"
+#include "servicio/Seguimiento.h"
 
 namespace orvendal {
 namespace {

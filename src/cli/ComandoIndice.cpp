@@ -1,8 +1,8 @@
 #include "cli/ComandoIndice.h"
 
-#include "archivo/IndiceAlumnos.h"
 #include "arranque/Opciones.h"
 #include "cli/SesionCli.h"
+#include "historico/IndiceAlumnos.h"
 
 namespace orvendal {
 

@@ -1,7 +1,7 @@
 #include "cli/ComandoLogin.h"
 
 #include "cli/SesionCli.h"
-#include "platform/Texto.h"
+#include "plataforma/Texto.h"
 
 namespace orvendal {
 

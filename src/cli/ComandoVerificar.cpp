@@ -1,10 +1,10 @@
 #include "cli/ComandoVerificar.h"
 
-#include "archivo/Verificacion.h"
 #include "arranque/Opciones.h"
 #include "cli/SesionCli.h"
-#include "platform/Rutas.h"
-#include "service/Historicos.h"
+#include "historico/Historicos.h"
+#include "historico/Verificacion.h"
+#include "plataforma/Rutas.h"
 
 namespace orvendal {
 

@@ -13,13 +13,12 @@
 #include "cli/ComandoVerificar.h"
 #include "cli/RegistroPeticiones.h"
 #include "cli/SesionCli.h"
-#include "orvendal/Version.h"
-#include "platform/Interrupciones.h"
-#include "platform/TransporteCurl.h"
-#include "platform/Version.h"
-#include "printing/ColaImpresion.h"
-#include "printing/Lotes.h"
-#include "printing/SistemaImpresion.h"
+#include "impresion/ColaImpresion.h"
+#include "impresion/Lotes.h"
+#include "impresion/SistemaImpresion.h"
+#include "plataforma/Interrupciones.h"
+#include "plataforma/TransporteCurl.h"
+#include "plataforma/Version.h"
 
 namespace orvendal {
 
@@ -40,7 +39,7 @@ const std::vector<std::pair<int, std::string>> kSalidas = {
 int ejecutarCli(int argc, char** argv) {
     CLI::App app{"Historicos Orvendal en l\u00ednea de comandos"};
     enEspanol(app);
-    app.set_version_flag("--version", std::string("orvendal-cli ").append(kVersion),
+    app.set_version_flag("--version", std::string("orvendal-cli ").append(versionPrograma()),
                          "Muestra la versi\u00f3n y termina");
     app.require_subcommand(1);
     app.footer(textoAjustes() +

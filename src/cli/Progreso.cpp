@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Consola.h"
-#include "service/Seguimiento.h"
+#include "plataforma/Consola.h"
+#include "servicio/Seguimiento.h"
 
 namespace orvendal {
 namespace {

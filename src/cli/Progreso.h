@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/Terminal.h"
-#include "service/Seguimiento.h"
+#include "servicio/Seguimiento.h"
 
 namespace orvendal {
 

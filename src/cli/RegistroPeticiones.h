@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Terminal.h"
-#include "service/ObservadorPeticiones.h"
+#include "servicio/ObservadorPeticiones.h"
 
 namespace orvendal {
 

@@ -2,8 +2,8 @@
 
 #include "arranque/Opciones.h"
 #include "cli/Clave.h"
-#include "service/ClienteServicio.h"
-#include "service/InicioSesion.h"
+#include "servicio/ClienteServicio.h"
+#include "servicio/InicioSesion.h"
 
 namespace orvendal {
 

@@ -5,11 +5,11 @@
 #include <stop_token>
 #include <string>
 
-#include "platform/Transporte.h"
-#include "service/Ajustes.h"
-#include "service/Contexto.h"
-#include "service/Salones.h"
-#include "service/Sesion.h"
+#include "plataforma/Transporte.h"
+#include "servicio/Ajustes.h"
+#include "servicio/Contexto.h"
+#include "servicio/Salones.h"
+#include "servicio/Sesion.h"
 
 namespace orvendal {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/Consola.h"
-#include "platform/Texto.h"
+#include "plataforma/Consola.h"
+#include "plataforma/Texto.h"
 
 namespace orvendal {
 

@@ -1,5 +1,5 @@
 #include "cli/Programa.h"
-#include "platform/Consola.h"
+#include "plataforma/Consola.h"
 
 int main(int argc, char** argv) {
     auto argumentos = orvendal::consola::prepararProceso(argc, argv);

@@ -1,9 +1,9 @@
 #include "modelo/ModeloVentana.h"
 
-#include "platform/Rutas.h"
-#include "platform/Texto.h"
-#include "service/Salones.h"
-#include "service/Sesion.h"
+#include "plataforma/Rutas.h"
+#include "plataforma/Texto.h"
+#include "servicio/Salones.h"
+#include "servicio/Sesion.h"
 
 namespace orvendal {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resultado.h"
-#include "service/Recuento.h"
-#include "service/Seguimiento.h"
+#include "plataforma/Resultado.h"
+#include "servicio/Recuento.h"
+#include "servicio/Seguimiento.h"
 
 namespace orvendal {
 

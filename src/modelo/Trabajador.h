@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "service/Contexto.h"
+#include "servicio/Contexto.h"
 
 namespace orvendal {
 

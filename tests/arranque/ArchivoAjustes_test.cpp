@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Rutas.h"
-#include "support/Entorno.h"
-#include "support/Variable.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Variable.h"
+#include "plataforma/Rutas.h"
 
 namespace orvendal {
 namespace {

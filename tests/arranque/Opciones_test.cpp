@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "apoyo/Entorno.h"
+#include "apoyo/Variable.h"
 #include "arranque/ArchivoAjustes.h"
-#include "platform/Rutas.h"
-#include "support/Entorno.h"
-#include "support/Variable.h"
+#include "plataforma/Rutas.h"
 
 namespace orvendal {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "support/Variable.h"
+#include "apoyo/Variable.h"
 
 extern char** environ;
 

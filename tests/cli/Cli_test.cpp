@@ -5,9 +5,9 @@
 #include <map>
 #include <thread>
 
-#include "support/Entorno.h"
-#include "support/Guiones.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Guiones.h"
+#include "apoyo/Proceso.h"
 
 namespace orvendal {
 namespace {

@@ -1,8 +1,8 @@
 // buscar and indexar through orvendal-cli.
 #include <gtest/gtest.h>
 
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
 
 namespace orvendal {
 namespace {

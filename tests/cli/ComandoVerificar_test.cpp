@@ -1,8 +1,8 @@
 // verificar, exportar and descargar --solo-faltantes through orvendal-cli.
 #include <gtest/gtest.h>
 
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
 
 namespace orvendal {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Imagenes.h"
-#include "support/Autoridad.h"
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Autoridad.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
 
 namespace orvendal {
 namespace {

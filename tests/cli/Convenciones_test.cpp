@@ -1,9 +1,9 @@
 // The CLI's conventions: command lines against their exit status and first line of output.
 #include <gtest/gtest.h>
 
-#include "support/Entorno.h"
-#include "support/Proceso.h"
-#include "support/Variable.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
+#include "apoyo/Variable.h"
 
 namespace orvendal {
 namespace {

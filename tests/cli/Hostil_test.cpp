@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "Imagenes.h"
-#include "platform/TransporteCurl.h"
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
+#include "plataforma/TransporteCurl.h"
 
 namespace orvendal {
 namespace {

@@ -13,10 +13,10 @@
 #include <map>
 #include <thread>
 
-#include "platform/PuertoCerrado.h"
-#include "support/Autoridad.h"
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Autoridad.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
+#include "plataforma/PuertoCerrado.h"
 
 namespace orvendal {
 namespace {

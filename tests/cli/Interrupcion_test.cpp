@@ -6,11 +6,11 @@
 #include <string>
 #include <thread>
 
-#include "archivo/RegistroDescarga.h"
-#include "platform/Archivos.h"
-#include "platform/Cerrojo.h"
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
+#include "historico/RegistroDescarga.h"
+#include "plataforma/Archivos.h"
+#include "plataforma/Cerrojo.h"
 
 namespace orvendal {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "service/Recuento.h"
+#include "servicio/Recuento.h"
 
 namespace orvendal {
 namespace {

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/Archivos.h"
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
+#include "plataforma/Archivos.h"
 
 namespace orvendal {
 namespace {

@@ -5,18 +5,18 @@
 #include <chrono>
 #include <thread>
 
-#include "download/Descarga.h"
-#include "platform/Escritorio.h"
-#include "platform/Texto.h"
-#include "platform/Url.h"
-#include "printing/LineaSalon.h"
-#include "printing/Lotes.h"
-#include "service/Alumnos.h"
-#include "service/InicioSesion.h"
-#include "service/Materias.h"
-#include "service/Salones.h"
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
+#include "descarga/Descarga.h"
+#include "impresion/LineaSalon.h"
+#include "impresion/Lotes.h"
+#include "plataforma/Escritorio.h"
+#include "plataforma/Texto.h"
+#include "plataforma/Url.h"
+#include "servicio/Alumnos.h"
+#include "servicio/InicioSesion.h"
+#include "servicio/Materias.h"
+#include "servicio/Salones.h"
 
 namespace orvendal {
 namespace {

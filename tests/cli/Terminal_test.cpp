@@ -13,9 +13,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Texto.h"
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
+#include "plataforma/Texto.h"
 
 namespace orvendal {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
 
 namespace orvendal {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "orvendal/Version.h"
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
+#include "plataforma/Version.h"
 
 namespace orvendal {
 namespace {
@@ -176,7 +176,7 @@ TEST_F(Instalacion, EachManPageNamesItsProgramVersionAndOptionsAndTheCliItsSubco
                 titulo += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
         EXPECT_NE(r.salida.find(".TH " + titulo + " \"1\""), std::string::npos);
-        EXPECT_NE(r.salida.find(std::string("Historicos Orvendal ").append(kVersion)), std::string::npos);
+        EXPECT_NE(r.salida.find(std::string("Historicos Orvendal ").append(versionPrograma())), std::string::npos);
         EXPECT_NE(r.salida.find("\\-\\-version"), std::string::npos);
         EXPECT_NE(r.salida.find(".SH DESCRIPTION"), std::string::npos);
         // help2man writes what it could not read as "??"; the pages are UTF-8.
@@ -193,7 +193,7 @@ TEST_F(Instalacion, EachManPageNamesItsProgramVersionAndOptionsAndTheCliItsSubco
 
 TEST_F(Instalacion, TheInstalledCliRunsTheMainJobAndFindsThePrintJobBesideIt) {
     auto version = pruebas::ejecutar({ruta("bin/orvendal-cli").string(), "--version"});
-    EXPECT_EQ(version.salida, std::string("orvendal-cli ").append(kVersion).append("\n"));
+    EXPECT_EQ(version.salida, std::string("orvendal-cli ").append(versionPrograma()).append("\n"));
     EXPECT_TRUE(fs::exists(ruta("bin/orvendal-cli").parent_path() / "orvendal-imprimir"));
 
     pruebas::Entorno e;

@@ -1,6 +1,6 @@
 // Every program answers --version with its name and the project's version, and the papers that
 // name a release name the same one.
-#include "orvendal/Version.h"
+#include "plataforma/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Entorno.h"
-#include "support/Proceso.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Proceso.h"
 
 namespace orvendal {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 std::string primeraLinea(const std::string& texto) { return texto.substr(0, texto.find('\n')); }
 
 TEST(Version, IsThreeNumbersAsDebianAndTheChangelogsWriteIt) {
-    EXPECT_TRUE(std::regex_match(kVersion, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+)"))) << kVersion;
+    EXPECT_TRUE(std::regex_match(versionPrograma(), std::regex(R"([0-9]+\.[0-9]+\.[0-9]+)"))) << versionPrograma();
 }
 
 TEST(Version, EveryProgramAnswersVersionWithItsNameOnStdoutAndExitZero) {
@@ -30,7 +30,7 @@ TEST(Version, EveryProgramAnswersVersionWithItsNameOnStdoutAndExitZero) {
         // No display either way, and the CLI's subcommand is not asked for.
         auto r = pruebas::ejecutar({pruebas::binario(programa), "--version"}, {"DISPLAY=", "WAYLAND_DISPLAY="});
         EXPECT_EQ(r.estado, 0) << r.errores;
-        EXPECT_EQ(r.salida, std::string(programa).append(" ").append(kVersion).append("\n"));
+        EXPECT_EQ(r.salida, std::string(programa).append(" ").append(versionPrograma()).append("\n"));
         EXPECT_EQ(r.errores, "");
     }
 }
@@ -46,7 +46,7 @@ TEST(Version, ThePrintJobAnswersHelpAndStillRefusesAMissingPage) {
 
 TEST(Version, TheChangelogsAndTheMetadataNameThisRelease) {
     const fs::path fuentes = ORVENDAL_FUENTES;
-    const std::string version = kVersion;
+    const std::string version = versionPrograma();
     EXPECT_EQ(primeraLinea(pruebas::leer(fuentes / "empaquetado/changelog"))
                   .rfind(std::string("orvendal (").append(version).append(") "), 0),
               0u)

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "service/CarpetaHistorico.h"
+#include "historico/CarpetaHistorico.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     const std::string valor(reinterpret_cast<const char*>(datos), largo);

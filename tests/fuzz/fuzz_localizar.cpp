@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Texto.h"
-#include "service/Localizacion.h"
+#include "descarga/Localizacion.h"
+#include "plataforma/Texto.h"
 
 namespace {
 

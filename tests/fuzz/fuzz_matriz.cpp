@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "service/Alumnos.h"
-#include "service/Materias.h"
-#include "service/MatrizRespuesta.h"
-#include "service/Salones.h"
+#include "servicio/Alumnos.h"
+#include "servicio/Materias.h"
+#include "servicio/MatrizRespuesta.h"
+#include "servicio/Salones.h"
 
 namespace {
 

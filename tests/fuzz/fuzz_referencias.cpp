@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "archivo/Referencias.h"
-#include "platform/Html.h"
+#include "historico/Referencias.h"
+#include "plataforma/Html.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     const std::string_view pagina(reinterpret_cast<const char*>(datos), largo);

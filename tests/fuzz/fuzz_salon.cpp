@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "printing/LineaSalon.h"
+#include "impresion/LineaSalon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     const std::string linea(reinterpret_cast<const char*>(datos), largo);

@@ -5,9 +5,9 @@
 #include <functional>
 #include <ostream>
 
-#include "service/Recuento.h"
-#include "service/Salones.h"
-#include "service/Sesion.h"
+#include "servicio/Recuento.h"
+#include "servicio/Salones.h"
+#include "servicio/Sesion.h"
 
 namespace orvendal {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "Imagenes.h"
 #include "Paginas.h"
-#include "platform/Url.h"
+#include "plataforma/Url.h"
 
 namespace orvendal::prueba {
 namespace {

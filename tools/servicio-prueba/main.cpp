@@ -10,8 +10,8 @@
 #include "Fin.h"
 #include "ServicioPrueba.h"
 #include "arranque/Convenciones.h"
-#include "orvendal/Version.h"
-#include "platform/Consola.h"
+#include "plataforma/Consola.h"
+#include "plataforma/Version.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     argv = argumentos.argv();
     CLI::App app{"Servicio de prueba de Historicos Orvendal (solo en este equipo o en una red de prueba)"};
     arranque::enEspanol(app);
-    app.set_version_flag("--version", std::string("orvendal-servicio-prueba ").append(orvendal::kVersion),
+    app.set_version_flag("--version", std::string("orvendal-servicio-prueba ").append(orvendal::versionPrograma()),
                          "Muestra la versi\u00f3n y termina");
     app.footer(arranque::textoSalidas({{0, "terminado por SIGTERM o SIGINT"},
                                        {1, "no se pudo escuchar en la direcci\u00f3n y el puerto dados"},

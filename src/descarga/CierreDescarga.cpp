@@ -1,0 +1,102 @@
+#include "descarga/CierreDescarga.h"
+
+#include <string_view>
+#include <unordered_set>
+
+#include "historico/CarpetaHistorico.h"
+#include "historico/IndiceAlumnos.h"
+#include "plataforma/Rutas.h"
+#include "plataforma/Texto.h"
+#include "plataforma/Version.h"
+#include "servicio/Alumnos.h"
+#include "servicio/Seguimiento.h"
+
+namespace orvendal {
+
+Pendientes pendientesDe(const std::optional<RegistroDescarga>& anterior) {
+    Pendientes p;
+    if (!anterior) return p;
+    for (const auto& f : anterior->fallidos)
+        if (!f.ruta.empty()) p.fallidos.insert(f.ruta);
+    p.ausentes.insert(anterior->ausentes.begin(), anterior->ausentes.end());
+    return p;
+}
+
+namespace {
+
+// The record of the run, written; gone before the index is made, which reads it again.
+void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
+    const std::filesystem::path historico = t.carpetaHistorico();
+    const bool reparacion = t.soloFaltantes() && anterior;
+    // A run stopped before its end did not get to ask again what the last one failed: as a repair,
+    // it keeps those failures for the items it did not ask.
+    const bool conservarFallos = reparacion || (t.cancelada() && anterior);
+    RegistroDescarga r;
+    r.cuando = ahoraUtc();
+    r.usuario = t.sesion().usuario;
+    r.version = versionPrograma();
+    r.servicio = t.origen();
+    r.soloFaltantes = t.soloFaltantes();
+    r.cancelada = t.cancelada();
+    r.elementos = t.recuento().elementos;
+
+    std::unordered_set<std::string> guardados;
+    {
+        // The stored paths move from the notes, gone with this block, to the record; a path
+        // stored twice (a subject and an area may share a label) is listed once, told by views
+        // of those listed, which stay in place as the list never grows past what it reserved.
+        std::vector<Anotacion> anotaciones = t.tomarAnotaciones();
+        std::unordered_set<std::string> intentados;
+        std::unordered_set<std::string_view> listados;
+        r.guardados.reserve(anotaciones.size());
+        for (Anotacion& a : anotaciones) {
+            if (conservarFallos && !a.ruta.empty()) intentados.insert(a.ruta);
+            if (a.fallo) {
+                r.fallidos.push_back({a.ruta, a.fallo->que, a.fallo->motivo});
+            } else if (!a.ruta.empty() && !listados.contains(a.ruta)) {
+                r.guardados.push_back(std::move(a.ruta));
+                listados.insert(r.guardados.back());
+            }
+        }
+        r.ausentes = t.ausentes();
+        if (conservarFallos) {
+            // A list that failed again kept its items from being asked: they stay failed. The
+            // lists' own failures do not carry over: the repair asked them again.
+            for (const auto& f : anterior->fallidos)
+                if (!f.ruta.empty() && !intentados.contains(f.ruta)) r.fallidos.push_back(f);
+            std::unordered_set<std::string> nuevos(r.ausentes.begin(), r.ausentes.end());
+            for (const auto& a : anterior->ausentes)
+                if (!intentados.contains(a) && !nuevos.contains(a)) r.ausentes.push_back(a);
+        }
+    }
+    // Only a repair's manifest starts from what this run stored.
+    if (reparacion) guardados.insert(r.guardados.begin(), r.guardados.end());
+    for (const Alumno& a : alumnos)
+        r.alumnos.push_back({componente(a.id), texto::cp1252AUtf8(a.id), texto::cp1252AUtf8(a.nombre)});
+    // A student list that failed leaves the names the last run had.
+    if (r.alumnos.empty() && anterior) r.alumnos = anterior->alumnos;
+
+    std::map<std::string, HuellaEscrita> escritos = t.tomarEscritos();
+    BaseManifiesto base;
+    if (reparacion) base = {&anterior->manifiesto, &guardados, true};
+    base.escritos = &escritos;
+    auto manifiesto = calcularManifiesto(historico, base);
+    if (manifiesto) r.manifiesto = std::move(manifiesto).valor();
+
+    if (auto guardado = guardarRegistro(historico, r); !guardado)
+        t.anotar(
+            Fallo{utf8DeRuta(rutaRegistro(historico)), "no se pudo escribir el registro: " + guardado.error().motivo});
+}
+
+}  // namespace
+
+void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
+    guardarRegistroDe(t, anterior, alumnos);
+    const std::filesystem::path historico = t.carpetaHistorico();
+    const std::filesystem::path raiz = t.ajustes().archivo;
+    if (auto indexado = indexarHistorico(raiz, historico); !indexado)
+        t.anotar(Fallo{utf8DeRuta(rutaIndice(raiz)),
+                       "no se pudo escribir el \u00edndice de alumnos: " + indexado.error().motivo});
+}
+
+}  // namespace orvendal

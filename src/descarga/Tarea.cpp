@@ -1,0 +1,92 @@
+#include "descarga/Tarea.h"
+
+#include "historico/CarpetaHistorico.h"
+#include "plataforma/Archivos.h"
+#include "plataforma/Rutas.h"
+#include "servicio/Seguimiento.h"
+
+namespace orvendal {
+
+Tarea::Tarea(Contexto& contexto, const Sesion& sesion, Seguimiento& seguimiento, std::stop_token parada)
+    : contexto_(contexto), sesion_(sesion), seguimiento_(seguimiento), cliente_(contexto, std::move(parada)) {}
+
+void Tarea::entreElementos() {
+    if (contexto_.intercalado && contexto_.intercalado->pendiente()) contexto_.intercalado->atender();
+}
+
+const Recuento& Tarea::cerrarRecuento() {
+    recuento_.cancelada = cancelada();
+    return recuento_;
+}
+
+std::string Tarea::imagenesColegio() const { return orvendal::imagenesColegio(origen(), sesion_); }
+
+std::filesystem::path Tarea::carpetaHistorico() const {
+    return orvendal::carpetaHistorico(contexto_.ajustes.archivo, sesion_);
+}
+
+std::filesystem::path Tarea::carpetaArchivos(std::initializer_list<const char*> subcarpetas) const {
+    std::filesystem::path ruta = carpetaHistorico() / carpeta::kArchivos;
+    for (const char* s : subcarpetas) ruta /= s;
+    return ruta;
+}
+
+void Tarea::anotar(const Resultado<>& resultado, const std::filesystem::path& ruta) {
+    anotarGuardado(resultado, ruta, std::nullopt);
+}
+
+void Tarea::anotarGuardado(const Resultado<>& resultado, const std::filesystem::path& ruta,
+                           std::optional<HuellaEscrita> escrito) {
+    if (!resultado && cancelada()) return;
+    recuento_.anotar(resultado);
+    std::string relativa = ruta.empty() ? std::string() : rutaRelativa(ruta);
+    // Whatever else became of the file (stored another way, or kept from before), what this run
+    // wrote there earlier is no longer known to be what it holds.
+    if (escrito)
+        escritos_.insert_or_assign(relativa, std::move(*escrito));
+    else if (!relativa.empty())
+        escritos_.erase(relativa);
+    anotaciones_.push_back({std::move(relativa), resultado ? std::nullopt : std::optional<Fallo>(resultado.error())});
+    seguimiento_.anotado(resultado);
+}
+
+void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& ruta) {
+    anotar(cliente_.descargarArchivo(url, ruta), ruta);
+}
+
+void Tarea::anotarAusente(const std::filesystem::path& ruta) { ausentes_.push_back(rutaRelativa(ruta)); }
+
+std::string Tarea::rutaRelativa(const std::filesystem::path& ruta) const {
+    return utf8Relativa(ruta, carpetaHistorico());
+}
+
+bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {
+    if (!soloFaltantes_) return true;
+    const std::string relativa = rutaRelativa(ruta);
+    if (pendientes_.fallidos.contains(relativa)) return true;
+    if (pendientes_.ausentes.contains(relativa)) return false;
+    auto n = archivos::tamano(ruta);
+    return !n || *n == 0;
+}
+
+Resultado<> Tarea::guardarTexto(std::string_view texto, const std::filesystem::path& ruta) {
+    archivos::Guardado guardado;
+    Resultado<> escrito = archivos::escribirTexto(texto, ruta, archivos::Escritura::reemplazar, &guardado);
+    std::optional<HuellaEscrita> huella;
+    if (!escrito) {
+        escrito = Fallo{ruta.string(), "no se pudo escribir: " + escrito.error().motivo};
+    } else {
+        std::optional<std::int64_t> modificado = guardado.modificado;
+        // Where the system did not tell it from the open file, from the file in place.
+        if (!modificado)
+            if (auto datos = archivos::datosArchivo(ruta); datos && datos->tamano == guardado.resumen.tamano)
+                modificado = datos->modificado;
+        if (modificado)
+            huella =
+                HuellaEscrita{resumen::digestoDeHex(guardado.resumen.sha256), guardado.resumen.tamano, *modificado};
+    }
+    anotarGuardado(escrito, ruta, std::move(huella));
+    return escrito;
+}
+
+}  // namespace orvendal

@@ -1,0 +1,7 @@
+#include "plataforma/Version.h"
+
+namespace orvendal {
+
+const char* versionPrograma() { return ORVENDAL_VERSION; }
+
+}  // namespace orvendal

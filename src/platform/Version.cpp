@@ -1,7 +1,0 @@
-#include "platform/Version.h"
-
-namespace orvendal {
-
-const char* versionPrograma() { return ORVENDAL_VERSION; }
-
-}  // namespace orvendal

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "impresion/Lotes.h"
+#include "impresion/SistemaImpresion.h"
+#include "modelo/ModeloVentana.h"
+#include "modelo/Trabajador.h"
+#include "plataforma/Escritorio.h"
+#include "plataforma/Transporte.h"
+#include "servicio/Ajustes.h"
+#include "servicio/InicioSesion.h"
+#include "servicio/Salones.h"
+#include "servicio/Sesion.h"
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace orvendal {
+
+class PanelLogin;
+class PanelDescarga;
+class PanelImpresion;
+class PanelHistoricos;
+class ColasVentana;
+class ColaImpresion;
+class Seguimiento;
+struct ResumenCola;
+enum class ModoCola;
+
+inline constexpr const char* kTituloPrograma = "Historicos Orvendal";
+
+// The program's only window: the banner, the four panel buttons and the four panels stacked on
+// one spot. It owns the model of its controls and shows it; it only shows and asks. Every routine
+// runs on a worker: login, download, repair and batches on one (the service is asked one request
+// at a time), verification and search on another (the disk only). Their progress and outcomes
+// come back as queued events; "Cancelar" (or Esc) stops the one the panel shows.
+class VentanaPrincipal : public QWidget {
+  public:
+    // Without a print system, the system's CUPS.
+    VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::unique_ptr<Escritorio> escritorio,
+                     std::unique_ptr<SistemaImpresion> sistema = nullptr);
+    ~VentanaPrincipal() override;
+
+    // Seams: how a message is shown (a modal OK box), how a question is asked (Yes and No; true
+    // for Yes), how closing while something runs is asked ("Seguir" or "Cancelar y cerrar"; true
+    // for the second) and how the program ends once the window may go (the event loop quits).
+    std::function<void(const Aviso&)> mostrarMensaje;
+    std::function<bool(const Aviso&)> preguntar;
+    std::function<bool(const Aviso&)> preguntarCierre;
+    std::function<void()> terminar;
+    // The rendering job the print queues start; empty: orvendal-imprimir beside the program.
+    std::string trabajoImpresion;
+
+    ModeloVentana& modelo() { return modelo_; }
+    const Ajustes& ajustes() const { return ajustes_; }
+    const Sesion& sesion() const { return sesion_; }
+    // Shows the model in the widgets.
+    void sincronizar();
+    // Whether the printers' list is being read (off this thread), the box waiting for it.
+    bool leyendoImpresoras() const { return leyendoImpresoras_; }
+    // Whether a routine runs or waits on a worker; and that, or a print queue has pages left.
+    bool trabajando() const;
+    bool ocupada() const;
+
+  protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+  private:
+    // What runs: one of each at a time; a login beside nothing else; a batch may run inside a
+    // download (at its next item), a download never inside a batch.
+    enum class Accion { login, descarga, lote };
+    struct Rutinas;
+    bool puedeEmpezar(Accion a) const;
+    void ajustarBotones();
+    // The model shown again soon, once for the many events a routine sends.
+    void programarSincronia();
+
+    void elegirPanel(int k);
+    void conectar();
+    void intentoLogin(int intento, int maximo);
+    void mostrarEspera();
+    void terminarLogin(std::optional<Resultado<Ingreso, RechazoLogin>> login);
+    void descargar(bool soloFaltantes = false);
+    void terminarDescarga(const std::optional<Fallo>& noEmpezada);
+    void ajustarReintentar();
+    void imprimir();
+    void terminarLote(ColaImpresion& cola, std::optional<RechazoLote> rechazo);
+    void cancelarVisible();
+    void elegirTipo();
+    void listarImpresoras();
+    void mostrarImpresoras(Resultado<std::vector<DestinoImpresion>> destinos);
+    void ajustarImpresora();
+    void colaAvanzada(ModoCola modo, int hechas, int total, bool ultima);
+    void colaTerminada(const ResumenCola& resumen);
+    void verHistorico();
+    void verProblemas();
+    void buscar();
+    void abrirDocumento(const std::string& ruta);
+    void listarHistoricos();
+    // What closing now would lose, a line each; empty when nothing runs.
+    std::string loQueSePierde() const;
+    void cerrarAlTerminar();
+
+    bool enLogin_ = false, enDescarga_ = false, enLote_ = false;
+    int busquedas_ = 0;  // verifications and searches under way
+    bool conectado_ = false;
+    bool cerrando_ = false;
+    bool sincroniaPendiente_ = false;
+    std::unique_ptr<Escritorio> escritorio_;
+    ModeloVentana modelo_;
+    Ajustes ajustes_;  // the window's own copy: the routines' is the workers'
+    Sesion sesion_;    // a copy of the accepted login's
+    Salones salones_;
+    std::vector<DestinoImpresion> destinos_;
+    int ordenLogin_ = 0, ordenDescarga_ = 0, ordenLote_ = 0;
+    std::chrono::steady_clock::time_point inicioIntento_{};
+    std::string textoIntento_;
+
+    QLabel* banner_;
+    QPixmap imagenBanner_;
+    std::array<QPushButton*, 4> botonesPanel_{};
+    QButtonGroup* grupoPaneles_;
+    PanelLogin* login_;
+    PanelDescarga* descarga_;
+    PanelImpresion* impresion_;
+    PanelHistoricos* historicos_;
+    QTimer* relojLogin_;
+    // Its queues' threads end before anything they report to goes.
+    std::unique_ptr<ColasVentana> colas_;
+    // The adapter of the routines' progress, and what they work with: the workers' only.
+    std::unique_ptr<Seguimiento> seguimiento_;
+    std::unique_ptr<Rutinas> rutinas_;
+    // After all they use: each stops and joins its thread first as the window goes.
+    std::unique_ptr<Trabajador> red_, disco_;
+    bool leyendoImpresoras_ = false;
+    std::jthread lecturaImpresoras_;
+};
+
+}  // namespace orvendal

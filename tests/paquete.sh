@@ -46,7 +46,7 @@ esperados=$(
     for f in README.md CHANGELOG.md LICENSE copyright changelog.gz; do
       echo "-rw-r--r-- root/root ./usr/share/doc/orvendal/$f"
     done
-    for f in doc/*.png; do echo "-rw-r--r-- root/root ./usr/share/doc/orvendal/$f"; done
+    for f in doc/*.md doc/*.png; do echo "-rw-r--r-- root/root ./usr/share/doc/orvendal/$f"; done
     echo "-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/orvendal.svg"
     echo "-rw-r--r-- root/root ./usr/share/applications/org.orvendal.historicos.desktop"
     echo "-rw-r--r-- root/root ./usr/share/metainfo/org.orvendal.historicos.metainfo.xml"

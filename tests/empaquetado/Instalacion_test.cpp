@@ -85,10 +85,10 @@ TEST_F(Instalacion, EveryFileGoesWhereDebianLooksForItAndNothingElse) {
     esperados.insert("share/icons/hicolor/scalable/apps/orvendal.svg");
     for (int lado : kLados) esperados.insert(carpetaIcono(lado) + "/apps/orvendal.png");
 #endif
-    // The README's pictures, so that the installed copy shows them.
-    for (const auto& imagen : fs::directory_iterator(fs::path(ORVENDAL_FUENTES) / "doc"))
-        if (imagen.path().extension() == ".png")
-            esperados.insert(std::string("share/doc/orvendal/doc/").append(imagen.path().filename().string()));
+    // The pages the README links and their pictures, so that the installed copy's links hold.
+    for (const auto& pagina : fs::directory_iterator(fs::path(ORVENDAL_FUENTES) / "doc"))
+        if (pagina.path().extension() == ".png" || pagina.path().extension() == ".md")
+            esperados.insert(std::string("share/doc/orvendal/doc/").append(pagina.path().filename().string()));
 
     std::set<std::string> hallados;
     for (const auto& entrada : fs::recursive_directory_iterator(raiz_)) {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "arranque/Opciones.h"
+#include "arranque/Convenciones.h"
 #include "cli/ComandoDescargar.h"
 #include "cli/Progreso.h"
 #include "cli/SesionCli.h"
@@ -10,6 +10,7 @@
 #include "impresion/ColaImpresion.h"
 #include "impresion/LineaSalon.h"
 #include "impresion/Lotes.h"
+#include "impresion/SistemaImpresion.h"
 #include "servicio/Seguimiento.h"
 
 namespace orvendal {
@@ -50,6 +51,29 @@ class MensajesLote final : public ProgresoCli, public AvisosCola {
 };
 
 }  // namespace
+
+ComandoImprimir::ComandoImprimir()
+    : Orden("imprimir", "Inicia sesi\u00f3n y descarga (e imprime) un tipo de documento de un sal\u00f3n", true) {}
+
+void ComandoImprimir::declarar(CLI::App& sub) {
+    std::string tipos;
+    for (const char* t : kTipos) tipos.append(tipos.empty() ? "" : ", ").append(t);
+    sub.add_option("--tipo", pedido_.tipo, "Qu\u00e9 imprimir, como lo lista la ventana: " + tipos)
+        ->required()
+        ->check(arranque::unoDe(std::vector<std::string>(std::begin(kTipos), std::end(kTipos))));
+    opcionSalon_ = sub.add_option("--salon", salon_, "Id del sal\u00f3n, como lo muestra la lista de salones");
+    sub.add_option("--periodo", pedido_.periodo, "Periodo, de 1 a 4 (boletines)")->check(arranque::enteroEntre(1, 4));
+    auto* solo = sub.add_flag("--solo-descargar", pedido_.soloDescargar, "Guarda las p\u00e1ginas sin imprimirlas");
+    sub.add_flag("--guardar-pdf", pedido_.guardarPdf,
+                 "Guarda cada p\u00e1gina en PDF (y el lote entero en uno), en lugar de imprimirla")
+        ->excludes(solo);
+}
+
+int ComandoImprimir::ejecutar(SesionCli& s, Flujo out, Flujo err) {
+    if (opcionSalon_->count()) pedido_.salon = salon_;
+    auto sistema = crearSistemaCups();
+    return imprimir(s, *sistema, OpcionesCola::desde(s.contexto.ajustes, pedido_.guardarPdf), pedido_, out, err);
+}
 
 int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id) {
     for (std::size_t i = 0; i < lineas.size(); ++i) {

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/Terminal.h"
+#include "cli/Orden.h"
 
 namespace orvendal {
 
-class SesionCli;
 class SistemaImpresion;
 struct OpcionesCola;
 
@@ -19,6 +18,23 @@ struct PedidoLote {
     int periodo = 0;                   // 1 to 4; 0: none chosen
     bool soloDescargar = false;
     bool guardarPdf = false;
+};
+
+// imprimir --tipo T [--salon S] [--periodo P]: after the login, a batch of one kind of document
+// for a classroom, printed through CUPS (imprimir() below), saved as PDF or only stored.
+class ComandoImprimir final : public Orden {
+  public:
+    ComandoImprimir();
+    bool detenible() const override { return true; }
+    int ejecutar(SesionCli& sesion, Flujo out, Flujo err) override;
+
+  protected:
+    void declarar(CLI::App& sub) override;
+
+  private:
+    PedidoLote pedido_;
+    std::string salon_;
+    CLI::Option* opcionSalon_ = nullptr;
 };
 
 // The classroom line of `lineas` chosen by its id: the first whose text before "   : " (a line

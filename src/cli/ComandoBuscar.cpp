@@ -6,8 +6,7 @@
 
 namespace orvendal {
 
-ComandoBuscar::ComandoBuscar()
-    : Orden("buscar", "Busca alumnos por nombre o id en todos los hist\u00f3ricos", false) {}
+ComandoBuscar::ComandoBuscar() : Orden("buscar", "Busca alumnos por nombre o id en todos los hist\u00f3ricos", false) {}
 
 void ComandoBuscar::declarar(CLI::App& sub) {
     sub.add_option("texto", texto_, "Nombre o id, sin importar tildes ni may\u00fasculas")->required();

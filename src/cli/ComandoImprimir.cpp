@@ -50,6 +50,13 @@ class MensajesLote final : public ProgresoCli, public AvisosCola {
     bool empezada_ = false;
 };
 
+// The session's classroom whose id is `id`, letter for letter.
+std::optional<Salon> salonElegido(const Salones& salones, const std::string& id) {
+    for (Salon salon : salones)
+        if (salon.id == id) return salon;
+    return std::nullopt;
+}
+
 }  // namespace
 
 ComandoImprimir::ComandoImprimir()
@@ -75,15 +82,6 @@ int ComandoImprimir::ejecutar(SesionCli& s, Flujo out, Flujo err) {
     return imprimir(s, *sistema, OpcionesCola::desde(s.contexto.ajustes, pedido_.guardarPdf), pedido_, out, err);
 }
 
-int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id) {
-    for (std::size_t i = 0; i < lineas.size(); ++i) {
-        std::string_view linea = lineas[i];
-        if (linea.starts_with("\r\n")) linea.remove_prefix(2);
-        if (linea.substr(0, linea.find("   : ")) == id) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opciones, const PedidoLote& pedido, Flujo out,
              Flujo err) {
     auto tipo = tipoPorNombre(pedido.tipo);
@@ -93,9 +91,8 @@ int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opcion
                           .salida = pedido.guardarPdf      ? SalidaLote::guardarPdf
                                     : pedido.soloDescargar ? SalidaLote::soloDescargar
                                                            : SalidaLote::imprimir};
-    const auto& lineas = s.salones.lineas();
-    if (int linea = pedido.salon ? lineaDeSalon(lineas, *pedido.salon) : -1; linea >= 0)
-        eleccion.salon = leerSalon(lineas[static_cast<std::size_t>(linea)]);
+    if (auto salon = pedido.salon ? salonElegido(s.salones, *pedido.salon) : std::nullopt)
+        eleccion.salon = leerSalon(salon->id);  // the id as the number the batch asks for
 
     MensajesLote salida(out, err, s.silencioso);
     salida.modo(opciones.modo);

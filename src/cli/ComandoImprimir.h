@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/Orden.h"
 
@@ -14,7 +13,7 @@ struct OpcionesCola;
 // What the user asked for: the kind by its name, the classroom by its id, the period.
 struct PedidoLote {
     std::string tipo;                  // one of the seven kinds, exactly
-    std::optional<std::string> salon;  // the classroom id as the classroom list shows it
+    std::optional<std::string> salon;  // the classroom id as the classroom list shows it, exactly
     int periodo = 0;                   // 1 to 4; 0: none chosen
     bool soloDescargar = false;
     bool guardarPdf = false;
@@ -36,10 +35,6 @@ class ComandoImprimir final : public Orden {
     std::string salon_;
     CLI::Option* opcionSalon_ = nullptr;
 };
-
-// The classroom line of `lineas` chosen by its id: the first whose text before "   : " (a line
-// break in front ignored) is `id`; -1 when there is none.
-int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id);
 
 // After the login: the batch as `pedido` says, then its print queue to the end. The batch's
 // messages go to `out`, what will not work (no printer) to `err` at once; the queue's progress

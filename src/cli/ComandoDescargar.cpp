@@ -10,8 +10,8 @@
 
 namespace orvendal {
 
-void escribirFallos(const Recuento& recuento, const Flujo& err) {
-    for (const auto& f : recuento.fallos)
+void escribirFallos(const std::vector<Fallo>& fallos, const Flujo& err) {
+    for (const auto& f : fallos)
         err.flujo << "fallo: " << paraMostrar(err, f.que) << " (" << paraMostrar(err, f.motivo) << ")\n";
 }
 
@@ -36,7 +36,7 @@ int ComandoDescargar::ejecutar(SesionCli& s, Flujo out, Flujo err) {
     }
     const Recuento& recuento = descarga.valor();
     out.flujo << paraMostrar(out, tarea.carpetaHistorico().string()) << "\n";
-    escribirFallos(recuento, err);
+    escribirFallos(recuento.fallos, err);
     return recuento.fallos.empty() ? arranque::kListo : arranque::kConFallos;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "cli/Orden.h"
+#include "plataforma/Resultado.h"
 
 namespace orvendal {
-
-struct Recuento;
 
 // descargar: after the login, the whole historic, progress on `err`; at the end "Listo
 // Historico", the failures' line when some failed, and the historic's folder on `out`, each failed
@@ -23,7 +24,7 @@ class ComandoDescargar final : public Orden {
     bool soloFaltantes_ = false;
 };
 
-// Each failed item of a run, a line each.
-void escribirFallos(const Recuento& recuento, const Flujo& err);
+// Each failed item of a run or a print queue, a line each.
+void escribirFallos(const std::vector<Fallo>& fallos, const Flujo& err);
 
 }  // namespace orvendal

@@ -107,10 +107,9 @@ int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opcion
                    ? arranque::kUsoIncorrecto
                    : arranque::kConFallos;
     }
-    escribirFallos(lote.valor(), err);
+    escribirFallos(lote->fallos, err);
     if (resumen.paginas > 0 && !resumen.rechazo) out.flujo << paraMostrar(out, lineaResumen(resumen)) << "\n";
-    for (const auto& f : resumen.fallos)
-        err.flujo << "fallo: " << paraMostrar(err, f.que) << " (" << paraMostrar(err, f.motivo) << ")\n";
+    escribirFallos(resumen.fallos, err);
     const bool fallo = !lote->fallos.empty() || !resumen.fallos.empty() || resumen.rechazo;
     return fallo ? arranque::kConFallos : arranque::kListo;
 }

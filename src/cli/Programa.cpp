@@ -49,8 +49,8 @@ std::vector<std::unique_ptr<Orden>> ordenes() {
     return lista;
 }
 
-// What every subcommand shares on the command line: the settings, the progress and the log of
-// requests.
+// The program's own options, which every subcommand shares (the version, the settings, quiet and
+// verbose), and the help's footer.
 struct OpcionesComunes {
     OpcionesAjustes ajustes;
     bool silencioso = false;
@@ -108,7 +108,6 @@ int ejecutarCli(int argc, char** argv) {
     // before the transport, whose name resolution starts threads.
     std::optional<Interrupciones> interrupciones;
     if (orden.conServicio()) interrupciones.emplace();
-    const auto terminar = [&](int salida) { return interrupciones ? interrupciones->salida(salida) : salida; };
     SesionCli sesion(ajustes.valor(),
                      std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),
                      std::cerr);
@@ -119,9 +118,9 @@ int ejecutarCli(int argc, char** argv) {
     if (comunes.detallado) sesion.contexto.peticiones = &registro;
     if (!orden.conServicio()) return orden.ejecutar(sesion, out, err);
 
-    if (int salida = sesion.iniciar(orden.usuario()); salida != kListo) return terminar(salida);
+    if (int salida = sesion.iniciar(orden.usuario()); salida != kListo) return interrupciones->salida(salida);
     const int salida = orden.ejecutar(sesion, out, err);
-    return orden.detenible() ? terminar(salida) : salida;
+    return orden.detenible() ? interrupciones->salida(salida) : salida;
 }
 
 }  // namespace orvendal

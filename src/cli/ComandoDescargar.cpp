@@ -1,6 +1,6 @@
 #include "cli/ComandoDescargar.h"
 
-#include "arranque/Opciones.h"
+#include "arranque/Convenciones.h"
 #include "cli/Progreso.h"
 #include "cli/SesionCli.h"
 #include "descarga/Descarga.h"
@@ -10,15 +10,23 @@
 
 namespace orvendal {
 
-void escribirFallos(const Recuento& recuento, const Flujo& err) {
-    for (const auto& f : recuento.fallos)
+void escribirFallos(const std::vector<Fallo>& fallos, const Flujo& err) {
+    for (const auto& f : fallos)
         err.flujo << "fallo: " << paraMostrar(err, f.que) << " (" << paraMostrar(err, f.motivo) << ")\n";
 }
 
-int descargar(SesionCli& s, Flujo out, Flujo err, bool soloFaltantes) {
+ComandoDescargar::ComandoDescargar()
+    : Orden("descargar", "Inicia sesi\u00f3n y descarga el hist\u00f3rico del a\u00f1o actual", true) {}
+
+void ComandoDescargar::declarar(CLI::App& sub) {
+    sub.add_flag("--solo-faltantes", soloFaltantes_,
+                 "Descarga solo lo que fall\u00f3 la \u00faltima vez y lo que no est\u00e1 en disco");
+}
+
+int ComandoDescargar::ejecutar(SesionCli& s, Flujo out, Flujo err) {
     ProgresoCli progreso(out, err, s.silencioso);
     Tarea tarea(s.contexto, s.sesion, progreso, s.parada);
-    tarea.repararSoloFaltantes(soloFaltantes);
+    tarea.repararSoloFaltantes(soloFaltantes_);
     Alumnos alumnos;
     Materias materias;
     const auto descarga = descargarHistorico(tarea, s.salones, alumnos, materias);
@@ -28,7 +36,7 @@ int descargar(SesionCli& s, Flujo out, Flujo err, bool soloFaltantes) {
     }
     const Recuento& recuento = descarga.valor();
     out.flujo << paraMostrar(out, tarea.carpetaHistorico().string()) << "\n";
-    escribirFallos(recuento, err);
+    escribirFallos(recuento.fallos, err);
     return recuento.fallos.empty() ? arranque::kListo : arranque::kConFallos;
 }
 

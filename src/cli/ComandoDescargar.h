@@ -1,18 +1,30 @@
 #pragma once
 
-#include "cli/Terminal.h"
+#include <vector>
+
+#include "cli/Orden.h"
+#include "plataforma/Resultado.h"
 
 namespace orvendal {
 
-class SesionCli;
-struct Recuento;
+// descargar: after the login, the whole historic, progress on `err`; at the end "Listo
+// Historico", the failures' line when some failed, and the historic's folder on `out`, each failed
+// item on `err`. With --solo-faltantes, only what the last run failed and what is not on disk is
+// fetched.
+class ComandoDescargar final : public Orden {
+  public:
+    ComandoDescargar();
+    bool detenible() const override { return true; }
+    int ejecutar(SesionCli& sesion, Flujo out, Flujo err) override;
 
-// After the login: the whole historic, progress on `err`; at the end "Listo Historico", the
-// failures' line when some failed, and the historic's folder on `out`, each failed item on `err`.
-// With `soloFaltantes`, only what the last run failed and what is not on disk is fetched.
-int descargar(SesionCli& sesion, Flujo out, Flujo err, bool soloFaltantes = false);
+  protected:
+    void declarar(CLI::App& sub) override;
 
-// Each failed item of a run, a line each.
-void escribirFallos(const Recuento& recuento, const Flujo& err);
+  private:
+    bool soloFaltantes_ = false;
+};
+
+// Each failed item of a run or a print queue, a line each.
+void escribirFallos(const std::vector<Fallo>& fallos, const Flujo& err);
 
 }  // namespace orvendal

@@ -2,14 +2,23 @@
 
 #include <string>
 
-#include "cli/Terminal.h"
+#include "cli/Orden.h"
 
 namespace orvendal {
 
-class SesionCli;
+// exportar HISTORICO ZIP: the historic named (by its name in the archive or its path) as one zip
+// file, its record and manifest in it; says how many files went, or why it could not, with
+// status 1.
+class ComandoExportar final : public Orden {
+  public:
+    ComandoExportar();
+    int ejecutar(SesionCli& sesion, Flujo out, Flujo err) override;
 
-// The historic named (by its name in the archive or its path) as one zip file at `zip`, its
-// record and manifest in it; says how many files went, or why it could not, with status 1.
-int exportar(SesionCli& sesion, const std::string& historico, const std::string& zip, Flujo out, Flujo err);
+  protected:
+    void declarar(CLI::App& sub) override;
+
+  private:
+    std::string historico_, zip_;
+};
 
 }  // namespace orvendal

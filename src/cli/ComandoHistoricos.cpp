@@ -1,12 +1,15 @@
 #include "cli/ComandoHistoricos.h"
 
-#include "arranque/Opciones.h"
+#include "arranque/Convenciones.h"
 #include "cli/SesionCli.h"
 #include "historico/Historicos.h"
 
 namespace orvendal {
 
-int historicos(SesionCli& s, Flujo out, Flujo err) {
+ComandoHistoricos::ComandoHistoricos()
+    : Orden("historicos", "Lista los hist\u00f3ricos guardados en el archivo", false) {}
+
+int ComandoHistoricos::ejecutar(SesionCli& s, Flujo out, Flujo err) {
     auto lista = listarHistoricos(s.contexto.ajustes.archivo);
     if (!lista) {
         err.flujo << paraMostrar(err, lista.error().motivo) << "\n";

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "arranque/Opciones.h"
+#include "arranque/Convenciones.h"
 #include "cli/ComandoDescargar.h"
 #include "cli/Progreso.h"
 #include "cli/SesionCli.h"
@@ -10,6 +10,7 @@
 #include "impresion/ColaImpresion.h"
 #include "impresion/LineaSalon.h"
 #include "impresion/Lotes.h"
+#include "impresion/SistemaImpresion.h"
 #include "servicio/Seguimiento.h"
 
 namespace orvendal {
@@ -49,15 +50,36 @@ class MensajesLote final : public ProgresoCli, public AvisosCola {
     bool empezada_ = false;
 };
 
+// The session's classroom whose id is `id`, letter for letter.
+std::optional<Salon> salonElegido(const Salones& salones, const std::string& id) {
+    for (Salon salon : salones)
+        if (salon.id == id) return salon;
+    return std::nullopt;
+}
+
 }  // namespace
 
-int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id) {
-    for (std::size_t i = 0; i < lineas.size(); ++i) {
-        std::string_view linea = lineas[i];
-        if (linea.starts_with("\r\n")) linea.remove_prefix(2);
-        if (linea.substr(0, linea.find("   : ")) == id) return static_cast<int>(i);
-    }
-    return -1;
+ComandoImprimir::ComandoImprimir()
+    : Orden("imprimir", "Inicia sesi\u00f3n y descarga (e imprime) un tipo de documento de un sal\u00f3n", true) {}
+
+void ComandoImprimir::declarar(CLI::App& sub) {
+    std::string tipos;
+    for (const char* t : kTipos) tipos.append(tipos.empty() ? "" : ", ").append(t);
+    sub.add_option("--tipo", pedido_.tipo, "Qu\u00e9 imprimir, como lo lista la ventana: " + tipos)
+        ->required()
+        ->check(arranque::unoDe(std::vector<std::string>(std::begin(kTipos), std::end(kTipos))));
+    opcionSalon_ = sub.add_option("--salon", salon_, "Id del sal\u00f3n, como lo muestra la lista de salones");
+    sub.add_option("--periodo", pedido_.periodo, "Periodo, de 1 a 4 (boletines)")->check(arranque::enteroEntre(1, 4));
+    auto* solo = sub.add_flag("--solo-descargar", pedido_.soloDescargar, "Guarda las p\u00e1ginas sin imprimirlas");
+    sub.add_flag("--guardar-pdf", pedido_.guardarPdf,
+                 "Guarda cada p\u00e1gina en PDF (y el lote entero en uno), en lugar de imprimirla")
+        ->excludes(solo);
+}
+
+int ComandoImprimir::ejecutar(SesionCli& s, Flujo out, Flujo err) {
+    if (opcionSalon_->count()) pedido_.salon = salon_;
+    auto sistema = crearSistemaCups();
+    return imprimir(s, *sistema, OpcionesCola::desde(s.contexto.ajustes, pedido_.guardarPdf), pedido_, out, err);
 }
 
 int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opciones, const PedidoLote& pedido, Flujo out,
@@ -69,9 +91,8 @@ int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opcion
                           .salida = pedido.guardarPdf      ? SalidaLote::guardarPdf
                                     : pedido.soloDescargar ? SalidaLote::soloDescargar
                                                            : SalidaLote::imprimir};
-    const auto& lineas = s.salones.lineas();
-    if (int linea = pedido.salon ? lineaDeSalon(lineas, *pedido.salon) : -1; linea >= 0)
-        eleccion.salon = leerSalon(lineas[static_cast<std::size_t>(linea)]);
+    if (auto salon = pedido.salon ? salonElegido(s.salones, *pedido.salon) : std::nullopt)
+        eleccion.salon = leerSalon(salon->id);  // the id as the number the batch asks for
 
     MensajesLote salida(out, err, s.silencioso);
     salida.modo(opciones.modo);
@@ -86,10 +107,9 @@ int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opcion
                    ? arranque::kUsoIncorrecto
                    : arranque::kConFallos;
     }
-    escribirFallos(lote.valor(), err);
+    escribirFallos(lote->fallos, err);
     if (resumen.paginas > 0 && !resumen.rechazo) out.flujo << paraMostrar(out, lineaResumen(resumen)) << "\n";
-    for (const auto& f : resumen.fallos)
-        err.flujo << "fallo: " << paraMostrar(err, f.que) << " (" << paraMostrar(err, f.motivo) << ")\n";
+    escribirFallos(resumen.fallos, err);
     const bool fallo = !lote->fallos.empty() || !resumen.fallos.empty() || resumen.rechazo;
     return fallo ? arranque::kConFallos : arranque::kListo;
 }

@@ -2,28 +2,39 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "cli/Terminal.h"
+#include "cli/Orden.h"
 
 namespace orvendal {
 
-class SesionCli;
 class SistemaImpresion;
 struct OpcionesCola;
 
 // What the user asked for: the kind by its name, the classroom by its id, the period.
 struct PedidoLote {
     std::string tipo;                  // one of the seven kinds, exactly
-    std::optional<std::string> salon;  // the classroom id as the classroom list shows it
+    std::optional<std::string> salon;  // the classroom id as the classroom list shows it, exactly
     int periodo = 0;                   // 1 to 4; 0: none chosen
     bool soloDescargar = false;
     bool guardarPdf = false;
 };
 
-// The classroom line of `lineas` chosen by its id: the first whose text before "   : " (a line
-// break in front ignored) is `id`; -1 when there is none.
-int lineaDeSalon(const std::vector<std::string>& lineas, const std::string& id);
+// imprimir --tipo T [--salon S] [--periodo P]: after the login, a batch of one kind of document
+// for a classroom, printed through CUPS (imprimir() below), saved as PDF or only stored.
+class ComandoImprimir final : public Orden {
+  public:
+    ComandoImprimir();
+    bool detenible() const override { return true; }
+    int ejecutar(SesionCli& sesion, Flujo out, Flujo err) override;
+
+  protected:
+    void declarar(CLI::App& sub) override;
+
+  private:
+    PedidoLote pedido_;
+    std::string salon_;
+    CLI::Option* opcionSalon_ = nullptr;
+};
 
 // After the login: the batch as `pedido` says, then its print queue to the end. The batch's
 // messages go to `out`, what will not work (no printer) to `err` at once; the queue's progress

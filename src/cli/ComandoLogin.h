@@ -1,13 +1,15 @@
 #pragma once
 
-#include "cli/Terminal.h"
+#include "cli/Orden.h"
 
 namespace orvendal {
 
-class SesionCli;
-
-// After a successful login: the session values, a line each, then the classroom lines, all in
-// UTF-8 (and escaped on a terminal).
-void imprimirSesion(const SesionCli& sesion, const Flujo& out);
+// login: after a successful login, the session values, a line each, then the classroom lines,
+// all in UTF-8 (and escaped on a terminal).
+class ComandoLogin final : public Orden {
+  public:
+    ComandoLogin();
+    int ejecutar(SesionCli& sesion, Flujo out, Flujo err) override;
+};
 
 }  // namespace orvendal

@@ -1,6 +1,6 @@
 #include "cli/ComandoVerificar.h"
 
-#include "arranque/Opciones.h"
+#include "arranque/Convenciones.h"
 #include "cli/SesionCli.h"
 #include "historico/Historicos.h"
 #include "historico/Verificacion.h"
@@ -23,10 +23,18 @@ void escribirVerificacion(const Verificacion& v, const Flujo& out) {
     for (const auto& linea : informeVerificacion(v)) out.flujo << paraMostrar(out, linea) << "\n";
 }
 
-int verificar(SesionCli& s, const std::vector<std::string>& nombrados, Flujo out, Flujo err) {
+ComandoVerificar::ComandoVerificar()
+    : Orden("verificar", "Dice si cada hist\u00f3rico est\u00e1 completo y qu\u00e9 le falta", false) {}
+
+void ComandoVerificar::declarar(CLI::App& sub) {
+    sub.add_option("historicos", nombrados_,
+                   "Hist\u00f3ricos (nombre en el archivo, carpeta o .zip); todos si ninguno");
+}
+
+int ComandoVerificar::ejecutar(SesionCli& s, Flujo out, Flujo err) {
     const fs::path& raiz = s.contexto.ajustes.archivo;
     std::vector<fs::path> historicos;
-    if (nombrados.empty()) {
+    if (nombrados_.empty()) {
         auto lista = listarHistoricos(raiz);
         if (!lista) {
             err.flujo << paraMostrar(err, lista.error().motivo) << "\n";
@@ -38,7 +46,7 @@ int verificar(SesionCli& s, const std::vector<std::string>& nombrados, Flujo out
             return arranque::kConFallos;
         }
     } else {
-        for (const auto& n : nombrados) historicos.push_back(historicoNombrado(raiz, n));
+        for (const auto& n : nombrados_) historicos.push_back(historicoNombrado(raiz, n));
     }
     bool completos = true;
     for (const auto& h : historicos) {

@@ -53,12 +53,51 @@ int imprimirSolo(const std::string& pagina, const std::string& impresora, std::o
     return arranque::kListo;
 }
 
+// What the command line asks for: the page, where it goes and how.
+struct Pedido {
+    std::string pagina, pdf, impresora, papel, medidas, raiz;
+    int limite = 120;
+    bool vigilar = false;
+
+    void agregar(CLI::App& app) {
+        app.add_option("pagina", pagina, "La p\u00e1gina .html guardada")->required();
+        app.add_option("--pdf", pdf, "Solo la lleva a este PDF, sin imprimirla");
+        app.add_option("--impresora", impresora, "Destino de CUPS (por defecto, el predeterminado)")
+            ->envname("ORVENDAL_IMPRESORA");
+        app.add_option("--papel", papel, "carta, oficio o a4 (por defecto, el del destino)")
+            ->envname("ORVENDAL_PAPEL")
+            ->check(arranque::unoDe({"carta", "oficio", "a4"}));
+        app.add_option("--medidas-mm", medidas, "Tama\u00f1o del papel en mm, ANCHOxALTO (en lugar de --papel)");
+        app.add_option("--raiz", raiz, "Carpeta bajo la que est\u00e1n la p\u00e1gina y lo que carga");
+        app.add_option("--limite-s", limite, "Segundos que puede tardar el trabajo (de 1 a 3600)")
+            ->check(arranque::enteroEntre(1, 3600));
+        app.add_flag("--vigilar-entrada", vigilar, "Termina en cuanto se cierre la entrada est\u00e1ndar");
+    }
+};
+
+// Once the arguments and the settings files are read: the job; its exit status.
+int ejecutar(const Pedido& pedido) {
+    OpcionesRender opciones{.raiz = rutaDesdeUtf8(pedido.raiz),
+                            .limite = std::chrono::seconds(pedido.limite),
+                            .vigilado = pedido.vigilar ? 0 : -1};
+    auto elegido = pedido.papel.empty() ? std::nullopt : papelPorNombre(pedido.papel);
+    double ancho = 0, alto = 0;
+    if (!pedido.medidas.empty()) {
+        if (std::sscanf(pedido.medidas.c_str(), "%lfx%lf", &ancho, &alto) != 2 || ancho <= 0 || alto <= 0)
+            return fallar("medidas de papel no v\u00e1lidas: " + pedido.medidas);
+        elegido = Papel{"", ancho, alto, ""};
+    }
+    if (pedido.pdf.empty()) return imprimirSolo(pedido.pagina, pedido.impresora, elegido, opciones);
+    opciones.papel = elegido.value_or(kCarta);
+    if (auto hecho = renderizarPdf(rutaDesdeUtf8(pedido.pagina), rutaDesdeUtf8(pedido.pdf), opciones); !hecho)
+        return fallar(hecho.error().motivo);
+    return arranque::kListo;
+}
+
 }  // namespace
 
 int main(int argcSistema, char** argvSistema) {
     auto argumentos = consola::prepararProceso(argcSistema, argvSistema);
-    const int argc = argumentos.argc();
-    char** argv = argumentos.argv();
     CLI::App app{"Imprime una p\u00e1gina guardada: la lleva a PDF con el navegador y la entrega a CUPS"};
     arranque::enEspanol(app);
     app.set_version_flag("--version", std::string("orvendal-imprimir ").append(versionPrograma()),
@@ -68,23 +107,9 @@ int main(int argcSistema, char** argvSistema) {
         arranque::textoSalidas({{arranque::kListo, "impresa (o llevada a PDF)"},
                                 {arranque::kConFallos, "no se pudo imprimir; el motivo, en la salida de errores"},
                                 {arranque::kUsoIncorrecto, "uso incorrecto o un ajuste rechazado"}}));
-    std::string pagina, pdf, impresora, papel, raiz;
-    int limite = 120;
-    bool vigilar = false;
-    app.add_option("pagina", pagina, "La p\u00e1gina .html guardada")->required();
-    app.add_option("--pdf", pdf, "Solo la lleva a este PDF, sin imprimirla");
-    app.add_option("--impresora", impresora, "Destino de CUPS (por defecto, el predeterminado)")
-        ->envname("ORVENDAL_IMPRESORA");
-    app.add_option("--papel", papel, "carta, oficio o a4 (por defecto, el del destino)")
-        ->envname("ORVENDAL_PAPEL")
-        ->check(arranque::unoDe({"carta", "oficio", "a4"}));
-    std::string medidas;
-    app.add_option("--medidas-mm", medidas, "Tama\u00f1o del papel en mm, ANCHOxALTO (en lugar de --papel)");
-    app.add_option("--raiz", raiz, "Carpeta bajo la que est\u00e1n la p\u00e1gina y lo que carga");
-    app.add_option("--limite-s", limite, "Segundos que puede tardar el trabajo (de 1 a 3600)")
-        ->check(arranque::enteroEntre(1, 3600));
-    app.add_flag("--vigilar-entrada", vigilar, "Termina en cuanto se cierre la entrada est\u00e1ndar");
-    if (auto salida = arranque::analizar(app, argc, argv)) return *salida;
+    Pedido pedido;
+    pedido.agregar(app);
+    if (auto salida = arranque::analizar(app, argumentos.argc(), argumentos.argv())) return *salida;
     // The printer and the paper of the settings files; the rest of the keys are the other programs'.
     CLI::App todos;
     arranque::OpcionesAjustes().agregar(todos);
@@ -96,19 +121,5 @@ int main(int argcSistema, char** argvSistema) {
 #if defined(SIGPIPE)
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-
-    OpcionesRender opciones{
-        .raiz = rutaDesdeUtf8(raiz), .limite = std::chrono::seconds(limite), .vigilado = vigilar ? 0 : -1};
-    auto elegido = papel.empty() ? std::nullopt : papelPorNombre(papel);
-    double ancho = 0, alto = 0;
-    if (!medidas.empty()) {
-        if (std::sscanf(medidas.c_str(), "%lfx%lf", &ancho, &alto) != 2 || ancho <= 0 || alto <= 0)
-            return fallar("medidas de papel no v\u00e1lidas: " + medidas);
-        elegido = Papel{"", ancho, alto, ""};
-    }
-    if (pdf.empty()) return imprimirSolo(pagina, impresora, elegido, opciones);
-    opciones.papel = elegido.value_or(kCarta);
-    if (auto hecho = renderizarPdf(rutaDesdeUtf8(pagina), rutaDesdeUtf8(pdf), opciones); !hecho)
-        return fallar(hecho.error().motivo);
-    return arranque::kListo;
+    return ejecutar(pedido);
 }

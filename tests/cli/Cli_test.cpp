@@ -185,9 +185,13 @@ TEST(CliImprimir, ChoosesLikeThePanelAndRunsTheBatch) {
     auto sinPeriodo = imprimir({"--tipo", "Boletines", "--salon", "101"});
     EXPECT_EQ(sinPeriodo.codigo, 2);
     EXPECT_EQ(sinPeriodo.err, "Seleccione el Periodo\n");
-    auto sinSalon = imprimir({"--tipo", "Informe Final", "--salon", "999"});
-    EXPECT_EQ(sinSalon.codigo, 2);
-    EXPECT_EQ(sinSalon.err, "Seleccione un Salon\n");
+    // The classroom is the one whose id is given letter for letter: not the number it reads as,
+    // nor its name.
+    for (const char* otro : {"999", "0101", "+101", " 101", "101 ", "Primero A", ""}) {
+        auto sinSalon = imprimir({"--tipo", "Informe Final", "--salon", otro});
+        EXPECT_EQ(sinSalon.codigo, 2) << otro;
+        EXPECT_EQ(sinSalon.err, "Seleccione un Salon\n") << otro;
+    }
     EXPECT_EQ(imprimir({"--tipo", "boletines", "--salon", "101", "--periodo", "1"}).codigo, 2);
     EXPECT_EQ(imprimir({"--tipo", "Boletines", "--salon", "101", "--periodo", "5"}).codigo, 2);
 }

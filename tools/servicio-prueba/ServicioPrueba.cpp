@@ -18,8 +18,11 @@
 namespace orvendal::prueba {
 namespace {
 
-std::multimap<std::string, std::string> consulta(const std::string& objetivo) {
-    std::multimap<std::string, std::string> valores;
+using Consulta = std::multimap<std::string, std::string>;
+using Respuesta = std::pair<int, std::string>;  // status and body
+
+Consulta consulta(const std::string& objetivo) {
+    Consulta valores;
     auto q = objetivo.find('?');
     if (q == std::string::npos) return valores;
     std::string_view resto(objetivo);
@@ -37,7 +40,7 @@ std::multimap<std::string, std::string> consulta(const std::string& objetivo) {
     return valores;
 }
 
-std::string valor(const std::multimap<std::string, std::string>& q, const std::string& clave) {
+std::string valor(const Consulta& q, const std::string& clave) {
     auto it = q.find(clave);
     return it == q.end() ? std::string() : it->second;
 }
@@ -82,6 +85,59 @@ void aplicar(const Falla& falla, const httplib::Request& req, httplib::Response&
                        total == 0 ? "bytes */0" : "bytes 0-" + std::to_string(mitad - 1) + "/" + std::to_string(total));
         cuerpo.resize(mitad);
     }
+}
+
+// The fault /__prueba/falla?ruta=...&estado=...&vacio=1... asks for, by Falla's field names.
+Falla fallaPedida(const Consulta& q) {
+    Falla f;
+    f.estado = std::atoi(valor(q, "estado").c_str());
+    f.vacio = valor(q, "vacio") == "1";
+    f.demora = std::chrono::milliseconds(std::atoi(valor(q, "demora").c_str()));
+    f.cortar = valor(q, "cortar") == "1";
+    f.cortas = std::atoi(valor(q, "cortas").c_str());
+    f.goteo = valor(q, "goteo") == "1";
+    f.cuerpo = valor(q, "cuerpo");
+    f.destino = valor(q, "destino");
+    f.codificacion = valor(q, "codificacion");
+    f.parcial = valor(q, "parcial") == "1";
+    f.rafaga = std::atoi(valor(q, "rafaga").c_str());
+    f.pausa = std::chrono::milliseconds(std::atoi(valor(q, "pausa").c_str()));
+    return f;
+}
+
+// What a fault does to the status and body the service chose; `vez` is the request's number
+// among those for its path.
+void alterar(const Falla& falla, int vez, Respuesta& respuesta) {
+    auto& [codigo, cuerpo] = respuesta;
+    if (falla.cortas > 0 && vez <= falla.cortas) cuerpo = "NO_";
+    if (!falla.cuerpo.empty()) cuerpo = falla.cuerpo;
+    if (falla.vacio) cuerpo.clear();
+    if (falla.estado) codigo = falla.estado;
+}
+
+// The body as one piece, or as the fault sends it: cut half way, a byte a second, or in pieces
+// with a pause before each.
+void escribirCuerpo(httplib::Response& res, std::string cuerpo, const std::string& tipo,
+                    const std::optional<Falla>& falla) {
+    if (!falla || !(falla->cortar || falla->goteo || falla->rafaga > 0)) {
+        res.set_content(cuerpo, tipo);
+        return;
+    }
+    auto datos = std::make_shared<std::string>(std::move(cuerpo));
+    const bool cortar = falla->cortar;
+    const std::size_t pieza = falla->goteo ? 1 : static_cast<std::size_t>(std::max(1, falla->rafaga));
+    const auto pausa = falla->goteo ? std::chrono::milliseconds(1000) : falla->pausa;
+    res.set_content_provider(datos->size(), tipo,
+                             [datos, cortar, pieza, pausa](std::size_t desde, std::size_t, httplib::DataSink& sink) {
+                                 if (cortar) {
+                                     sink.write(datos->data(), datos->size() / 2);
+                                     return false;
+                                 }
+                                 if (desde >= datos->size()) return false;
+                                 std::this_thread::sleep_for(pausa);
+                                 // A client that went away ends the reply.
+                                 return sink.write(datos->data() + desde, std::min(pieza, datos->size() - desde));
+                             });
 }
 
 }  // namespace
@@ -170,74 +226,105 @@ struct ServicioPrueba::Estado {
     }
 
     // The service's answer: status and body. 404 for what it does not know.
-    std::pair<int, std::string> responder(const std::string& ruta, const std::string& objetivo,
-                                          const std::string& origen) const;
+    Respuesta responder(const std::string& ruta, const std::string& objetivo, const std::string& origen) const;
+    // The answers to the service's queries (/querys/...), to its files (images, scripts, the
+    // school's pictures and the students' photos) and to its document pages; nothing for a path
+    // of none of them.
+    std::optional<Respuesta> responderConsulta(const std::string& ruta, const Consulta& q,
+                                               const std::string& origen) const;
+    std::optional<Respuesta> responderArchivo(const std::string& ruta) const;
+    std::optional<Respuesta> responderDocumento(const std::string& ruta, const std::string& origen) const;
+
+    // A request as it comes: logged, and its entry marked answered when the returned value goes.
+    struct Anotacion {
+        Estado* estado;
+        std::size_t entrada;
+        std::uint64_t limpiezas;
+        ~Anotacion();
+    };
+    Anotacion anotar(const httplib::Request& req);
+    // The request's number among those for its path, counting this one (for Falla::cortas).
+    int contarAtendida(const std::string& ruta);
+    // Any request that is not a test control: the service's answer, as the fault for its path
+    // changes it, written as the fault says.
+    void atender(const httplib::Request& req, httplib::Response& res, const std::string& esquema);
 };
 
-std::pair<int, std::string> ServicioPrueba::Estado::responder(const std::string& ruta, const std::string& objetivo,
-                                                              const std::string& origen) const {
+Respuesta ServicioPrueba::Estado::responder(const std::string& ruta, const std::string& objetivo,
+                                            const std::string& origen) const {
+    const Consulta q = consulta(objetivo);
+    if (auto r = responderConsulta(ruta, q, origen)) return *r;
+    if (auto r = responderArchivo(ruta)) return *r;
+    if (auto r = responderDocumento(ruta, origen)) return *r;
+    return {404, "<html><body>No encontrado</body></html>"};
+}
+
+std::optional<Respuesta> ServicioPrueba::Estado::responderConsulta(const std::string& ruta, const Consulta& q,
+                                                                   const std::string& origen) const {
     const Escuela& e = escuela;
-    auto q = consulta(objetivo);
     const std::string sep = "\xAE";
     auto esDeLaEscuela = [&] { return valor(q, "idcolegio") == e.id; };
 
     if (ruta == "/querys/quorvexo/login.php") {
         for (const auto& u : e.usuarios)
-            if (u.usuario == valor(q, "user") && u.clave == valor(q, "pwd")) return {200, u.respuesta};
-        return {200, "ERROR"};
+            if (u.usuario == valor(q, "user") && u.clave == valor(q, "pwd")) return Respuesta{200, u.respuesta};
+        return Respuesta{200, "ERROR"};
     }
     if (ruta == "/querys/quorvexo/tomarValor.php") {
-        if (!esDeLaEscuela()) return {200, ""};
+        if (!esDeLaEscuela()) return Respuesta{200, ""};
         std::string campo = valor(q, "campo") + (valor(q, "acutes") == "SI" ? "+acutes" : "");
         auto it = e.valores.find(campo);
-        return {200, it == e.valores.end() ? std::string() : it->second};
+        return Respuesta{200, it == e.valores.end() ? std::string() : it->second};
     }
     if (ruta == "/querys/quorvexo/salones.php") {
-        if (!esDeLaEscuela()) return {200, ""};
-        if (valor(q, "tipo") == "html") return {200, paginaIndice(e, origen)};
+        if (!esDeLaEscuela()) return Respuesta{200, ""};
+        if (valor(q, "tipo") == "html") return Respuesta{200, paginaIndice(e, origen)};
         std::string r;
         for (const auto& s : e.salones) r += "\r\n" + s.id + "," + s.nombre + sep;
-        return {200, r};
+        return Respuesta{200, r};
     }
     if (ruta == "/querys/quorvexo/alumnos.php") {
-        if (!esDeLaEscuela()) return {200, ""};
+        if (!esDeLaEscuela()) return Respuesta{200, ""};
         std::string salon = valor(q, "salon");
         if (valor(q, "tipo") == "html") {
             const Salon* s = this->salon(salon);
-            return s ? std::pair{200, paginaSalon(e, origen, *s)} : std::pair{200, std::string()};
+            return Respuesta{200, s ? paginaSalon(e, origen, *s) : std::string()};
         }
         std::string r;
         for (const auto& a : e.alumnos)
             if (salon.empty() || a.salon == salon) r += a.id + "," + a.nombre + "," + a.salon + sep;
-        return {200, r};
+        return Respuesta{200, r};
     }
     if (ruta == "/querys/quorvexo/materias.php") {
         std::string r;
         for (const auto& m : e.materias) r += m.id + "," + m.nombre + "," + m.area + sep;
-        return {200, esDeLaEscuela() ? r : std::string()};
+        return Respuesta{200, esDeLaEscuela() ? r : std::string()};
     }
     if (ruta == "/querys/quorvexo/asignaturas.php") {
         std::string salon = valor(q, "salon"), r;
         int k = 0;
         for (const auto& m : e.materias)
             r += salon + std::to_string(++k) + "@|@" + m.nombre + ",grupo " + salon + "@|@" + m.area + sep;
-        return {200, esDeLaEscuela() && this->salon(salon) ? r : std::string()};
+        return Respuesta{200, esDeLaEscuela() && this->salon(salon) ? r : std::string()};
     }
     if (ruta == "/querys/quorvexo/infoAlumno.php") {
         const Alumno* a = alumno(valor(q, "idalumno"));
-        return {200, a && esDeLaEscuela() ? paginaAlumno(e, origen, *a, "infoAlumno") : std::string()};
+        return Respuesta{200, a && esDeLaEscuela() ? paginaAlumno(e, origen, *a, "infoAlumno") : std::string()};
     }
     if (ruta == "/querys/quorvexo/existe.php") {
         std::string f = valor(q, "f");
         std::string prefijo = origen + "/jup/images/" + e.id + "/";
         if (f.starts_with(prefijo) && f.ends_with("-alumno.jpg")) {
             const Alumno* a = alumno(f.substr(prefijo.size(), f.size() - prefijo.size() - 11));
-            if (a && a->foto) return {200, "SI"};
+            if (a && a->foto) return Respuesta{200, "SI"};
         }
-        return {200, "NO"};
+        return Respuesta{200, "NO"};
     }
-    if (ruta == "/imgTXT.php") return {200, std::string(imagen("etiqueta.png"))};
+    return std::nullopt;
+}
 
+std::optional<Respuesta> ServicioPrueba::Estado::responderArchivo(const std::string& ruta) const {
+    if (ruta == "/imgTXT.php") return Respuesta{200, std::string(imagen("etiqueta.png"))};
     static const std::map<std::string, std::string> archivos = {
         {"/images/default-avatar.png", "avatar.png"},
         {"/images/bg.gif", "bg.gif"},
@@ -249,39 +336,45 @@ std::pair<int, std::string> ServicioPrueba::Estado::responder(const std::string&
         {"/images/aconvivencia.png", "icono.png"},
         {"/images/aacademico.png", "icono.png"},
     };
-    if (auto it = archivos.find(ruta); it != archivos.end()) return {200, std::string(imagen(it->second))};
-    if (ruta == "/jscript/jquery.tools.min.js") return {200, scriptHerramientas()};
-    if (ruta == "/jscript/jquery.tablesorter.min.js") return {200, scriptOrdenador()};
+    if (auto it = archivos.find(ruta); it != archivos.end()) return Respuesta{200, std::string(imagen(it->second))};
+    if (ruta == "/jscript/jquery.tools.min.js") return Respuesta{200, scriptHerramientas()};
+    if (ruta == "/jscript/jquery.tablesorter.min.js") return Respuesta{200, scriptOrdenador()};
 
     std::smatch m;
     static const std::regex colegio(R"(^/images/colegios/([^/]+)/(logo|rector|coordinacion)\.png$)");
-    if (std::regex_match(ruta, m, colegio) && m[1] == e.id)
-        return {200, std::string(imagen(m[2] == "logo" ? "logo.png" : "firma.png"))};
+    if (std::regex_match(ruta, m, colegio) && m[1] == escuela.id)
+        return Respuesta{200, std::string(imagen(m[2] == "logo" ? "logo.png" : "firma.png"))};
     static const std::regex foto(R"(^/jup/images/([^/]+)/([^/]+)-alumno\.jpg$)");
-    if (std::regex_match(ruta, m, foto) && m[1] == e.id) {
+    if (std::regex_match(ruta, m, foto) && m[1] == escuela.id) {
         const Alumno* a = alumno(m[2]);
-        if (a && a->foto) return {200, std::string(imagen("foto.jpg"))};
-        return {404, "no existe"};
+        if (a && a->foto) return Respuesta{200, std::string(imagen("foto.jpg"))};
+        return Respuesta{404, "no existe"};
     }
+    return std::nullopt;
+}
+
+std::optional<Respuesta> ServicioPrueba::Estado::responderDocumento(const std::string& ruta,
+                                                                    const std::string& origen) const {
+    const Escuela& e = escuela;
     // Document pages: /<area>/<school>/2010/<kind>/<id>[/<period>]/quorvexo/[random]
     static const std::regex documento(
         R"(^/(salones|alumnos|notas|anotador)/([^/]+)/2010/([A-Za-z0-9]+)/([^/]*)(/[^/]*)?(/-1)?/quorvexo/[0-9]*$)");
-    if (std::regex_match(ruta, m, documento) && m[2] == e.id) {
-        std::string tipo = m[3], id = m[4], extra = m[5].matched ? std::string(m[5]).substr(1) : std::string();
-        if (tipo == "consolidado" || tipo == "consolidadof") {
-            const Salon* s = salon(id);
-            if (s && extra == "4") return {200, paginaConsolidado(e, origen, *s, tipo == "consolidadof")};
-        } else if (tipo == "planillaAsignatura") {
-            return {200, paginaPlanilla(e, origen, id)};
-        } else if (const Alumno* a = alumno(id)) {
-            bool conPeriodo = tipo.starts_with("boletin");
-            bool observador = tipo == "reporte" && m[6].matched && extra.empty();
-            if (conPeriodo && !extra.empty()) return {200, paginaAlumno(e, origen, *a, tipo, extra)};
-            if (!conPeriodo && (observador || (tipo != "reporte" && extra.empty())))
-                return {200, paginaAlumno(e, origen, *a, tipo)};
-        }
+    std::smatch m;
+    if (!std::regex_match(ruta, m, documento) || m[2] != e.id) return std::nullopt;
+    std::string tipo = m[3], id = m[4], extra = m[5].matched ? std::string(m[5]).substr(1) : std::string();
+    if (tipo == "consolidado" || tipo == "consolidadof") {
+        const Salon* s = salon(id);
+        if (s && extra == "4") return Respuesta{200, paginaConsolidado(e, origen, *s, tipo == "consolidadof")};
+    } else if (tipo == "planillaAsignatura") {
+        return Respuesta{200, paginaPlanilla(e, origen, id)};
+    } else if (const Alumno* a = alumno(id)) {
+        bool conPeriodo = tipo.starts_with("boletin");
+        bool observador = tipo == "reporte" && m[6].matched && extra.empty();
+        if (conPeriodo && !extra.empty()) return Respuesta{200, paginaAlumno(e, origen, *a, tipo, extra)};
+        if (!conPeriodo && (observador || (tipo != "reporte" && extra.empty())))
+            return Respuesta{200, paginaAlumno(e, origen, *a, tipo)};
     }
-    return {404, "<html><body>No encontrado</body></html>"};
+    return std::nullopt;
 }
 
 namespace {
@@ -295,17 +388,62 @@ std::unique_ptr<httplib::Server> servidorPara(const std::optional<Tls>& tls) {
 
 }  // namespace
 
+ServicioPrueba::Estado::Anotacion::~Anotacion() {
+    std::lock_guard bloqueo(estado->mutex);
+    if (estado->limpiezas == limpiezas && entrada < estado->registro.size())
+        estado->registro[entrada].respondida = std::chrono::steady_clock::now();
+}
+
+ServicioPrueba::Estado::Anotacion ServicioPrueba::Estado::anotar(const httplib::Request& req) {
+    std::lock_guard bloqueo(mutex);
+    const std::size_t entrada = registro.size();
+    registro.push_back({req.target,
+                        {req.headers.begin(), req.headers.end()},
+                        req.remote_addr + ":" + std::to_string(req.remote_port),
+                        conexionActual,
+                        std::chrono::steady_clock::now()});
+    return {this, entrada, limpiezas};
+}
+
+int ServicioPrueba::Estado::contarAtendida(const std::string& ruta) {
+    std::lock_guard bloqueo(mutex);
+    return ++atendidas[ruta];
+}
+
+void ServicioPrueba::Estado::atender(const httplib::Request& req, httplib::Response& res, const std::string& esquema) {
+    // Marked answered as the reply is handed over, before it is written: the client cannot have
+    // it sooner, so a connection is never seen open longer than it was.
+    const Anotacion anotacion = anotar(req);
+    const std::string origen = esquema + "://" + req.get_header_value("Host");
+    auto falla = fallaPara(req.path);
+    Respuesta respuesta = responder(req.path, req.target, origen);
+    if (falla) {
+        if (falla->demora.count() > 0) std::this_thread::sleep_for(falla->demora);
+        alterar(*falla, contarAtendida(req.path), respuesta);
+    }
+    res.status = respuesta.first;
+    if (falla) aplicar(*falla, req, res, respuesta.second);
+    escribirCuerpo(res, std::move(respuesta.second), tipoDe(req.path), falla);
+}
+
 ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     : estado_(std::make_unique<Estado>()), servidor_(servidorPara(tls)), esquema_(tls ? "https" : "http") {
     estado_->escuela = std::move(escuela);
-    Estado* estado = estado_.get();
     httplib::Server& s = *servidor_;
     s.set_keep_alive_max_count(1);
     // As web servers do: a reply's last piece goes at once, not after the client's delayed ACK.
     s.set_tcp_nodelay(true);
     s.set_payload_max_length(1 << 16);
     s.new_task_queue = [] { return new ColaNumerada(CPPHTTPLIB_THREAD_POOL_COUNT); };
+    agregarControles();
+    s.Get(".*", [estado = estado_.get(), esquema = esquema_](const httplib::Request& req, httplib::Response& res) {
+        estado->atender(req, res, esquema);
+    });
+}
 
+void ServicioPrueba::agregarControles() {
+    Estado* estado = estado_.get();
+    httplib::Server& s = *servidor_;
     s.Get("/__prueba/registro", [estado](const httplib::Request&, httplib::Response& res) {
         std::lock_guard bloqueo(estado->mutex);
         std::string texto;
@@ -322,19 +460,7 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
     });
     s.Get("/__prueba/falla", [estado](const httplib::Request& req, httplib::Response& res) {
         auto q = consulta(req.target);
-        Falla f;
-        f.estado = std::atoi(valor(q, "estado").c_str());
-        f.vacio = valor(q, "vacio") == "1";
-        f.demora = std::chrono::milliseconds(std::atoi(valor(q, "demora").c_str()));
-        f.cortar = valor(q, "cortar") == "1";
-        f.cortas = std::atoi(valor(q, "cortas").c_str());
-        f.goteo = valor(q, "goteo") == "1";
-        f.cuerpo = valor(q, "cuerpo");
-        f.destino = valor(q, "destino");
-        f.codificacion = valor(q, "codificacion");
-        f.parcial = valor(q, "parcial") == "1";
-        f.rafaga = std::atoi(valor(q, "rafaga").c_str());
-        f.pausa = std::chrono::milliseconds(std::atoi(valor(q, "pausa").c_str()));
+        const Falla f = fallaPedida(q);
         std::lock_guard bloqueo(estado->mutex);
         estado->fallas[valor(q, "ruta")] = f;
         res.set_content("ok", "text/plain");
@@ -345,70 +471,6 @@ ServicioPrueba::ServicioPrueba(Escuela escuela, std::optional<Tls> tls)
         texto.append(std::to_string(a.empezados)).append("\ncompletos ").append(std::to_string(a.completos));
         texto.append("\nreanudados ").append(std::to_string(a.reanudados)).append("\n");
         res.set_content(texto, "text/plain");
-    });
-    s.Get(".*", [estado, esquema = esquema_](const httplib::Request& req, httplib::Response& res) {
-        std::size_t entrada = 0;
-        std::uint64_t limpiezas = 0;
-        {
-            std::lock_guard bloqueo(estado->mutex);
-            entrada = estado->registro.size();
-            limpiezas = estado->limpiezas;
-            estado->registro.push_back({req.target,
-                                        {req.headers.begin(), req.headers.end()},
-                                        req.remote_addr + ":" + std::to_string(req.remote_port),
-                                        conexionActual,
-                                        std::chrono::steady_clock::now()});
-        }
-        // Taken as the reply is handed over, before it is written: the client cannot have it
-        // sooner, so a connection is never seen open longer than it was.
-        struct AlResponder {
-            Estado* estado;
-            std::size_t entrada;
-            std::uint64_t limpiezas;
-            ~AlResponder() {
-                std::lock_guard bloqueo(estado->mutex);
-                if (estado->limpiezas == limpiezas && entrada < estado->registro.size())
-                    estado->registro[entrada].respondida = std::chrono::steady_clock::now();
-            }
-        } alResponder{estado, entrada, limpiezas};
-        std::string origen = esquema + "://" + req.get_header_value("Host");
-        auto falla = estado->fallaPara(req.path);
-        auto [codigo, cuerpo] = estado->responder(req.path, req.target, origen);
-        if (falla) {
-            if (falla->demora.count() > 0) std::this_thread::sleep_for(falla->demora);
-            int vez = 0;
-            {
-                std::lock_guard bloqueo(estado->mutex);
-                vez = ++estado->atendidas[req.path];
-            }
-            if (falla->cortas > 0 && vez <= falla->cortas) cuerpo = "NO_";
-            if (!falla->cuerpo.empty()) cuerpo = falla->cuerpo;
-            if (falla->vacio) cuerpo.clear();
-            if (falla->estado) codigo = falla->estado;
-        }
-        res.status = codigo;
-        std::string tipo = tipoDe(req.path);
-        if (falla) aplicar(*falla, req, res, cuerpo);
-        if (falla && (falla->cortar || falla->goteo || falla->rafaga > 0)) {
-            auto datos = std::make_shared<std::string>(std::move(cuerpo));
-            const bool cortar = falla->cortar;
-            const std::size_t pieza = falla->goteo ? 1 : static_cast<std::size_t>(std::max(1, falla->rafaga));
-            const auto pausa = falla->goteo ? std::chrono::milliseconds(1000) : falla->pausa;
-            res.set_content_provider(
-                datos->size(), tipo,
-                [datos, cortar, pieza, pausa](std::size_t desde, std::size_t, httplib::DataSink& sink) {
-                    if (cortar) {
-                        sink.write(datos->data(), datos->size() / 2);
-                        return false;
-                    }
-                    if (desde >= datos->size()) return false;
-                    std::this_thread::sleep_for(pausa);
-                    // A client that went away ends the reply.
-                    return sink.write(datos->data() + desde, std::min(pieza, datos->size() - desde));
-                });
-            return;
-        }
-        res.set_content(cuerpo, tipo);
     });
 }
 

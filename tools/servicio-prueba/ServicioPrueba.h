@@ -92,6 +92,8 @@ class ServicioPrueba {
 
   private:
     int enlazar(int puerto, const std::string& direccion);
+    // The routes tests steer it by: /__prueba/registro, limpiar, falla and tls.
+    void agregarControles();
 
     struct Estado;
     std::unique_ptr<Estado> estado_;

@@ -1,25 +1,20 @@
-#include "cli/ComandoIndice.h"
+#include "cli/ComandoBuscar.h"
 
-#include "arranque/Opciones.h"
+#include "arranque/Convenciones.h"
 #include "cli/SesionCli.h"
 #include "historico/IndiceAlumnos.h"
 
 namespace orvendal {
 
-int indexar(SesionCli& s, Flujo out, Flujo err) {
-    auto hecho = reconstruirIndice(s.contexto.ajustes.archivo);
-    if (!hecho) {
-        err.flujo << paraMostrar(err, "No se pudo hacer el \u00edndice de alumnos " + hecho.error().que + ": " +
-                                          hecho.error().motivo)
-                  << "\n";
-        return arranque::kConFallos;
-    }
-    out.flujo << hecho.valor() << " alumnos en el \u00edndice\n";
-    return arranque::kListo;
+ComandoBuscar::ComandoBuscar() : Orden("buscar", "Busca alumnos por nombre o id en todos los hist\u00f3ricos", false) {}
+
+void ComandoBuscar::declarar(CLI::App& sub) {
+    sub.add_option("texto", texto_, "Nombre o id, sin importar tildes ni may\u00fasculas")->required();
+    sub.add_option("--anio", anio_, "Solo los hist\u00f3ricos de este a\u00f1o");
 }
 
-int buscar(SesionCli& s, const std::string& texto, const std::optional<std::string>& anio, Flujo out, Flujo err) {
-    auto busqueda = buscarAlumnos(s.contexto.ajustes.archivo, texto, anio);
+int ComandoBuscar::ejecutar(SesionCli& s, Flujo out, Flujo err) {
+    auto busqueda = buscarAlumnos(s.contexto.ajustes.archivo, texto_, anio_);
     if (!busqueda) {
         err.flujo << paraMostrar(err, "No se pudo buscar en el \u00edndice de alumnos " + busqueda.error().que + ": " +
                                           busqueda.error().motivo)
@@ -36,7 +31,7 @@ int buscar(SesionCli& s, const std::string& texto, const std::optional<std::stri
         err.flujo << "Hay m\u00e1s coincidencias de las " << busqueda->hallazgos.size()
                   << " mostradas; precise la b\u00fasqueda\n";
     if (busqueda->hallazgos.empty()) {
-        err.flujo << paraMostrar(err, "Ning\u00fan alumno coincide con \"" + texto + "\"") << "\n";
+        err.flujo << paraMostrar(err, "Ning\u00fan alumno coincide con \"" + texto_ + "\"") << "\n";
         return arranque::kConFallos;
     }
     return arranque::kListo;

@@ -10,11 +10,9 @@
 #include "historico/CarpetaHistorico.h"
 #include "historico/RegistroDescarga.h"
 #include "impresion/ColaImpresion.h"
-#include "impresion/SistemaImpresion.h"
 #include "plataforma/Archivos.h"
 #include "plataforma/Azar.h"
 #include "plataforma/Cerrojo.h"
-#include "plataforma/Escritorio.h"
 #include "plataforma/Rutas.h"
 #include "plataforma/Texto.h"
 #include "servicio/MatrizRespuesta.h"
@@ -54,60 +52,6 @@ std::vector<std::string> imagenesDeInformes(const Tarea& t) {
     return {o + "/images/promovido.png", o + "/images/reprobado.png", t.imagenesColegio() + "rector.png",
             t.imagenesColegio() + "coordinacion.png"};
 }
-
-// Where a batch hands its stored pages.
-class Entrega {
-  public:
-    virtual ~Entrega() = default;
-    // Whether pages can be handed on at all; asked once, before the list.
-    virtual Resultado<> revisar() = 0;
-    virtual void comenzar(InfoLote) {}
-    virtual void entregar(PaginaCola pagina) = 0;
-};
-
-// The desktop's "print", one page as it is stored; after its first failure nothing more is
-// handed to it, and the reason is shown once.
-class EntregaEscritorio final : public Entrega {
-  public:
-    EntregaEscritorio(Escritorio& escritorio, Seguimiento& seguimiento, std::string impresora)
-        : escritorio_(escritorio), seguimiento_(seguimiento), impresora_(std::move(impresora)) {}
-    Resultado<> revisar() override {
-        if (auto lista = escritorio_.revisarImpresion(); !lista) return lista;
-        if (!escritorio_.imprimeConCups()) return {};
-        // Its jobs print on a destination: there must be one, or every page would fail unseen.
-        auto destinos = crearSistemaCups()->destinos();
-        if (!destinos)
-            return Fallo{"CUPS", std::string("No se pudo consultar las impresoras (CUPS): ")
-                                     .append(destinos.error().motivo)
-                                     .append("; las páginas quedan guardadas")};
-        if (auto destino = elegirDestino(destinos.valor(), impresora_); !destino) return destino.error();
-        return {};
-    }
-    void entregar(PaginaCola pagina) override {
-        if (fallida_) return;
-        if (auto lanzado = escritorio_.imprimir(utf8DeRuta(pagina.pagina)); !lanzado) {
-            fallida_ = true;
-            seguimiento_.mensaje(lanzado.error().motivo);
-        }
-    }
-
-  private:
-    Escritorio& escritorio_;
-    Seguimiento& seguimiento_;
-    std::string impresora_;
-    bool fallida_ = false;
-};
-
-class EntregaCola final : public Entrega {
-  public:
-    explicit EntregaCola(ColaImpresion& cola) : cola_(cola) {}
-    Resultado<> revisar() override { return cola_.revisar(); }
-    void comenzar(InfoLote info) override { cola_.comenzar(std::move(info)); }
-    void entregar(PaginaCola pagina) override { cola_.agregar(std::move(pagina)); }
-
-  private:
-    ColaImpresion& cola_;
-};
 
 Lote loteDe(const Tarea& t, TipoLote tipo) {
     const std::string& o = t.origen();
@@ -214,7 +158,7 @@ std::string lineaFallosLote(int fallidas, int paginas) {
 
 namespace {
 
-Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const EleccionLote& eleccion) {
+Resultado<Recuento, RechazoLote> lote(Tarea& t, ColaImpresion& cola, const EleccionLote& eleccion) {
     const Lote lote = loteDe(t, eleccion.tipo);
     if (eleccion.salon <= 0) return RechazoLote::sinSalon;
     if (lote.conPeriodo && eleccion.periodo <= 0) return RechazoLote::sinPeriodo;
@@ -250,7 +194,7 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
 
     bool entregar = !lote.pagina || eleccion.salida != SalidaLote::soloDescargar;
     if (entregar) {
-        if (auto lista = entrega.revisar(); !lista) {
+        if (auto lista = cola.revisar(); !lista) {
             s.advertencia(lista.error().motivo);
             entregar = false;
         }
@@ -271,10 +215,10 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
         std::string(kTipos[static_cast<std::size_t>(eleccion.tipo)]) + " " + std::to_string(eleccion.salon);
     if (lote.conPeriodo) titulo.append(" P").append(std::to_string(eleccion.periodo));
     if (entregar)
-        entrega.comenzar({.titulo = titulo,
-                          .carpetaPdf = salida / "pdf",
-                          .raiz = t.ajustes().archivo,
-                          .previstas = std::max(registrosLista, 0)});
+        cola.comenzar({.titulo = titulo,
+                       .carpetaPdf = salida / "pdf",
+                       .raiz = t.ajustes().archivo,
+                       .previstas = std::max(registrosLista, 0)});
     // Its PDF's name: the record's id and name.
     auto pagina = [&](const fs::path& ruta, const std::vector<std::string_view>& campos) {
         std::string nombre(campos[0]);
@@ -294,7 +238,7 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
     std::vector<PaginaCola> retenidas;
     auto dar = [&](PaginaCola p) {
         if (alGuardar)
-            entrega.entregar(std::move(p));
+            cola.agregar(std::move(p));
         else
             retenidas.push_back(std::move(p));
     };
@@ -329,7 +273,7 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
         (void)crearCarpetas(t.ajustes().archivo, imagenes);
         for (const auto& [url, ruta] : descargas) t.guardarArchivo(url, ruta);
         // An image that failed is counted; its pages go on all the same.
-        for (auto& p : retenidas) entrega.entregar(std::move(p));
+        for (auto& p : retenidas) cola.agregar(std::move(p));
     }
     // What the batch stored anew is the program's own writing: the historic's manifest follows it.
     std::vector<std::string> guardadas;
@@ -361,13 +305,7 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, ColaImpresion& cola, con
             cola.cerrar();
         }
     } cierre{cola, t};
-    EntregaCola entrega(cola);
-    return lote(t, entrega, eleccion);
-}
-
-Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, const EleccionLote& eleccion) {
-    EntregaEscritorio entrega(escritorio, t.seguimiento(), t.ajustes().impresora);
-    return lote(t, entrega, eleccion);
+    return lote(t, cola, eleccion);
 }
 
 }  // namespace orvendal

@@ -42,7 +42,7 @@ enum class SalidaLote { soloDescargar, imprimir, guardarPdf };
 // What the user chose for a batch.
 struct EleccionLote {
     TipoLote tipo = TipoLote::boletines;
-    long long salon = 0;  // the classroom id; 0 or less: none chosen
+    long long salon = 0;  // the classroom, numeroSalon(); 0 or less: none chosen
     int periodo = 0;      // 1 to 4; 0: none chosen
     SalidaLote salida = SalidaLote::imprimir;
 };

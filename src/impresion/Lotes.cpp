@@ -37,6 +37,9 @@ struct ReglasTipo {
     std::vector<Reemplazo> reemplazos{};
     BloqueScripts bloque = BloqueScripts::ninguno;
     std::vector<std::string> imagenes{};  // downloaded after the last record, besides the logo
+
+    // The enrolment sheets' batch: it prints what the download stored.
+    bool deLaDescarga() const { return !pagina; }
 };
 
 // From a page three levels below the archive root back down into the historic's images.
@@ -166,7 +169,7 @@ std::string pedirLista(Tarea& t, const ReglasTipo& lote, long long salon) {
         t.cliente().consultarLista(t.origen() + "/querys/quorvexo/" + lote.script,
                                    "idcolegio=" + t.sesion().idColegio + "&tipo=matrix&salon=" + std::to_string(salon));
     if (lista.fallo) t.anotar(*lista.fallo);
-    if (!lote.pagina) t.seguimiento().mensaje(texto::cp1252AUtf8(lista.texto));
+    if (lote.deLaDescarga()) t.seguimiento().mensaje(texto::cp1252AUtf8(lista.texto));
     return lista.fallo ? std::string() : std::move(lista.texto);
 }
 
@@ -219,7 +222,7 @@ bool hojaGuardada(Tarea& t, const fs::path& ruta) {
 // Whether the batch hands its pages on: not with "Solo Descargar" (the enrolment sheets whatever
 // the choice), nor when the queue cannot, which is said at once; the pages are stored all the same.
 bool entregaPedida(ColaImpresion& cola, const ReglasTipo& lote, SalidaLote salida, Seguimiento& s) {
-    if (lote.pagina && salida == SalidaLote::soloDescargar) return false;
+    if (!lote.deLaDescarga() && salida == SalidaLote::soloDescargar) return false;
     if (auto lista = cola.revisar(); !lista) {
         s.advertencia(lista.error().motivo);
         return false;
@@ -233,11 +236,11 @@ std::optional<PaginaCola> guardarRegistro(Tarea& t, const ReglasTipo& lote, cons
                                           std::string_view pieza, int n, int total) {
     auto campos = matriz::campos(pieza, lote.separador);
     t.seguimiento().elemento(n, total, texto::cp1252AUtf8(campos.empty() ? std::string_view() : campos[0]));
-    const long azar = lote.pagina ? azar::numeroAzar(t.contexto().azar()) : 0;
+    const long azar = lote.deLaDescarga() ? 0 : azar::numeroAzar(t.contexto().azar());
     if (campos.empty()) return std::nullopt;
     const std::string id(campos[0]);
     const fs::path ruta = salida / rutaDesdeUtf8(componente(id) + ".html");
-    if (!lote.pagina) {
+    if (lote.deLaDescarga()) {
         if (!hojaGuardada(t, ruta)) return std::nullopt;
     } else {
         Respuesta r = t.cliente().consultar(lote.pagina(id, periodo, azar), "", false);

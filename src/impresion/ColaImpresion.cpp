@@ -217,11 +217,6 @@ ResumenCola ColaImpresion::esperar() {
     return resumen_;
 }
 
-bool ColaImpresion::terminada() const {
-    std::lock_guard cerrojo(mutex_);
-    return acabada_;
-}
-
 void ColaImpresion::trabajar() {
     std::unique_lock cerrojo(mutex_);
     while (!cancelada_) {
@@ -254,35 +249,39 @@ void ColaImpresion::trabajar() {
             resumen_.fallos.push_back({utf8DeRuta(paginas_[i].pagina), "no se envió: se detuvo el lote"});
     cerrojo.unlock();
     if (cancelada) {
-        // Rendering jobs end their browser's group as their input closes; a command is ended here.
-        for (std::size_t i = siguienteEntregar_; i < siguienteLanzar_; ++i) {
-            Trabajo& t = *trabajos_[i];
-            if (t.estado != Trabajo::Estado::corriendo) continue;
-            if (t.proceso->entradaAbierta())
-                t.proceso->cerrarEntrada();
-            else
-                t.proceso->matar();
-        }
-        const auto fin = Reloj::now() + 5s;
-        for (std::size_t i = siguienteEntregar_; i < siguienteLanzar_; ++i) {
-            Trabajo& t = *trabajos_[i];
-            if (t.estado != Trabajo::Estado::corriendo || !t.proceso) continue;
-            while (!t.proceso->terminado()) {
-                if (Reloj::now() > fin) {
-                    t.proceso->acabar();
-                    break;
-                }
-                std::this_thread::sleep_for(10ms);
-            }
-            t.proceso.reset();
-            t.estado = Trabajo::Estado::fallido;
-            resumen_.fallos.push_back({utf8DeRuta(t.pagina.pagina), "se cancelo antes de entregarse"});
-        }
+        cortarTrabajos();
     } else if (opciones_.modo == ModoCola::pdf && !detenida) {
         unirPdf();
     }
     cerrojo.lock();
     acabar(cerrojo);
+}
+
+void ColaImpresion::cortarTrabajos() {
+    // Rendering jobs end their browser's group as their input closes; a command is ended here.
+    for (std::size_t i = siguienteEntregar_; i < siguienteLanzar_; ++i) {
+        Trabajo& t = *trabajos_[i];
+        if (t.estado != Trabajo::Estado::corriendo) continue;
+        if (t.proceso->entradaAbierta())
+            t.proceso->cerrarEntrada();
+        else
+            t.proceso->matar();
+    }
+    const auto fin = Reloj::now() + 5s;
+    for (std::size_t i = siguienteEntregar_; i < siguienteLanzar_; ++i) {
+        Trabajo& t = *trabajos_[i];
+        if (t.estado != Trabajo::Estado::corriendo || !t.proceso) continue;
+        while (!t.proceso->terminado()) {
+            if (Reloj::now() > fin) {
+                t.proceso->acabar();
+                break;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        t.proceso.reset();
+        t.estado = Trabajo::Estado::fallido;
+        resumen_.fallos.push_back({utf8DeRuta(t.pagina.pagina), "se cancelo antes de entregarse"});
+    }
 }
 
 void ColaImpresion::lanzar(std::size_t indice) {

@@ -104,7 +104,6 @@ class ColaImpresion {
     void cancelar();
     // Waits until the queue ends, and gives its summary.
     ResumenCola esperar();
-    bool terminada() const;
     // The pages of the whole batch, as far as they are known (those expected until it is closed),
     // and of them those not yet handed on (or failed): what would be lost if the queue stopped now.
     int pendientes() const;
@@ -114,6 +113,9 @@ class ColaImpresion {
   private:
     struct Trabajo;
     void trabajar();
+    // A cancelled queue's jobs under way are told to end, and ended if they have not in 5 s; their
+    // pages count as not handed on.
+    void cortarTrabajos();
     void lanzar(std::size_t indice);
     void atender();
     void entregarEnOrden();

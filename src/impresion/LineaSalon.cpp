@@ -2,12 +2,22 @@
 
 #include <limits>
 
+#include "plataforma/Texto.h"
+#include "servicio/Salones.h"
+
 namespace orvendal {
 namespace {
 
 bool esBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
+
+std::string lineaDeSalon(const Salon& salon) {
+    return texto::quitarSaltos(std::string(salon.id).append("   : ").append(salon.nombre));
+}
+
+// The list's line goes on after the id with "   : ", where the reading stops: the id alone reads the same.
+long long numeroSalon(const Salon& salon) { return leerSalon(salon.id); }
 
 long long leerSalon(std::string_view linea) {
     std::size_t i = 0;

@@ -10,11 +10,9 @@
 #include "historico/CarpetaHistorico.h"
 #include "historico/RegistroDescarga.h"
 #include "impresion/ColaImpresion.h"
-#include "impresion/SistemaImpresion.h"
 #include "plataforma/Archivos.h"
 #include "plataforma/Azar.h"
 #include "plataforma/Cerrojo.h"
-#include "plataforma/Escritorio.h"
 #include "plataforma/Rutas.h"
 #include "plataforma/Texto.h"
 #include "servicio/MatrizRespuesta.h"
@@ -25,19 +23,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What one kind of batch does differently from the others.
-struct Lote {
+// What one kind's batch does differently from the others'.
+struct ReglasTipo {
     const char* script = "alumnos.php";  // the list of records
     std::string_view separador = matriz::kSeparadorCampo;
     const char* carpeta;             // under "archivos"
     bool conPeriodo = false;         // report cards: a period folder and a period in the route
     bool historicoRecortado = true;  // the historic folder is first created with its values trimmed
-    // The page of one record, from its id, the period and the random number. Without one, the
-    // batch prints the pages the download stored, whatever the print choice.
+    // The page of one record, from its id, the period and the random number. None for the
+    // enrolment sheets: their batch fetches no page and hands on those the download stored,
+    // whatever the print choice.
     std::function<std::string(const std::string& id, int periodo, long azar)> pagina{};
     std::vector<Reemplazo> reemplazos{};
     BloqueScripts bloque = BloqueScripts::ninguno;
     std::vector<std::string> imagenes{};  // downloaded after the last record, besides the logo
+
+    // The enrolment sheets' batch: it prints what the download stored.
+    bool deLaDescarga() const { return !pagina; }
 };
 
 // From a page three levels below the archive root back down into the historic's images.
@@ -55,61 +57,7 @@ std::vector<std::string> imagenesDeInformes(const Tarea& t) {
             t.imagenesColegio() + "coordinacion.png"};
 }
 
-// Where a batch hands its stored pages.
-class Entrega {
-  public:
-    virtual ~Entrega() = default;
-    // Whether pages can be handed on at all; asked once, before the list.
-    virtual Resultado<> revisar() = 0;
-    virtual void comenzar(InfoLote) {}
-    virtual void entregar(PaginaCola pagina) = 0;
-};
-
-// The desktop's "print", one page as it is stored; after its first failure nothing more is
-// handed to it, and the reason is shown once.
-class EntregaEscritorio final : public Entrega {
-  public:
-    EntregaEscritorio(Escritorio& escritorio, Seguimiento& seguimiento, std::string impresora)
-        : escritorio_(escritorio), seguimiento_(seguimiento), impresora_(std::move(impresora)) {}
-    Resultado<> revisar() override {
-        if (auto lista = escritorio_.revisarImpresion(); !lista) return lista;
-        if (!escritorio_.imprimeConCups()) return {};
-        // Its jobs print on a destination: there must be one, or every page would fail unseen.
-        auto destinos = crearSistemaCups()->destinos();
-        if (!destinos)
-            return Fallo{"CUPS", std::string("No se pudo consultar las impresoras (CUPS): ")
-                                     .append(destinos.error().motivo)
-                                     .append("; las páginas quedan guardadas")};
-        if (auto destino = elegirDestino(destinos.valor(), impresora_); !destino) return destino.error();
-        return {};
-    }
-    void entregar(PaginaCola pagina) override {
-        if (fallida_) return;
-        if (auto lanzado = escritorio_.imprimir(utf8DeRuta(pagina.pagina)); !lanzado) {
-            fallida_ = true;
-            seguimiento_.mensaje(lanzado.error().motivo);
-        }
-    }
-
-  private:
-    Escritorio& escritorio_;
-    Seguimiento& seguimiento_;
-    std::string impresora_;
-    bool fallida_ = false;
-};
-
-class EntregaCola final : public Entrega {
-  public:
-    explicit EntregaCola(ColaImpresion& cola) : cola_(cola) {}
-    Resultado<> revisar() override { return cola_.revisar(); }
-    void comenzar(InfoLote info) override { cola_.comenzar(std::move(info)); }
-    void entregar(PaginaCola pagina) override { cola_.agregar(std::move(pagina)); }
-
-  private:
-    ColaImpresion& cola_;
-};
-
-Lote loteDe(const Tarea& t, TipoLote tipo) {
+ReglasTipo reglasDe(const Tarea& t, TipoLote tipo) {
     const std::string& o = t.origen();
     const std::string& id = t.sesion().idColegio;
     const std::string colegio = t.imagenesColegio();
@@ -214,8 +162,117 @@ std::string lineaFallosLote(int fallidas, int paginas) {
 
 namespace {
 
-Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const EleccionLote& eleccion) {
-    const Lote lote = loteDe(t, eleccion.tipo);
+// The list of the classroom's records; empty when it failed, which is counted. The enrolment
+// sheets' batch shows it as it came.
+std::string pedirLista(Tarea& t, const ReglasTipo& lote, long long salon) {
+    Respuesta lista =
+        t.cliente().consultarLista(t.origen() + "/querys/quorvexo/" + lote.script,
+                                   "idcolegio=" + t.sesion().idColegio + "&tipo=matrix&salon=" + std::to_string(salon));
+    if (lista.fallo) t.anotar(*lista.fallo);
+    if (lote.deLaDescarga()) t.seguimiento().mensaje(texto::cp1252AUtf8(lista.texto));
+    return lista.fallo ? std::string() : std::move(lista.texto);
+}
+
+// The whole batch's PDF is named after it: "Boletines 101 P2".
+std::string tituloLote(const ReglasTipo& lote, const EleccionLote& eleccion) {
+    std::string titulo =
+        std::string(kTipos[static_cast<std::size_t>(eleccion.tipo)]) + " " + std::to_string(eleccion.salon);
+    if (lote.conPeriodo) titulo.append(" P").append(std::to_string(eleccion.periodo));
+    return titulo;
+}
+
+// A stored page of a record; its PDF's name is the record's id and name.
+PaginaCola paginaDe(const fs::path& ruta, const std::vector<std::string_view>& campos) {
+    std::string nombre(campos[0]);
+    if (campos.size() > 1) nombre.append(" ").append(campos[1]);
+    return PaginaCola{ruta, componente(nombre)};
+}
+
+// The images the batch's pages show, fetched after the last record: the logo and the kind's own,
+// each with where it is stored.
+std::vector<std::pair<std::string, fs::path>> imagenesDelLote(const Tarea& t, const ReglasTipo& lote) {
+    const fs::path imagenes = t.carpetaArchivos({carpeta::kImages});
+    std::vector<std::pair<std::string, fs::path>> descargas{{t.imagenesColegio() + "logo.png", imagenes / "logo.png"}};
+    for (const auto& url : lote.imagenes) descargas.emplace_back(url, imagenes / url.substr(url.rfind('/') + 1));
+    return descargas;
+}
+
+bool todasGuardadas(const std::vector<std::pair<std::string, fs::path>>& descargas) {
+    return std::all_of(descargas.begin(), descargas.end(), [](const auto& d) {
+        auto n = archivos::tamano(d.second);
+        return n && *n > 0;
+    });
+}
+
+// Whether the enrolment sheet the download stored at `ruta` is there; counted either way.
+bool hojaGuardada(Tarea& t, const fs::path& ruta) {
+    auto guardada = archivos::existe(ruta);
+    if (!guardada) {
+        t.anotar(guardada.error());
+        return false;
+    }
+    if (!guardada.valor()) {
+        t.anotar(Fallo{utf8DeRuta(ruta), "la hoja no está guardada; descargue el histórico"});
+        return false;
+    }
+    t.anotar({});
+    return true;
+}
+
+// Whether the batch hands its pages on: not with "Solo Descargar" (the enrolment sheets whatever
+// the choice), nor when the queue cannot, which is said at once; the pages are stored all the same.
+bool entregaPedida(ColaImpresion& cola, const ReglasTipo& lote, SalidaLote salida, Seguimiento& s) {
+    if (!lote.deLaDescarga() && salida == SalidaLote::soloDescargar) return false;
+    if (auto lista = cola.revisar(); !lista) {
+        s.advertencia(lista.error().motivo);
+        return false;
+    }
+    return true;
+}
+
+// Record `n` of `total` of the list: its page fetched and stored in `salida` (an enrolment sheet:
+// looked for there), and counted; the stored page to hand on, or nothing.
+std::optional<PaginaCola> guardarRegistro(Tarea& t, const ReglasTipo& lote, const fs::path& salida, int periodo,
+                                          std::string_view pieza, int n, int total) {
+    auto campos = matriz::campos(pieza, lote.separador);
+    t.seguimiento().elemento(n, total, texto::cp1252AUtf8(campos.empty() ? std::string_view() : campos[0]));
+    const long azar = lote.deLaDescarga() ? 0 : azar::numeroAzar(t.contexto().azar());
+    if (campos.empty()) return std::nullopt;
+    const std::string id(campos[0]);
+    const fs::path ruta = salida / rutaDesdeUtf8(componente(id) + ".html");
+    if (lote.deLaDescarga()) {
+        if (!hojaGuardada(t, ruta)) return std::nullopt;
+    } else {
+        Respuesta r = t.cliente().consultar(lote.pagina(id, periodo, azar), "", false);
+        if (!guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta)) return std::nullopt;
+    }
+    return paginaDe(ruta, campos);
+}
+
+// What the batch stored anew is the program's own writing: the historic's manifest follows it.
+void registrarLoGuardado(Tarea& t) {
+    std::vector<std::string> guardadas;
+    for (const Anotacion& a : t.anotaciones())
+        if (!a.fallo && !a.ruta.empty()) guardadas.push_back(a.ruta);
+    if (auto registrado = registrarGuardados(t.carpetaHistorico(), guardadas); !registrado)
+        t.anotar(Fallo{utf8DeRuta(rutaRegistro(t.carpetaHistorico())),
+                       "no se pudo actualizar el registro: " + registrado.error().motivo});
+}
+
+// The batch's tally, told to its front end with the line it ends with.
+Recuento cerrarLote(Tarea& t) {
+    Seguimiento& s = t.seguimiento();
+    const Recuento& c = t.cerrarRecuento();
+    s.terminar(Rutina::lote, c);
+    if (c.cancelada)
+        s.mensaje(mensajeCancelada(kLoteCancelado, c));
+    else if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.elementos); !linea.empty())
+        s.mensaje(linea);
+    return c;
+}
+
+Resultado<Recuento, RechazoLote> correrLote(Tarea& t, ColaImpresion& cola, const EleccionLote& eleccion) {
+    const ReglasTipo lote = reglasDe(t, eleccion.tipo);
     if (eleccion.salon <= 0) return RechazoLote::sinSalon;
     if (lote.conPeriodo && eleccion.periodo <= 0) return RechazoLote::sinPeriodo;
     Seguimiento& s = t.seguimiento();
@@ -248,53 +305,27 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
         }
     }
 
-    bool entregar = !lote.pagina || eleccion.salida != SalidaLote::soloDescargar;
-    if (entregar) {
-        if (auto lista = entrega.revisar(); !lista) {
-            s.advertencia(lista.error().motivo);
-            entregar = false;
-        }
-    }
+    const bool entregar = entregaPedida(cola, lote, eleccion.salida, s);
 
-    Respuesta lista = t.cliente().consultarLista(
-        t.origen() + "/querys/quorvexo/" + lote.script,
-        "idcolegio=" + sesion.idColegio + "&tipo=matrix&salon=" + std::to_string(eleccion.salon));
-    if (lista.fallo) t.anotar(*lista.fallo);
-    if (!lote.pagina) s.mensaje(texto::cp1252AUtf8(lista.texto));
-    const std::string_view registros = lista.fallo ? std::string_view() : std::string_view(lista.texto);
+    const std::string registros = pedirLista(t, lote, eleccion.salon);
     // The last piece after the final separator is empty: the records are one fewer.
     const int registrosLista = static_cast<int>(matriz::contarPiezas(registros, matriz::kSeparadorRegistro)) - 1;
-
     s.comenzar(Rutina::lote, 1);
     s.etapa(1, kTipos[static_cast<std::size_t>(eleccion.tipo)], registrosLista);
-    std::string titulo =
-        std::string(kTipos[static_cast<std::size_t>(eleccion.tipo)]) + " " + std::to_string(eleccion.salon);
-    if (lote.conPeriodo) titulo.append(" P").append(std::to_string(eleccion.periodo));
     if (entregar)
-        entrega.comenzar({.titulo = titulo,
-                          .carpetaPdf = salida / "pdf",
-                          .raiz = t.ajustes().archivo,
-                          .previstas = std::max(registrosLista, 0)});
-    // Its PDF's name: the record's id and name.
-    auto pagina = [&](const fs::path& ruta, const std::vector<std::string_view>& campos) {
-        std::string nombre(campos[0]);
-        if (campos.size() > 1) nombre.append(" ").append(campos[1]);
-        return PaginaCola{ruta, componente(nombre)};
-    };
-    // The images the pages show are fetched after the last record. A page rendered before they
-    // are stored shows them broken: unless the historic already holds them all, the stored pages
-    // wait, in class order, and go on together after the images.
-    const fs::path imagenes = t.carpetaArchivos({carpeta::kImages});
-    std::vector<std::pair<std::string, fs::path>> descargas{{t.imagenesColegio() + "logo.png", imagenes / "logo.png"}};
-    for (const auto& url : lote.imagenes) descargas.emplace_back(url, imagenes / url.substr(url.rfind('/') + 1));
-    const bool alGuardar = std::all_of(descargas.begin(), descargas.end(), [](const auto& d) {
-        auto n = archivos::tamano(d.second);
-        return n && *n > 0;
-    });
+        cola.comenzar({.titulo = tituloLote(lote, eleccion),
+                       .carpetaPdf = salida / "pdf",
+                       .raiz = t.ajustes().archivo,
+                       .previstas = std::max(registrosLista, 0)});
+    // A page rendered before the images it shows are stored shows them broken: unless the historic
+    // already holds them all, the stored pages wait, in class order, and go on after the images.
+    const auto descargas = imagenesDelLote(t, lote);
+    const bool alGuardar = todasGuardadas(descargas);
     std::vector<PaginaCola> retenidas;
     auto dar = [&](PaginaCola p) {
+        if (!entregar) return;
         if (alGuardar)
-            entrega.entregar(std::move(p));
+            cola.agregar(std::move(p));
         else
             retenidas.push_back(std::move(p));
     };
@@ -302,51 +333,18 @@ Resultado<Recuento, RechazoLote> lote(Tarea& t, Entrega& entrega, const Eleccion
     matriz::cadaRegistro(registros, [&](std::string_view pieza) {
         // Stopped: the records left are not asked for.
         if (t.cancelada()) return;
-        auto campos = matriz::campos(pieza, lote.separador);
-        s.elemento(++n, registrosLista, texto::cp1252AUtf8(campos.empty() ? std::string_view() : campos[0]));
-        const long azar = lote.pagina ? azar::numeroAzar(t.contexto().azar()) : 0;
-        if (campos.empty()) return;
-        const std::string id(campos[0]);
-        const fs::path ruta = salida / rutaDesdeUtf8(componente(id) + ".html");
-        if (!lote.pagina) {
-            auto guardada = archivos::existe(ruta);
-            if (!guardada) {
-                t.anotar(guardada.error());
-            } else if (!guardada.valor()) {
-                t.anotar(Fallo{utf8DeRuta(ruta), "la hoja no está guardada; descargue el histórico"});
-            } else {
-                t.anotar({});
-                if (entregar) dar(pagina(ruta, campos));
-            }
-            return;
-        }
-        Respuesta r = t.cliente().consultar(lote.pagina(id, eleccion.periodo, azar), "", false);
-        if (guardarPagina(t, r, lote.reemplazos, lote.bloque, ruta) && entregar) dar(pagina(ruta, campos));
+        if (auto p = guardarRegistro(t, lote, salida, eleccion.periodo, pieza, ++n, registrosLista)) dar(std::move(*p));
     });
 
     // Stopped, nothing more is asked, and the pages held are not handed on.
     if (!t.cancelada()) {
-        (void)crearCarpetas(t.ajustes().archivo, imagenes);
+        (void)crearCarpetas(t.ajustes().archivo, t.carpetaArchivos({carpeta::kImages}));
         for (const auto& [url, ruta] : descargas) t.guardarArchivo(url, ruta);
         // An image that failed is counted; its pages go on all the same.
-        for (auto& p : retenidas) entrega.entregar(std::move(p));
+        for (auto& p : retenidas) cola.agregar(std::move(p));
     }
-    // What the batch stored anew is the program's own writing: the historic's manifest follows it.
-    std::vector<std::string> guardadas;
-    for (const Anotacion& a : t.anotaciones())
-        if (!a.fallo && !a.ruta.empty()) guardadas.push_back(a.ruta);
-    if (auto registrado = registrarGuardados(t.carpetaHistorico(), guardadas); !registrado)
-        t.anotar(Fallo{utf8DeRuta(rutaRegistro(t.carpetaHistorico())),
-                       "no se pudo actualizar el registro: " + registrado.error().motivo});
-
-    const Recuento& c = t.cerrarRecuento();
-    s.terminar(Rutina::lote, c);
-    if (c.cancelada) {
-        s.mensaje(mensajeCancelada(kLoteCancelado, c));
-        return c;
-    }
-    if (auto linea = lineaFallosLote(static_cast<int>(c.fallos.size()), c.elementos); !linea.empty()) s.mensaje(linea);
-    return c;
+    registrarLoGuardado(t);
+    return cerrarLote(t);
 }
 
 }  // namespace
@@ -361,13 +359,7 @@ Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, ColaImpresion& cola, con
             cola.cerrar();
         }
     } cierre{cola, t};
-    EntregaCola entrega(cola);
-    return lote(t, entrega, eleccion);
-}
-
-Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& t, Escritorio& escritorio, const EleccionLote& eleccion) {
-    EntregaEscritorio entrega(escritorio, t.seguimiento(), t.ajustes().impresora);
-    return lote(t, entrega, eleccion);
+    return correrLote(t, cola, eleccion);
 }
 
 }  // namespace orvendal

@@ -10,7 +10,6 @@
 namespace orvendal {
 
 class ColaImpresion;
-class Escritorio;
 class Tarea;
 
 // The seven kinds of batch, in the order the kind list shows them.
@@ -43,7 +42,7 @@ enum class SalidaLote { soloDescargar, imprimir, guardarPdf };
 // What the user chose for a batch.
 struct EleccionLote {
     TipoLote tipo = TipoLote::boletines;
-    long long salon = 0;  // the classroom id; 0 or less: none chosen
+    long long salon = 0;  // the classroom, numeroSalon(); 0 or less: none chosen
     int periodo = 0;      // 1 to 4; 0: none chosen
     SalidaLote salida = SalidaLote::imprimir;
 };
@@ -69,13 +68,11 @@ inline constexpr const char* kLoteCancelado = "Lote cancelado; se conservan las 
 // fetched them, whether or not they arrived. Gives what the batch tried to store and what failed,
 // or why it did not start.
 //
-// This one hands the pages to the print queue and returns once they are stored; the queue goes
-// on in its own thread and is closed (no more pages) when this returns, whatever the outcome. A
-// batch asked to stop (Tarea::cancelada) asks for no record more and stops its queue: the pages
-// already in a print job are handed on, the others are not.
+// The pages go to the print queue, and this returns once they are stored; the queue goes on in
+// its own thread and is closed (no more pages) when this returns, whatever the outcome. A batch
+// asked to stop (Tarea::cancelada) asks for no record more and stops its queue: the pages already
+// in a print job are handed on, the others are not.
 Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, ColaImpresion& cola, const EleccionLote& eleccion);
-// This one hands the stored pages to the desktop's "print" verb, one by one.
-Resultado<Recuento, RechazoLote> ejecutarLote(Tarea& tarea, Escritorio& escritorio, const EleccionLote& eleccion);
 
 // The line a batch with failures ends with; empty when none failed.
 std::string lineaFallosLote(int fallidas, int paginas);

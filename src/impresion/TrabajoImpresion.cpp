@@ -295,6 +295,24 @@ Resultado<> sinPdf(const fs::path& pagina, const std::string& motivo) {
                  std::string("no se pudo llevar a PDF ").append(utf8DeRuta(pagina)).append(": ").append(motivo)};
 }
 
+// The browser's arguments: headless, driven over the DevTools pipe (fds 3 and 4), with the profile
+// folder given, every connection sent to `puertoCerrado` on loopback (loopback itself included)
+// and WebRTC kept from UDP, so that nothing the job does not answer itself leaves the machine.
+std::vector<std::string> argumentosNavegador(const std::string& navegador, const fs::path& perfil, int puertoCerrado) {
+    std::vector<std::string> argv = {navegador, "--headless"};
+    if (ejecutaComoRoot()) argv.push_back("--no-sandbox");  // the browser will not start as root without it
+    for (const char* a :
+         {"--remote-debugging-pipe", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+          "--disable-component-update", "--disable-sync", "--disable-extensions", "--disable-default-apps",
+          "--mute-audio", "--proxy-bypass-list=<-loopback>", "--host-resolver-rules=MAP * ~NOTFOUND",
+          "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"})
+        argv.push_back(a);
+    argv.push_back(std::string("--proxy-server=127.0.0.1:").append(std::to_string(puertoCerrado)));
+    argv.push_back(std::string("--user-data-dir=").append(utf8DeRuta(perfil)));
+    argv.push_back("about:blank");
+    return argv;
+}
+
 }  // namespace
 
 std::string direccionArchivo(const fs::path& pagina) {
@@ -330,21 +348,6 @@ std::optional<fs::path> archivoPedido(const fs::path& raiz, std::string_view url
     const fs::path relativa = archivo.lexically_relative(base);
     if (ec || relativa.empty() || *relativa.begin() == ".." || relativa == ".") return std::nullopt;
     return archivo;
-}
-
-std::vector<std::string> argumentosNavegador(const std::string& navegador, const fs::path& perfil, int puertoCerrado) {
-    std::vector<std::string> argv = {navegador, "--headless"};
-    if (ejecutaComoRoot()) argv.push_back("--no-sandbox");  // the browser will not start as root without it
-    for (const char* a :
-         {"--remote-debugging-pipe", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-          "--disable-component-update", "--disable-sync", "--disable-extensions", "--disable-default-apps",
-          "--mute-audio", "--proxy-bypass-list=<-loopback>", "--host-resolver-rules=MAP * ~NOTFOUND",
-          "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"})
-        argv.push_back(a);
-    argv.push_back(std::string("--proxy-server=127.0.0.1:").append(std::to_string(puertoCerrado)));
-    argv.push_back(std::string("--user-data-dir=").append(utf8DeRuta(perfil)));
-    argv.push_back("about:blank");
-    return argv;
 }
 
 Resultado<> renderizarPdf(const fs::path& pagina, const fs::path& pdf, const OpcionesRender& opciones) {

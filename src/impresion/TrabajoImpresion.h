@@ -26,12 +26,6 @@ std::optional<std::string> direccionPagina(const std::filesystem::path& raiz, co
 // The file below `raiz` a request for `url` names; nothing for any other address.
 std::optional<std::filesystem::path> archivoPedido(const std::filesystem::path& raiz, std::string_view url);
 
-// The browser's arguments: headless, driven over the DevTools pipe (fds 3 and 4), with the profile
-// folder given, every connection sent to `puertoCerrado` on loopback (loopback itself included)
-// and WebRTC kept from UDP, so that nothing the job does not answer itself leaves the machine.
-std::vector<std::string> argumentosNavegador(const std::string& navegador, const std::filesystem::path& perfil,
-                                             int puertoCerrado);
-
 struct OpcionesRender {
     Papel papel = kCarta;
     // The page and everything it may load lie below it (the archive root); empty: three folders

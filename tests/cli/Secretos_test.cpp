@@ -7,10 +7,11 @@
 
 #include "apoyo/Entorno.h"
 #include "apoyo/Proceso.h"
+#include "apoyo/SistemaCaptura.h"
 #include "descarga/Descarga.h"
+#include "impresion/ColaImpresion.h"
 #include "impresion/LineaSalon.h"
 #include "impresion/Lotes.h"
-#include "plataforma/Escritorio.h"
 #include "plataforma/Texto.h"
 #include "plataforma/Url.h"
 #include "servicio/Alumnos.h"
@@ -40,12 +41,6 @@ void sinClave(const std::string& texto, const std::string& donde) {
     for (const auto& forma : formas())
         EXPECT_EQ(texto.find(forma), std::string::npos) << donde << " shows the password";
 }
-
-class EscritorioNulo : public Escritorio {
-  public:
-    Resultado<> abrir(const std::string&) override { return {}; }
-    Resultado<> imprimir(const std::string&) override { return {}; }
-};
 
 TEST(Secretos, NothingTheCliWritesHoldsThePassword) {
     Entorno e(conClave());
@@ -115,10 +110,12 @@ TEST(Secretos, NothingTheRoutinesTellTheirFrontEndHoldsThePassword) {
     Alumnos alumnos;
     Materias materias;
     Recuento cuenta = descargarHistorico(e.tarea, salones, alumnos, materias).valor();
-    EscritorioNulo escritorio;
+    pruebas::SistemaCaptura sistema;
+    AvisosCola avisos;
+    ColaImpresion cola(OpcionesCola{}, sistema, avisos);
     ASSERT_FALSE(salones.lineas().empty());
     Tarea tareaLote(e.contexto, e.valores, e.seguimiento);
-    auto lote = ejecutarLote(tareaLote, escritorio,
+    auto lote = ejecutarLote(tareaLote, cola,
                              {.tipo = *tipoPorNombre("Informe Final"), .salon = leerSalon(salones.lineas()[0])});
     ASSERT_TRUE(lote);
     std::string visto;

@@ -1,10 +1,13 @@
-// The classroom id read from a classroom list line: no overflow, and the same number a plain reading gives.
+// The classroom id read from a classroom list line: no overflow, and the same number a plain reading gives;
+// and a classroom chosen as a value asks for the number its line gives.
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "impresion/LineaSalon.h"
+#include "plataforma/Texto.h"
+#include "servicio/Salones.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     const std::string linea(reinterpret_cast<const char*>(datos), largo);
@@ -30,5 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     } else if (static_cast<long double>(negativo ? -salon : salon) != esperado) {
         std::abort();
     }
+    // The input as the id the service sent: its line and its value give the same classroom.
+    const orvendal::Salon salonValor{orvendal::texto::quitarSaltos(linea), "Salon"};
+    if (orvendal::numeroSalon(salonValor) != orvendal::leerSalon(linea + "   : Salon")) std::abort();
     return 0;
 }

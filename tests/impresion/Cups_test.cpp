@@ -1,5 +1,5 @@
-// Two report cards printed through a real CUPS scheduler of the test's own: the default print
-// path renders each stored page to PDF in headless Chromium and hands it to lp.
+// Report cards printed through a real CUPS scheduler of the test's own: the batch's print queue
+// renders each stored page to PDF in headless Chromium and hands it to the scheduler.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -95,15 +95,19 @@ TEST(Cups, TwoReportCardsBecomeTwoFinishedJobsWithTheirPagesText) {
     Materias materias;
     (void)descargarHistorico(e.tarea, salones, alumnos, materias);  // the school's data and scripts
 
-    EscritorioProgramas escritorio("xdg-open", "");
-    auto lista = escritorio.revisarImpresion();
-    ASSERT_TRUE(lista) << lista.error().motivo;
+    auto sistema = crearSistemaCups();
+    AvisosCola avisos;
+    ColaImpresion cola(OpcionesCola{}, *sistema, avisos);
     e.seguimiento.mensajes.clear();
     Tarea lote(e.contexto, e.valores, e.seguimiento);
-    auto hecho = ejecutarLote(lote, escritorio, {.tipo = TipoLote::boletines, .salon = 501, .periodo = 1});
+    auto hecho = ejecutarLote(lote, cola, {.tipo = TipoLote::boletines, .salon = 501, .periodo = 1});
     ASSERT_TRUE(hecho) << mensajeRechazo(hecho.error());
     EXPECT_TRUE(hecho->fallos.empty()) << hecho->fallos.front().que << ": " << hecho->fallos.front().motivo;
+    // Nothing said: the printer and the programs the queue needs are there.
     EXPECT_TRUE(e.seguimiento.mensajes.empty()) << e.seguimiento.mensajes.front();
+    const ResumenCola resumen = cola.esperar();
+    EXPECT_EQ(resumen.entregadas, 2);
+    EXPECT_TRUE(resumen.fallos.empty()) << resumen.fallos.front().motivo;
 
     auto limite = std::chrono::steady_clock::now() + 90s;
     while (cups.trabajos().size() < 2 && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(200ms);

@@ -12,15 +12,13 @@
 #include "apoyo/Corrida.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/Guiones.h"
-#include "apoyo/Variable.h"
+#include "apoyo/SistemaCaptura.h"
 #include "descarga/Etiquetas.h"
 #include "descarga/Localizacion.h"
 #include "historico/RegistroDescarga.h"
 #include "historico/Verificacion.h"
 #include "impresion/ColaImpresion.h"
 #include "impresion/LineaSalon.h"
-#include "impresion/SistemaImpresion.h"
-#include "plataforma/Escritorio.h"
 #include "plataforma/Texto.h"
 #include "servicio/Materias.h"
 #include "servicio/Salones.h"
@@ -29,28 +27,6 @@ namespace orvendal {
 namespace {
 
 using pruebas::Entorno;
-
-class EscritorioCaptura : public Escritorio {
-  public:
-    Resultado<> abrir(const std::string& ruta) override {
-        pedidos.push_back("abrir " + ruta);
-        return {};
-    }
-    Resultado<> imprimir(const std::string& ruta) override {
-        pedidos.push_back(ruta);
-        if (alImprimir) alImprimir();
-        return {};
-    }
-    Resultado<> revisarImpresion() override {
-        ++revisiones;
-        if (falta) return Fallo{"lp", *falta};
-        return {};
-    }
-    std::vector<std::string> pedidos;
-    std::function<void()> alImprimir;  // what the test looks at as each page is handed on
-    std::optional<std::string> falta;
-    int revisiones = 0;
-};
 
 // The print panel after a login: the sample classrooms in its list.
 struct Lote : ::testing::Test {
@@ -68,10 +44,18 @@ struct Lote : ::testing::Test {
         if (linea >= 0) eleccion.salon = leerSalon(lineas.at(static_cast<std::size_t>(linea)));
         return eleccion;
     }
-    // "Imprimir": a run of its own, followed by e.seguimiento and stopped by e.parada.
+    // "Imprimir": a run of its own, followed by e.seguimiento and stopped by e.parada, its pages
+    // handed to a queue of its own on `sistema`; returns once the queue has ended.
     Resultado<Recuento, RechazoLote> lanzar(const EleccionLote& eleccion) {
-        Tarea tarea(e.contexto, e.valores, e.seguimiento, e.parada.get_token());
-        return ejecutarLote(tarea, escritorio, eleccion);
+        return lanzar(eleccion, e.seguimiento, e.parada.get_token());
+    }
+    Resultado<Recuento, RechazoLote> lanzar(const EleccionLote& eleccion, Seguimiento& seguimiento,
+                                            std::stop_token parada = {}) {
+        ColaImpresion cola(OpcionesCola{}, sistema, avisos);
+        Tarea tarea(e.contexto, e.valores, seguimiento, parada);
+        auto lote = ejecutarLote(tarea, cola, eleccion);
+        resumen = cola.esperar();
+        return lote;
     }
     Recuento pulsar(const char* tipo, int linea, int periodo = 0) {
         auto lote = lanzar(elegir(tipo, linea, periodo));
@@ -94,7 +78,9 @@ struct Lote : ::testing::Test {
     Salones salones;
     std::vector<std::string> lineas;  // the classroom list's lines, as a front end shows them
     SalidaLote salida = SalidaLote::imprimir;
-    EscritorioCaptura escritorio;
+    pruebas::SistemaCaptura sistema;  // prints the stored pages themselves
+    AvisosCola avisos;
+    ResumenCola resumen;  // the last batch's queue's
 };
 
 TEST(EncabezadoLote, ChoosingAKindGivesTheHeadingAndThePeriodBox) {
@@ -169,7 +155,7 @@ TEST_F(Lote, ReportCardsOfAClassroomAndPeriod) {
     EXPECT_EQ(log[0], "/querys/quorvexo/alumnos.php?azar=N&idcolegio=57&tipo=matrix&salon=12");
     EXPECT_EQ(paginasPedidas(), (std::vector<std::string>{"/salones/57/2010/boletin2/1001/2/quorvexo/1000000",
                                                           "/salones/57/2010/boletin2/1002/2/quorvexo/500500"}));
-    EXPECT_EQ(escritorio.pedidos, (std::vector<std::string>{archivo({"boletines", "P2", "1001.html"}).string(),
+    EXPECT_EQ(sistema.enviadas(), (std::vector<std::string>{archivo({"boletines", "P2", "1001.html"}).string(),
                                                             archivo({"boletines", "P2", "1002.html"}).string()}));
     EXPECT_TRUE(fs::exists(archivo({"images", "logo.png"})));
     EXPECT_EQ(e.peticiones().back(), "/images/colegios/57/logo.png");
@@ -204,7 +190,7 @@ TEST_F(Lote, OnlyDownloadStoresAndPrintsNothing) {
     salida = SalidaLote::soloDescargar;
     pulsar("Paz Y Salvos", 1);
     EXPECT_TRUE(fs::exists(archivo({"pazysalvos", "1001.html"})));
-    EXPECT_TRUE(escritorio.pedidos.empty());
+    EXPECT_TRUE(sistema.enviadas().empty());
 }
 
 TEST_F(Lote, EachKindHasItsRouteFolderAndImages) {
@@ -326,9 +312,9 @@ TEST_F(Lote, EnrolmentSheetsPrintWhatTheDownloadStored) {
                                                                  "1012,Luis\xAE"});
     salida = SalidaLote::soloDescargar;  // printed whatever the choice
     std::vector<bool> conLogo;           // the sheet shows it
-    escritorio.alImprimir = [&] { conLogo.push_back(fs::exists(archivo({"images", "logo.png"}))); };
+    sistema.alEnviar = [&] { conLogo.push_back(fs::exists(archivo({"images", "logo.png"}))); };
     Recuento c = pulsar("Hoja Matricula", 2);
-    EXPECT_EQ(escritorio.pedidos, std::vector<std::string>{archivo({"matriculas", "1011.html"}).string()});
+    EXPECT_EQ(sistema.enviadas(), std::vector<std::string>{archivo({"matriculas", "1011.html"}).string()});
     EXPECT_EQ(conLogo, std::vector<bool>{true});
     ASSERT_EQ(e.seguimiento.mensajes.size(), 2u);
     EXPECT_EQ(e.seguimiento.mensajes[0], "1011,Ana\u00ae1012,Luis\u00ae");
@@ -344,7 +330,7 @@ TEST_F(Lote, AnUnreadableSheetFolderFailsEachSheetWithTheSystemsReason) {
     fs::create_directories(matriculas.parent_path());
     fs::create_directory_symlink("matriculas", matriculas);  // a loop: stat fails with ELOOP, even as root
     Recuento c = pulsar("Hoja Matricula", 1);
-    EXPECT_TRUE(escritorio.pedidos.empty());
+    EXPECT_TRUE(sistema.enviadas().empty());
     EXPECT_EQ(c.elementos, 9);  // eight sheets and the logo
     ASSERT_EQ(c.fallos.size(), 8u);
     for (std::size_t i = 0; i < c.fallos.size(); ++i) {
@@ -366,7 +352,7 @@ TEST_F(Lote, PagesAreHandedOnOnlyOnceTheImagesTheyShowAreStored) {
     // At each page handed on: whether every image is stored and not empty, and how many requests
     // the service had.
     std::vector<std::pair<bool, std::size_t>> entregas;
-    escritorio.alImprimir = [&] {
+    sistema.alEnviar = [&] {
         const bool todas = std::all_of(imagenes.begin(), imagenes.end(), [](const fs::path& p) {
             std::error_code ec;
             return fs::file_size(p, ec) > 0 && !ec;
@@ -404,11 +390,18 @@ TEST_F(Lote, PagesAreHandedOnOnlyOnceTheImagesTheyShowAreStored) {
         c.antes();
         e.servicio.limpiarRegistro();
         entregas.clear();
-        escritorio.pedidos.clear();
+        sistema.olvidar();
+        // A page handed on as it is stored reaches the queue's system while the batch goes on: the
+        // next record waits for it, so that the requests counted are those before it was handed on.
+        e.seguimiento.alElemento = [&](int n) {
+            if (!c.alGuardar) return;
+            for (int i = 0; i < 1000 && sistema.hechas < n - 1; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
         Recuento r = pulsar("Observador", 1);
         EXPECT_EQ(r.fallos.size(), c.fallos) << c.que;
         EXPECT_EQ(e.peticiones(), log) << c.que;
-        EXPECT_EQ(escritorio.pedidos, paginas) << c.que;
+        EXPECT_EQ(sistema.enviadas(), paginas) << c.que;
         ASSERT_EQ(entregas.size(), paginas.size()) << c.que;
         for (std::size_t i = 0; i < entregas.size(); ++i) {
             // The list and the pages up to this one; or every request of the batch.
@@ -423,10 +416,9 @@ TEST_F(Lote, AFailedPageKeepsTheStoredOneAndIsNotPrinted) {
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1002/*", {.estado = 500});
     pulsar("Paz Y Salvos", 1);
     EXPECT_EQ(pruebas::leer(archivo({"pazysalvos", "1002.html"})), "la de antes");
-    EXPECT_EQ(
-        std::count(escritorio.pedidos.begin(), escritorio.pedidos.end(), archivo({"pazysalvos", "1002.html"}).string()),
-        0);
-    EXPECT_EQ(escritorio.pedidos.size(), 7u);
+    const auto enviadas = sistema.enviadas();
+    EXPECT_EQ(std::count(enviadas.begin(), enviadas.end(), archivo({"pazysalvos", "1002.html"}).string()), 0);
+    EXPECT_EQ(enviadas.size(), 7u);
     ASSERT_EQ(e.seguimiento.mensajes.size(), 1u);
     EXPECT_NE(e.seguimiento.mensajes[0].find("Fallaron 1 de"), std::string::npos);
 }
@@ -450,10 +442,7 @@ TEST_F(Lote, ABatchDuringADownloadKeepsTheDownloadsTally) {
     };
     pruebas::SeguimientoGrabado delLote;
     std::optional<Resultado<Recuento, RechazoLote>> lote;
-    Pulsado pulsado([&] {
-        Tarea tarea(e.contexto, e.valores, delLote);
-        lote.emplace(ejecutarLote(tarea, escritorio, elegir("Paz Y Salvos", 1)));
-    });
+    Pulsado pulsado([&] { lote.emplace(lanzar(elegir("Paz Y Salvos", 1), delLote)); });
     e.contexto.intercalado = &pulsado;
     Materias materias;  // no subjects: the labels stage fetches four labels
     descargarEtiquetas(e.tarea, materias);
@@ -481,26 +470,15 @@ TEST_F(Lote, ABatchDuringADownloadKeepsTheDownloadsTally) {
 }
 
 TEST_F(Lote, AMissingPrinterIsReportedOncePerBatch) {
-    escritorio.falta = "No se encontro lp (CUPS) para imprimir; las páginas quedan guardadas";
+    sistema.caido = "Bad file descriptor";
     pulsar("Paz Y Salvos", 1);
-    EXPECT_EQ(escritorio.revisiones, 1);
-    EXPECT_EQ(e.seguimiento.mensajes, std::vector<std::string>{*escritorio.falta});
-    EXPECT_TRUE(escritorio.pedidos.empty());
+    EXPECT_EQ(sistema.consultas, 1);
+    EXPECT_EQ(e.seguimiento.mensajes,
+              std::vector<std::string>{
+                  "No se pudo consultar las impresoras (CUPS): Bad file descriptor; las páginas quedan guardadas"});
+    EXPECT_TRUE(sistema.enviadas().empty());
     EXPECT_TRUE(fs::exists(archivo({"pazysalvos", "1008.html"})));
 }
-
-// A print system with the destinations given and no scheduler behind.
-class SistemaLote final : public SistemaImpresion {
-  public:
-    Resultado<std::vector<DestinoImpresion>> destinos() override { return lista; }
-    std::optional<Papel> papelPredeterminado(const std::string&) override { return std::nullopt; }
-    Resultado<int> enviar(const std::string&, const fs::path&, const std::string& titulo, const Papel&) override {
-        enviados.push_back(titulo);
-        return 1;
-    }
-    std::vector<DestinoImpresion> lista;
-    std::vector<std::string> enviados;
-};
 
 TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAreStored) {
     const fs::path registro = e.temporal.ruta() / "entregadas";
@@ -518,8 +496,6 @@ TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAre
                                  registro.string() + "'\n");
 #endif
     e.servicio.fallar("/alumnos/57/2010/pazYsalvo/1003/*", {.estado = 500});
-    SistemaLote sistema;
-    AvisosCola avisos;
     // One at a time, so that the order the command logs is the order it was started in.
     OpcionesCola opciones{.modo = ModoCola::comando, .comando = {imprimir.string()}, .simultaneas = 1};
     ColaImpresion cola(opciones, sistema, avisos);
@@ -534,7 +510,7 @@ TEST_F(Lote, TheQueueGetsTheStoredPagesInClassOrderAndTheBatchReturnsOnceTheyAre
     for (int id : {1001, 1002, 1004, 1005, 1006, 1007, 1008})
         esperado.push_back(archivo({"pazysalvos", (std::to_string(id) + ".html").c_str()}).string() + " si");
     EXPECT_EQ(pruebas::lineas(registro), esperado);
-    EXPECT_TRUE(sistema.enviados.empty());
+    EXPECT_TRUE(sistema.enviadas().empty());
 }
 
 // A batch asked to stop asks for no record more, stores nothing more and says it was cancelled;
@@ -552,8 +528,6 @@ TEST_F(Lote, AStoppedBatchAsksForNoMoreRecordsAndItsQueueStartsNoJobMore) {
 #endif
     // The historic holds the logo the pages show: each page is handed on as it is stored.
     pruebas::escribir(archivo({"images", "logo.png"}), "el logo de antes");
-    SistemaLote sistema;
-    AvisosCola avisos;
     OpcionesCola opciones{.modo = ModoCola::comando, .comando = {imprimir.string()}, .simultaneas = 1};
     ColaImpresion cola(opciones, sistema, avisos);
     // Stopped as the fourth record begins, once the first page is in its job.
@@ -591,14 +565,7 @@ TEST_F(Lote, AStoppedBatchAsksForNoMoreRecordsAndItsQueueStartsNoJobMore) {
 }
 
 TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
-    SistemaLote sistema;  // no destination at all
-    AvisosCola avisos;
-    // A browser to render with is there: what is missing is the printer.
-#if defined(_WIN32)
-    pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "C:\\windows\\system32\\cmd.exe"};
-#else
-    pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "/bin/true"};
-#endif
+    sistema.lista.clear();  // no destination at all
     ColaImpresion cola(OpcionesCola{}, sistema, avisos);
     // How many requests the service had had when the batch warned.
     struct AvisoAlPedir final : Seguimiento {
@@ -626,7 +593,7 @@ TEST_F(Lote, NoPrinterIsSaidAtOnceAndEveryPageIsStillStored) {
     ASSERT_TRUE(r.rechazo);
     EXPECT_EQ(r.rechazo->motivo, visto.mensajes[0]);
     EXPECT_EQ(r.entregadas, 0);
-    EXPECT_TRUE(sistema.enviados.empty());
+    EXPECT_TRUE(sistema.enviadas().empty());
 }
 
 TEST_F(Lote, EnrolmentSheetsBeforeAnyDownloadAskForTheDownloadFirst) {
@@ -638,7 +605,7 @@ TEST_F(Lote, EnrolmentSheetsBeforeAnyDownloadAskForTheDownloadFirst) {
                  "Las hojas de matricula todavia no estan en el historico: descargue primero el historico");
     EXPECT_TRUE(e.seguimiento.mensajes.empty());
     EXPECT_TRUE(e.servicio.registro().empty());
-    EXPECT_TRUE(escritorio.pedidos.empty());
+    EXPECT_TRUE(sistema.enviadas().empty());
 }
 
 // A batch re-stores pages the download stored, and the images: its own writing, which the

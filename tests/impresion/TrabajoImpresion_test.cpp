@@ -196,7 +196,9 @@ TEST_F(PaginaHostil, AnEndlessPageEndsAtItsTimeWithNothingLeft) {
 }  // namespace
 }  // namespace orvendal
 
+#include "apoyo/SistemaCaptura.h"
 #include "descarga/Descarga.h"
+#include "impresion/ColaImpresion.h"
 #include "impresion/Lotes.h"
 #include "servicio/Alumnos.h"
 #include "servicio/Materias.h"
@@ -204,12 +206,6 @@ TEST_F(PaginaHostil, AnEndlessPageEndsAtItsTimeWithNothingLeft) {
 
 namespace orvendal {
 namespace {
-
-class EscritorioNulo final : public Escritorio {
-  public:
-    Resultado<> abrir(const std::string&) override { return {}; }
-    Resultado<> imprimir(const std::string&) override { return {}; }
-};
 
 // What a PDF shows: its text, and how many images it holds.
 std::string vista(const fs::path& pdf) {
@@ -231,7 +227,8 @@ TEST(TrabajoImpresion, EveryKindRendersAsItDidFromFileWithFileAccess) {
     Alumnos alumnos;
     Materias materias;
     ASSERT_TRUE(descargarHistorico(e.tarea, salones, alumnos, materias)->fallos.empty());
-    EscritorioNulo escritorio;
+    pruebas::SistemaCaptura sistema;
+    AvisosCola avisos;
     struct Caso {
         TipoLote tipo;
         const char* ruta;
@@ -245,10 +242,11 @@ TEST(TrabajoImpresion, EveryKindRendersAsItDidFromFileWithFileAccess) {
                             {TipoLote::hojaMatricula, "matriculas/1001.html", true},
                             {TipoLote::planillaTrabajo, "planillaT/1011.html", false}};
     for (const auto& [tipo, ruta, datos] : paginas) {
+        ColaImpresion cola(OpcionesCola{}, sistema, avisos);
         Tarea lote(e.contexto, e.valores, e.seguimiento);
-        ASSERT_TRUE(ejecutarLote(lote, escritorio,
-                                 {.tipo = tipo, .salon = 101, .periodo = 1, .salida = SalidaLote::soloDescargar})
-                        .ok());
+        ASSERT_TRUE(
+            ejecutarLote(lote, cola, {.tipo = tipo, .salon = 101, .periodo = 1, .salida = SalidaLote::soloDescargar})
+                .ok());
         const fs::path pagina = e.historico() / "archivos" / ruta;
         const fs::path antes = e.temporal.ruta() / "antes.pdf", ahora = e.temporal.ruta() / "ahora.pdf";
         pruebas::DirectorioTemporal perfil;

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "impresion/Lotes.h"
-#include "plataforma/Texto.h"
 #include "ventana/Controles.h"
 #include "ventana/PanelDescarga.h"
 #include "ventana/Teclado.h"
@@ -123,8 +122,7 @@ void PanelImpresion::mostrar(const ModeloVentana& v) {
     notaBoletines->setText(qtexto(v.notaBoletines.texto));
     if (salones->count() != static_cast<int>(v.salones.size())) {
         salones->clear();
-        // The service puts a line break in front of each id; the list shows the line without it.
-        for (const auto& linea : v.salones) salones->addItem(qtexto(texto::quitarSaltos(linea)));
+        for (const auto& salon : v.salones) salones->addItem(qtexto(lineaVisible(salon)));
     }
     aplicar(periodo, v.periodo);
     for (std::size_t i = 0; i < opcionesImpresion.size(); ++i) {

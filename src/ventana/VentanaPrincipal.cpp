@@ -27,7 +27,6 @@
 #include "historico/IndiceAlumnos.h"
 #include "historico/Verificacion.h"
 #include "impresion/ColaImpresion.h"
-#include "impresion/LineaSalon.h"
 #include "impresion/Lotes.h"
 #include "plataforma/Archivos.h"
 #include "plataforma/Rutas.h"
@@ -63,18 +62,6 @@ constexpr std::size_t kHallazgosMaximos = 100;
 constexpr int kSincroniaMs = 30;
 // While the window closes, how often it looks whether what it waits for has ended.
 constexpr int kEsperaCierreMs = 50;
-
-SalidaLote salidaDe(OpcionImpresion opcion) {
-    switch (opcion) {
-        case OpcionImpresion::soloDescargar:
-            return SalidaLote::soloDescargar;
-        case OpcionImpresion::guardarPdf:
-            return SalidaLote::guardarPdf;
-        case OpcionImpresion::imprimir:
-            break;
-    }
-    return SalidaLote::imprimir;
-}
 
 // A box's details: each failure with its reason, a line each.
 std::string detallesFallos(const std::vector<Fallo>& fallos) {
@@ -552,14 +539,9 @@ void VentanaPrincipal::elegirTipo() {
 
 void VentanaPrincipal::imprimir() {
     if (!puedeEmpezar(Accion::lote)) return;
-    // Any text that is not one of the kinds, typed into the box, does nothing.
-    const auto tipo = tipoPorNombre(modelo_.tipoDocumento.texto);
-    if (!tipo) return;
-    EleccionLote eleccion{
-        .tipo = *tipo, .periodo = modelo_.periodoElegido(), .salida = salidaDe(modelo_.opcionImpresion)};
-    const int fila = modelo_.salonElegido;
-    if (fila >= 0 && fila < static_cast<int>(modelo_.salones.size()))
-        eleccion.salon = leerSalon(modelo_.salones[static_cast<std::size_t>(fila)]);
+    const auto elegida = modelo_.eleccionLote();
+    if (!elegida) return;
+    const EleccionLote eleccion = *elegida;
     OpcionesCola opciones = OpcionesCola::desde(ajustes_, eleccion.salida == SalidaLote::guardarPdf);
     const int impresora = modelo_.impresoraElegida;
     if (impresora >= 0 && impresora < static_cast<int>(destinos_.size()))

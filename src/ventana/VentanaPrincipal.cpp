@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -35,6 +34,7 @@
 #include "servicio/Contexto.h"
 #include "servicio/InicioSesion.h"
 #include "servicio/Materias.h"
+#include "ventana/CajasMensaje.h"
 #include "ventana/ColasVentana.h"
 #include "ventana/Controles.h"
 #include "ventana/PanelDescarga.h"
@@ -68,15 +68,6 @@ std::string detallesFallos(const std::vector<Fallo>& fallos) {
     std::string detalles;
     for (const auto& f : fallos) detalles.append(f.que).append(": ").append(f.motivo).append("\n");
     return detalles;
-}
-
-// A box shows its title whole: Qt sizes a message box by its text alone.
-void anchoParaTitulo(QMessageBox& caja) {
-    if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout())) {
-        const int ancho = caja.fontMetrics().horizontalAdvance(caja.windowTitle()) + 160;
-        rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), rejilla->rowCount(),
-                         0, 1, rejilla->columnCount());
-    }
 }
 
 }  // namespace
@@ -120,13 +111,18 @@ void VentanaPrincipal::ajustarBotones() {
     modelo_.botonImprimir.habilitado = puedeEmpezar(Accion::lote);
 }
 
-bool VentanaPrincipal::trabajando() const { return enLogin_ || enDescarga_ || enLote_ || busquedas_ > 0; }
+bool VentanaPrincipal::rutinasEnCurso() const { return enLogin_ || enDescarga_ || enLote_ || busquedas_ > 0; }
 
-bool VentanaPrincipal::ocupada() const { return trabajando() || colas_->activas() > 0; }
+bool VentanaPrincipal::trabajando() const { return rutinasEnCurso() || leyendoImpresoras_; }
+
+bool VentanaPrincipal::ocupada() const { return rutinasEnCurso() || colas_->activas() > 0; }
 
 VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> transporte,
-                                   std::unique_ptr<Escritorio> escritorio, std::unique_ptr<SistemaImpresion> sistema)
+                                   std::unique_ptr<Escritorio> escritorio, std::unique_ptr<SistemaImpresion> sistema,
+                                   std::unique_ptr<Cajas> cajas, std::string trabajoImpresion)
     : escritorio_(std::move(escritorio)),
+      cajas_(cajas ? std::move(cajas) : std::make_unique<CajasMensaje>(*this)),
+      trabajoImpresion_(std::move(trabajoImpresion)),
       modelo_(ModeloVentana::inicial()),
       ajustes_(ajustes),
       colas_(std::make_unique<ColasVentana>(sistema ? std::move(sistema) : crearSistemaCups())),
@@ -188,41 +184,9 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
     relojLogin_->setInterval(1000);
     connect(relojLogin_, &QTimer::timeout, this, [this] { mostrarEspera(); });
 
-    mostrarMensaje = [this](const Aviso& aviso) {
-        // Messages can carry the service's text: shown as written, never as markup.
-        QMessageBox caja(aviso.tipo == TipoAviso::advertencia ? QMessageBox::Warning : QMessageBox::Information,
-                         kTituloPrograma, qtexto(aviso.texto), QMessageBox::Ok, this);
-        caja.setTextFormat(Qt::PlainText);
-        if (!aviso.detalles.empty()) caja.setDetailedText(qtexto(aviso.detalles));
-        anchoParaTitulo(caja);
-        caja.exec();
-    };
-    preguntar = [this](const Aviso& aviso) {
-        QMessageBox caja(QMessageBox::Question, kTituloPrograma, qtexto(aviso.texto),
-                         QMessageBox::Yes | QMessageBox::No, this);
-        caja.setTextFormat(Qt::PlainText);
-        caja.setDefaultButton(QMessageBox::Yes);
-        caja.button(QMessageBox::Yes)->setText(QString::fromUtf8("S\u00ed"));
-        caja.button(QMessageBox::No)->setText("No");
-        if (!aviso.detalles.empty()) caja.setDetailedText(qtexto(aviso.detalles));
-        anchoParaTitulo(caja);
-        return caja.exec() == QMessageBox::Yes;
-    };
-    preguntarCierre = [this](const Aviso& aviso) {
-        QMessageBox caja(QMessageBox::Warning, kTituloPrograma, qtexto(aviso.texto), QMessageBox::NoButton, this);
-        caja.setTextFormat(Qt::PlainText);
-        QPushButton* seguir = caja.addButton("Seguir", QMessageBox::RejectRole);
-        QPushButton* cerrar = caja.addButton("Cancelar y cerrar", QMessageBox::DestructiveRole);
-        caja.setDefaultButton(seguir);
-        caja.setEscapeButton(seguir);
-        anchoParaTitulo(caja);
-        caja.exec();
-        return caja.clickedButton() == cerrar;
-    };
-    terminar = [] { QCoreApplication::quit(); };
     modelo_.mostrarMensaje = [this](const Aviso& aviso) {
         sincronizar();
-        mostrarMensaje(aviso);
+        cajas_->mostrar(aviso);
     };
     modelo_.fijarArchivo(ajustes_.archivo);
     modelo_.alTerminarDescarga = [this] { listarHistoricos(); };
@@ -546,7 +510,7 @@ void VentanaPrincipal::imprimir() {
     const int impresora = modelo_.impresoraElegida;
     if (impresora >= 0 && impresora < static_cast<int>(destinos_.size()))
         opciones.impresora = destinos_[static_cast<std::size_t>(impresora)].nombre;
-    if (!trabajoImpresion.empty()) opciones.programaTrabajo = trabajoImpresion;
+    if (!trabajoImpresion_.empty()) opciones.programaTrabajo = trabajoImpresion_;
     modelo_.textoCola.texto.clear();
     enLote_ = true;
     ajustarBotones();
@@ -593,11 +557,11 @@ void VentanaPrincipal::colaTerminada(const ResumenCola& resumen) {
         aviso.texto.append("\n").append(std::to_string(resumen.fallos.size())).append(" fallaron; vea los detalles");
     sincronizar();
     if (resumen.modo != ModoCola::pdf || resumen.entregadas == 0 || resumen.carpetaPdf.empty()) {
-        mostrarMensaje(aviso);
+        cajas_->mostrar(aviso);
         return;
     }
     aviso.texto.append("\n\n\u00bfAbrir la carpeta de los PDF?");
-    if (!preguntar(aviso)) return;
+    if (!cajas_->preguntar(aviso)) return;
     if (auto abierta = escritorio_->abrir(utf8DeRuta(resumen.carpetaPdf)); !abierta)
         modelo_.advertir(std::string("No se pudo abrir la carpeta ")
                              .append(utf8DeRuta(resumen.carpetaPdf))
@@ -624,7 +588,7 @@ void VentanaPrincipal::verProblemas() {
         enHilo(*this, [this, v, fila] {
             --busquedas_;
             QApplication::restoreOverrideCursor();
-            mostrarMensaje(avisoProblemas(*v));
+            cajas_->mostrar(avisoProblemas(*v));
             // What the check found is the state from now on.
             if (fila < modelo_.estadosHistoricos.size()) modelo_.estadosHistoricos[fila] = v->estado().texto();
             sincronizar();
@@ -693,7 +657,7 @@ void VentanaPrincipal::closeEvent(QCloseEvent* evento) {
         Aviso aviso{TipoAviso::advertencia,
                     perdido + "\n\nSi cierra ahora, se cancela lo que falta; lo ya guardado se conserva.",
                     {}};
-        if (!preguntarCierre(aviso)) return;
+        if (!cajas_->preguntarCierre(aviso)) return;
     }
     cerrando_ = true;
     hide();
@@ -709,7 +673,7 @@ void VentanaPrincipal::cerrarAlTerminar() {
         QTimer::singleShot(kEsperaCierreMs, this, [this] { cerrarAlTerminar(); });
         return;
     }
-    terminar();
+    emit cerrada();
 }
 
 }  // namespace orvendal

@@ -23,6 +23,8 @@
 
 #include "VentanaPrueba.h"
 #include "plataforma/Archivos.h"
+#include "servicio/Sesion.h"
+#include "ventana/CajasMensaje.h"
 
 namespace orvendal {
 namespace {
@@ -88,7 +90,7 @@ TEST_F(Ventana, OpensAsDesigned) {
     EXPECT_FALSE(control<QPushButton>("botonReintentar")->isVisibleTo(ventana.get()));
     EXPECT_FALSE(control<QPushButton>("botonProblemas")->isEnabled());
     EXPECT_EQ(ventana->findChild<QWidget*>("Dir1"), nullptr);  // the hidden folder list is gone
-    EXPECT_EQ(ventana->sesion().idColegio, "ERROR");
+    EXPECT_EQ(Sesion{}.idColegio, "ERROR");                    // the session before any login
 
     const QFont letra = QApplication::font();
     QFont pequena = letra;
@@ -100,7 +102,9 @@ TEST_F(Ventana, OpensAsDesigned) {
 }
 
 TEST_F(Ventana, EachModelFieldHasOneWidgetOfItsName) {
-    const ModeloVentana& m = ventana->modelo();
+    // The window opens showing the model as it starts, the archive its settings'.
+    ModeloVentana m = ModeloVentana::inicial();
+    m.fijarArchivo(e.ajustes().archivo);
     struct Campo {
         const char* nombre;
         const Control* control;  // null: no text of its own to compare
@@ -711,9 +715,8 @@ TEST_F(VentanaMarcada, ServiceTextIsShownAsWrittenNeverAsMarkup) {
 }
 
 TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
-    // The window's own box, not the test's seam: looked at once it shows, then closed.
-    VentanaPrincipal propia(e.ajustes(), std::make_unique<TransporteCurl>(),
-                            std::make_unique<pruebas::EscritorioCaptura>(pedidos));
+    // The product's box over the window, not the test's: looked at once it shows, then closed.
+    CajasMensaje propia(*ventana);
     std::vector<std::pair<Qt::TextFormat, std::string>> cajas;
     QTimer mirar;
     QObject::connect(&mirar, &QTimer::timeout, [&] {
@@ -725,7 +728,7 @@ TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
         }
     });
     mirar.start(10);
-    propia.mostrarMensaje({TipoAviso::advertencia, kMarcado, {}});
+    propia.mostrar({TipoAviso::advertencia, kMarcado, {}});
     mirar.stop();
     ASSERT_EQ(cajas.size(), 1u);
     EXPECT_EQ(cajas[0].first, Qt::PlainText);
@@ -733,8 +736,7 @@ TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
 }
 
 TEST_F(Ventana, TheQuestionBoxAsksInSpanishAndTellsTheAnswer) {
-    VentanaPrincipal propia(e.ajustes(), std::make_unique<TransporteCurl>(),
-                            std::make_unique<pruebas::EscritorioCaptura>(pedidos));
+    CajasMensaje propia(*ventana);
     for (const auto boton : {QMessageBox::Yes, QMessageBox::No}) {
         std::vector<std::string> vistos;
         QTimer mirar;

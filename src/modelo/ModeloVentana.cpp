@@ -94,6 +94,18 @@ void ModeloVentana::agregarSalones(const Salones& lista) {
     for (const auto& s : lista.deLineas()) salones.push_back({texto::cp1252AUtf8(s.id), texto::cp1252AUtf8(s.nombre)});
 }
 
+void ModeloVentana::elegirTipo() {
+    const EncabezadoLote encabezado = encabezadoLote(tipoDocumento.texto);
+    pasoTipo.texto = encabezado.titulo;
+    periodo.visible = encabezado.conPeriodo;
+}
+
+void ModeloVentana::ajustarImpresora() {
+    const auto tipo = tipoPorNombre(tipoDocumento.texto);
+    const bool imprime = opcionImpresion == OpcionImpresion::imprimir || (tipo && *tipo == TipoLote::hojaMatricula);
+    impresora.habilitado = !leyendoImpresoras && !impresoras.empty() && imprime;
+}
+
 std::optional<EleccionLote> ModeloVentana::eleccionLote() const {
     // Any text that is not one of the kinds, typed into the box, does nothing.
     const auto tipo = tipoPorNombre(tipoDocumento.texto);

@@ -94,6 +94,7 @@ class ModeloVentana final : public Seguimiento {
     Control etiquetaImpresora, impresora;
     std::vector<std::string> impresoras;  // the printer box's lines
     int impresoraElegida = -1;
+    bool leyendoImpresoras = false;  // the printers' list is being read: the box waits for it
     Control botonImprimir, cancelarLote;
     Barra barraLote;
     Control textoCola;
@@ -122,6 +123,12 @@ class ModeloVentana final : public Seguimiento {
     void aceptarLogin(const Sesion& sesion);
     // The classrooms of the list's lines, after those already there.
     void agregarSalones(const Salones& salones);
+    // A kind picked from the list: the heading of the second step, and whether the period is asked.
+    void elegirTipo();
+    // The printer box is on where a batch would print on it: with "Descargar e Imprimir", or for
+    // the enrolment sheets whatever the choice (they are always printed); never while the list is
+    // read, nor with no printer (the batch says why when it starts).
+    void ajustarImpresora();
     // The batch the print panel's choices make; nothing when the kind's text names no kind.
     std::optional<EleccionLote> eleccionLote() const;
     // Refills the list of historics; the choice is cleared, and so are their states.

@@ -4,8 +4,10 @@
 #include <QWidget>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "impresion/Lotes.h"
@@ -21,6 +23,8 @@
 #include "ventana/Cajas.h"
 
 class QButtonGroup;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -70,6 +74,12 @@ class VentanaPrincipal : public QWidget {
     // download (at its next item), a download never inside a batch.
     enum class Accion { login, descarga, lote };
     struct Rutinas;
+    // The banner, the panel buttons and the panels; the model's front-end side; the panels'
+    // intents wired to the routines; the size it opens at.
+    void disponer();
+    void prepararModelo();
+    void conectarPaneles();
+    void abrirATamano();
     // Shows the model in the widgets.
     void sincronizar();
     // Whether a routine runs or waits on a worker; and that, or a print queue has pages left.
@@ -81,25 +91,23 @@ class VentanaPrincipal : public QWidget {
     void programarSincronia();
 
     void elegirPanel(int k);
-    void conectar();
+    void conectar(const std::string& usuario, const std::string& clave);
     void intentoLogin(int intento, int maximo);
     void mostrarEspera();
     void terminarLogin(std::optional<Resultado<Ingreso, RechazoLogin>> login);
     void descargar(bool soloFaltantes = false);
     void terminarDescarga(const std::optional<Fallo>& noEmpezada);
     void ajustarReintentar();
-    void imprimir();
+    void imprimir(const EleccionLote& eleccion);
     void terminarLote(ColaImpresion& cola, std::optional<RechazoLote> rechazo);
     void cancelarVisible();
-    void elegirTipo();
     void listarImpresoras();
     void mostrarImpresoras(Resultado<std::vector<DestinoImpresion>> destinos);
-    void ajustarImpresora();
     void colaAvanzada(ModoCola modo, int hechas, int total, bool ultima);
     void colaTerminada(const ResumenCola& resumen);
-    void verHistorico();
-    void verProblemas();
-    void buscar();
+    void verHistorico(const std::filesystem::path& historico);
+    void verProblemas(const std::filesystem::path& historico, int fila);
+    void buscar(const std::string& texto, const std::optional<std::string>& anio);
     void abrirDocumento(const std::string& ruta);
     void listarHistoricos();
     // What closing now would lose, a line each; empty when nothing runs.
@@ -127,6 +135,8 @@ class VentanaPrincipal : public QWidget {
     QPixmap imagenBanner_;
     std::array<QPushButton*, 4> botonesPanel_{};
     QButtonGroup* grupoPaneles_;
+    QHBoxLayout* filaBotones_;
+    QGridLayout* paneles_;
     PanelLogin* login_;
     PanelDescarga* descarga_;
     PanelImpresion* impresion_;
@@ -139,7 +149,6 @@ class VentanaPrincipal : public QWidget {
     std::unique_ptr<Rutinas> rutinas_;
     // After all they use: each stops and joins its thread first as the window goes.
     std::unique_ptr<Trabajador> red_, disco_;
-    bool leyendoImpresoras_ = false;
     std::jthread lecturaImpresoras_;
 };
 

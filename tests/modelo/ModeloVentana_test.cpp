@@ -472,3 +472,50 @@ TEST(ModeloVentana, TheBatchChoiceIsWhatThePanelShows) {
 
 }  // namespace
 }  // namespace orvendal
+
+namespace orvendal {
+namespace {
+
+// The printer box is on only where a batch would print on it, and never while its list is read.
+TEST(ModeloVentana, ThePrinterBoxIsOnWhereTheBatchPrints) {
+    struct Caso {
+        const char* tipo;
+        OpcionImpresion opcion;
+        bool hayImpresoras, leyendo, habilitada;
+    };
+    const Caso casos[] = {
+        {"Boletines", OpcionImpresion::imprimir, true, false, true},
+        {"Boletines", OpcionImpresion::soloDescargar, true, false, false},
+        {"Boletines", OpcionImpresion::guardarPdf, true, false, false},
+        {"Hoja Matricula", OpcionImpresion::soloDescargar, true, false, true},  // sheets are always printed
+        {"Hoja Matricula", OpcionImpresion::guardarPdf, true, false, true},
+        {"Hoja Matricul", OpcionImpresion::soloDescargar, true, false, false},  // typed, no kind
+        {"Boletines", OpcionImpresion::imprimir, false, false, false},
+        {"Boletines", OpcionImpresion::imprimir, true, true, false},
+    };
+    for (const Caso& c : casos) {
+        ModeloVentana v = ModeloVentana::inicial();
+        v.tipoDocumento.texto = c.tipo;
+        v.opcionImpresion = c.opcion;
+        if (c.hayImpresoras) v.impresoras = {"sala"};
+        v.leyendoImpresoras = c.leyendo;
+        v.ajustarImpresora();
+        EXPECT_EQ(v.impresora.habilitado, c.habilitada)
+            << c.tipo << " " << static_cast<int>(c.opcion) << " " << c.hayImpresoras << c.leyendo;
+    }
+}
+
+TEST(ModeloVentana, AKindPickedSetsTheSecondStepAndWhetherThePeriodIsAsked) {
+    ModeloVentana v = ModeloVentana::inicial();
+    v.tipoDocumento.texto = "Informe Final";
+    v.elegirTipo();
+    EXPECT_EQ(v.pasoTipo.texto, "Imprimir Informes Finales del Salon");
+    EXPECT_FALSE(v.periodo.visible);
+    v.tipoDocumento.texto = "Boletines";
+    v.elegirTipo();
+    EXPECT_EQ(v.pasoTipo.texto, "Imprimir Boletines del Periodo");
+    EXPECT_TRUE(v.periodo.visible);
+}
+
+}  // namespace
+}  // namespace orvendal

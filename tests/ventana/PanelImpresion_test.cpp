@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
 #include "VentanaPrueba.h"
@@ -13,6 +15,7 @@
 #include "impresion/Lotes.h"
 #include "plataforma/Escritorio.h"
 #include "plataforma/Procesos.h"
+#include "servicio/Salones.h"
 
 namespace orvendal {
 namespace {
@@ -57,6 +60,38 @@ struct Impresion : pruebas::Ventana {
 };
 
 constexpr int kPazYSalvos = 3;
+
+// The panel alone, on a model: each choice reaches the model as it is made, and "Imprimir" asks
+// for the batch the choices make; a kind typed rather than picked asks for nothing.
+TEST(PanelImpresionSolo, ImprimirAsksForTheBatchTheChoicesMake) {
+    ModeloVentana modelo = ModeloVentana::inicial();
+    Salones salones;
+    salones.cargar("\r\n101,Primero A\xAE\r\n301,Tercero\xAE");
+    modelo.agregarSalones(salones);
+    PanelImpresion panel(modelo, nullptr);
+    panel.mostrar();
+    std::vector<EleccionLote> pedidos;
+    QObject::connect(&panel, &PanelImpresion::lotePedido, [&](const EleccionLote& e) { pedidos.push_back(e); });
+    auto* imprimir = panel.findChild<QPushButton*>("botonImprimir");
+    auto* tipo = panel.findChild<QComboBox*>("tipoDocumento");
+    ASSERT_TRUE(imprimir && tipo);
+    tipo->setEditText("Boletine");
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    EXPECT_TRUE(pedidos.empty());
+    tipo->setCurrentIndex(0);
+    emit tipo->activated(0);
+    EXPECT_EQ(modelo.pasoTipo.texto, "Imprimir Boletines del Periodo");
+    panel.findChild<QComboBox*>("periodo")->setCurrentIndex(1);
+    panel.findChild<QListWidget*>("salones")->setCurrentRow(1);
+    QTest::mouseClick(panel.findChild<QPushButton*>("opcionesImpresion_2"), Qt::LeftButton);
+    EXPECT_EQ(modelo.opcionImpresion, OpcionImpresion::guardarPdf);
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].tipo, TipoLote::boletines);
+    EXPECT_EQ(pedidos[0].salon, 301);
+    EXPECT_EQ(pedidos[0].periodo, 2);
+    EXPECT_EQ(pedidos[0].salida, SalidaLote::guardarPdf);
+}
 
 TEST_F(Impresion, TheQueueHandsThePagesOnInClassOrderAfterThePanelIsBackAndTellsItsEnd) {
     // The command waits for the gate, so the batch is seen to return before the queue ends; the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -755,6 +756,45 @@ TEST_F(Ventana, TheQuestionBoxAsksInSpanishAndTellsTheAnswer) {
         mirar.stop();
         EXPECT_EQ(si, boton == QMessageBox::Yes);
         EXPECT_EQ(vistos, std::vector<std::string>{std::string(kMarcado) + " [S\u00ed/No]"});
+    }
+}
+
+// Closing while something runs: "Seguir" is the default and what Esc answers; only "Cancelar y
+// cerrar" closes.
+TEST_F(Ventana, TheClosingQuestionKeepsGoingUnlessToldToCancelAndClose) {
+    CajasMensaje propia(*ventana);
+    struct Caso {
+        const char* respuesta;  // a button's text; empty: Esc
+        bool cierra;
+    };
+    for (const Caso& c : {Caso{"Seguir", false}, Caso{"Cancelar y cerrar", true}, Caso{"", false}}) {
+        SCOPED_TRACE(c.respuesta);
+        std::vector<std::string> vistos;
+        QTimer mirar;
+        QObject::connect(&mirar, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* caja = qobject_cast<QMessageBox*>(w);
+                if (!caja || !caja->isVisible()) continue;
+                std::string botones;
+                for (QAbstractButton* b : caja->buttons()) botones += "[" + b->text().toStdString() + "]";
+                vistos.push_back(caja->text().toStdString() + " " + botones + " " +
+                                 caja->defaultButton()->text().toStdString());
+                if (!*c.respuesta) {
+                    QTest::keyClick(caja, Qt::Key_Escape);
+                    continue;
+                }
+                for (QAbstractButton* b : caja->buttons())
+                    if (b->text() == c.respuesta) b->click();
+            }
+        });
+        mirar.start(10);
+        EXPECT_EQ(propia.preguntarCierre({TipoAviso::advertencia, kMarcado, {}}), c.cierra);
+        mirar.stop();
+        ASSERT_EQ(vistos.size(), 1u);
+        EXPECT_NE(vistos[0].find(kMarcado), std::string::npos);
+        EXPECT_NE(vistos[0].find("[Seguir]"), std::string::npos) << vistos[0];
+        EXPECT_NE(vistos[0].find("[Cancelar y cerrar]"), std::string::npos) << vistos[0];
+        EXPECT_TRUE(vistos[0].ends_with(" Seguir")) << vistos[0];
     }
 }
 

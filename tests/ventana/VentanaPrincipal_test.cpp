@@ -715,22 +715,30 @@ TEST_F(VentanaMarcada, ServiceTextIsShownAsWrittenNeverAsMarkup) {
     EXPECT_EQ(control<QListWidget>("salones")->item(0)->text().toStdString(), "101   : <i>Primero A</i>");
 }
 
+// Makes `llamada`, which shows a box of the product's, and hands each box to `responder` as it shows.
+void mirarCajas(const std::function<void(QMessageBox&)>& responder, const std::function<void()>& llamada) {
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* caja = qobject_cast<QMessageBox*>(w); caja && caja->isVisible()) responder(*caja);
+    });
+    mirar.start(10);
+    llamada();
+    mirar.stop();
+}
+
 TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
     // The product's box over the window, not the test's: looked at once it shows, then closed.
     CajasMensaje propia(*ventana);
     std::vector<std::pair<Qt::TextFormat, std::string>> cajas;
-    QTimer mirar;
-    QObject::connect(&mirar, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* caja = qobject_cast<QMessageBox*>(w);
-            if (!caja || !caja->isVisible()) continue;
-            cajas.emplace_back(caja->textFormat(), caja->text().toStdString());
-            caja->accept();
-        }
-    });
-    mirar.start(10);
-    propia.mostrar({TipoAviso::advertencia, kMarcado, {}});
-    mirar.stop();
+    mirarCajas(
+        [&](QMessageBox& caja) {
+            cajas.emplace_back(caja.textFormat(), caja.text().toStdString());
+            caja.accept();
+        },
+        [&] {
+            propia.mostrar({TipoAviso::advertencia, kMarcado, {}});
+        });
     ASSERT_EQ(cajas.size(), 1u);
     EXPECT_EQ(cajas[0].first, Qt::PlainText);
     EXPECT_EQ(cajas[0].second, kMarcado);
@@ -740,20 +748,17 @@ TEST_F(Ventana, TheQuestionBoxAsksInSpanishAndTellsTheAnswer) {
     CajasMensaje propia(*ventana);
     for (const auto boton : {QMessageBox::Yes, QMessageBox::No}) {
         std::vector<std::string> vistos;
-        QTimer mirar;
-        QObject::connect(&mirar, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* caja = qobject_cast<QMessageBox*>(w);
-                if (!caja || !caja->isVisible()) continue;
-                vistos.push_back(caja->text().toStdString() + " [" +
-                                 caja->button(QMessageBox::Yes)->text().toStdString() + "/" +
-                                 caja->button(QMessageBox::No)->text().toStdString() + "]");
-                caja->button(boton)->click();
-            }
-        });
-        mirar.start(10);
-        const bool si = propia.preguntar({TipoAviso::informacion, kMarcado, {}});
-        mirar.stop();
+        bool si = false;
+        mirarCajas(
+            [&](QMessageBox& caja) {
+                vistos.push_back(caja.text().toStdString() + " [" +
+                                 caja.button(QMessageBox::Yes)->text().toStdString() + "/" +
+                                 caja.button(QMessageBox::No)->text().toStdString() + "]");
+                caja.button(boton)->click();
+            },
+            [&] {
+                si = propia.preguntar({TipoAviso::informacion, kMarcado, {}});
+            });
         EXPECT_EQ(si, boton == QMessageBox::Yes);
         EXPECT_EQ(vistos, std::vector<std::string>{std::string(kMarcado) + " [S\u00ed/No]"});
     }
@@ -770,26 +775,21 @@ TEST_F(Ventana, TheClosingQuestionKeepsGoingUnlessToldToCancelAndClose) {
     for (const Caso& c : {Caso{"Seguir", false}, Caso{"Cancelar y cerrar", true}, Caso{"", false}}) {
         SCOPED_TRACE(c.respuesta);
         std::vector<std::string> vistos;
-        QTimer mirar;
-        QObject::connect(&mirar, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* caja = qobject_cast<QMessageBox*>(w);
-                if (!caja || !caja->isVisible()) continue;
+        bool cierra = !c.cierra;
+        mirarCajas(
+            [&](QMessageBox& caja) {
                 std::string botones;
-                for (QAbstractButton* b : caja->buttons()) botones += "[" + b->text().toStdString() + "]";
-                vistos.push_back(caja->text().toStdString() + " " + botones + " " +
-                                 caja->defaultButton()->text().toStdString());
-                if (!*c.respuesta) {
-                    QTest::keyClick(caja, Qt::Key_Escape);
-                    continue;
-                }
-                for (QAbstractButton* b : caja->buttons())
-                    if (b->text() == c.respuesta) b->click();
-            }
-        });
-        mirar.start(10);
-        EXPECT_EQ(propia.preguntarCierre({TipoAviso::advertencia, kMarcado, {}}), c.cierra);
-        mirar.stop();
+                for (QAbstractButton* b : caja.buttons()) botones += "[" + b->text().toStdString() + "]";
+                vistos.push_back(caja.text().toStdString() + " " + botones + " " +
+                                 caja.defaultButton()->text().toStdString());
+                if (!*c.respuesta) QTest::keyClick(&caja, Qt::Key_Escape);
+                for (QAbstractButton* b : caja.buttons())
+                    if (*c.respuesta && b->text() == c.respuesta) b->click();
+            },
+            [&] {
+                cierra = propia.preguntarCierre({TipoAviso::advertencia, kMarcado, {}});
+            });
+        EXPECT_EQ(cierra, c.cierra);
         ASSERT_EQ(vistos.size(), 1u);
         EXPECT_NE(vistos[0].find(kMarcado), std::string::npos);
         EXPECT_NE(vistos[0].find("[Seguir]"), std::string::npos) << vistos[0];

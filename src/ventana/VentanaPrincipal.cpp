@@ -29,6 +29,7 @@
 #include "servicio/Contexto.h"
 #include "servicio/InicioSesion.h"
 #include "servicio/Materias.h"
+#include "servicio/Salones.h"
 #include "ventana/CajasMensaje.h"
 #include "ventana/ColasVentana.h"
 #include "ventana/Controles.h"
@@ -406,10 +407,9 @@ void VentanaPrincipal::terminarLogin(std::optional<Resultado<Ingreso, RechazoLog
         login_->enfocarRechazo(rechazo);
     } else {
         sesion_ = login->valor().sesion;
-        salones_ = login->valor().salones;
         conectado_ = true;
         modelo_.aceptarLogin(sesion_);
-        modelo_.agregarSalones(salones_);
+        modelo_.agregarSalones(login->valor().salones);
     }
     ajustarBotones();
     sincronizar();

@@ -18,7 +18,6 @@
 #include "plataforma/Transporte.h"
 #include "servicio/Ajustes.h"
 #include "servicio/InicioSesion.h"
-#include "servicio/Salones.h"
 #include "servicio/Sesion.h"
 #include "ventana/Cajas.h"
 
@@ -42,10 +41,12 @@ struct ResumenCola;
 enum class ModoCola;
 
 // The program's only window: the banner, the four panel buttons and the four panels stacked on
-// one spot. It owns the model of its controls and shows it; it only shows and asks. Every routine
-// runs on a worker: login, download, repair and batches on one (the service is asked one request
-// at a time), verification and search on another (the disk only). Their progress and outcomes
-// come back as queued events; "Cancelar" (or Esc) stops the one the panel shows.
+// one spot. It owns the model of its controls; each panel binds its widgets to it and says what
+// the user asked for, and the window hands those requests to the workers and shows what comes
+// back; it only shows and asks. Every routine runs on a worker: login, download, repair and
+// batches on one (the service is asked one request at a time), verification and search on another
+// (the disk only). Their progress and outcomes come back as queued events; "Cancelar" (or Esc)
+// stops the one the panel shows. It tells and asks the user through its Cajas.
 class VentanaPrincipal : public QWidget {
     Q_OBJECT
 
@@ -125,7 +126,6 @@ class VentanaPrincipal : public QWidget {
     ModeloVentana modelo_;
     Ajustes ajustes_;  // the window's own copy: the routines' is the workers'
     Sesion sesion_;    // a copy of the accepted login's
-    Salones salones_;
     std::vector<DestinoImpresion> destinos_;
     int ordenLogin_ = 0, ordenDescarga_ = 0, ordenLote_ = 0;
     std::chrono::steady_clock::time_point inicioIntento_{};

@@ -7,7 +7,7 @@
 //     notes how late each tick comes after the one before (now minus that tick's time plus 10 ms):
 //     a tick comes late by as long as the thread ran no events when it was due, so the longest
 //     lateness is the longest busy stretch, short of it by less than the 10 ms between ticks.
-// Only the window's constructor, its seams and its object names are used, so the same program
+// Only the window's constructor, the boxes it is given and its object names are used, so the same program
 // measures the window whether its routines run inside the click (running events as they go) or
 // on another thread. Message boxes and questions are recorded (a question is answered yes),
 // never shown.
@@ -30,6 +30,7 @@
 
 #include "ServicioPrueba.h"
 #include "plataforma/TransporteCurl.h"
+#include "ventana/Cajas.h"
 #include "ventana/VentanaPrincipal.h"
 
 namespace {
@@ -54,6 +55,25 @@ class SinImpresoras final : public SistemaImpresion {
     Resultado<int> enviar(const std::string&, const std::filesystem::path&, const std::string&, const Papel&) override {
         return Fallo{"imprimir", "sin impresoras"};
     }
+};
+
+// Boxes recorded, never shown; a question is answered yes.
+class CajasAnotadas final : public Cajas {
+  public:
+    CajasAnotadas(std::vector<std::string>& mensajes, QEventLoop& espera) : mensajes_(mensajes), espera_(espera) {}
+    void mostrar(const Aviso& aviso) override {
+        mensajes_.push_back(aviso.texto);
+        espera_.quit();
+    }
+    bool preguntar(const Aviso& aviso) override {
+        mensajes_.push_back("(question) " + aviso.texto);
+        return true;
+    }
+    bool preguntarCierre(const Aviso&) override { return true; }
+
+  private:
+    std::vector<std::string>& mensajes_;
+    QEventLoop& espera_;
 };
 
 template <class W>
@@ -95,16 +115,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> mensajes;
     QEventLoop esperaMensaje;
     VentanaPrincipal ventana(ajustes, std::make_unique<TransporteCurl>(), std::make_unique<EscritorioMudo>(),
-                             std::make_unique<SinImpresoras>());
-    ventana.mostrarMensaje = [&](const Aviso& aviso) {
-        mensajes.push_back(aviso.texto);
-        esperaMensaje.quit();
-    };
-    ventana.preguntar = [&](const Aviso& aviso) {
-        mensajes.push_back("(question) " + aviso.texto);
-        return true;
-    };
-    ventana.terminar = [] {};
+                             std::make_unique<SinImpresoras>(),
+                             std::make_unique<CajasAnotadas>(mensajes, esperaMensaje));
     ventana.show();
 
     QTest::keyClicks(control<QLineEdit>(ventana, "usuario"), "admin");

@@ -1,11 +1,29 @@
 #include "modelo/ModeloVentana.h"
 
+#include "impresion/LineaSalon.h"
 #include "plataforma/Rutas.h"
 #include "plataforma/Texto.h"
 #include "servicio/Salones.h"
 #include "servicio/Sesion.h"
 
 namespace orvendal {
+namespace {
+
+SalidaLote salidaDe(OpcionImpresion opcion) {
+    switch (opcion) {
+        case OpcionImpresion::soloDescargar:
+            return SalidaLote::soloDescargar;
+        case OpcionImpresion::guardarPdf:
+            return SalidaLote::guardarPdf;
+        case OpcionImpresion::imprimir:
+            break;
+    }
+    return SalidaLote::imprimir;
+}
+
+}  // namespace
+
+std::string lineaVisible(const Salon& salon) { return texto::quitarSaltos(lineaSalon(salon.id, salon.nombre)); }
 
 bool Barra::fijarMaximo(int maximo) {
     if (maximo <= minimo_) return false;
@@ -73,7 +91,29 @@ void ModeloVentana::aceptarLogin(const Sesion& sesion) {
 }
 
 void ModeloVentana::agregarSalones(const Salones& lista) {
-    for (const auto& linea : lista.lineas()) salones.push_back(texto::cp1252AUtf8(linea));
+    for (const auto& s : lista.deLineas()) salones.push_back({texto::cp1252AUtf8(s.id), texto::cp1252AUtf8(s.nombre)});
+}
+
+void ModeloVentana::elegirTipo() {
+    const EncabezadoLote encabezado = encabezadoLote(tipoDocumento.texto);
+    pasoTipo.texto = encabezado.titulo;
+    periodo.visible = encabezado.conPeriodo;
+}
+
+void ModeloVentana::ajustarImpresora() {
+    const auto tipo = tipoPorNombre(tipoDocumento.texto);
+    const bool imprime = opcionImpresion == OpcionImpresion::imprimir || (tipo && *tipo == TipoLote::hojaMatricula);
+    impresora.habilitado = !leyendoImpresoras && !impresoras.empty() && imprime;
+}
+
+std::optional<EleccionLote> ModeloVentana::eleccionLote() const {
+    // Any text that is not one of the kinds, typed into the box, does nothing.
+    const auto tipo = tipoPorNombre(tipoDocumento.texto);
+    if (!tipo) return std::nullopt;
+    EleccionLote eleccion{.tipo = *tipo, .periodo = periodoElegido(), .salida = salidaDe(opcionImpresion)};
+    if (salonElegido >= 0 && salonElegido < static_cast<int>(salones.size()))
+        eleccion.salon = leerSalon(salones[static_cast<std::size_t>(salonElegido)].id);
+    return eleccion;
 }
 
 void ModeloVentana::mostrarHistoricos(const std::vector<std::filesystem::path>& carpetas) {

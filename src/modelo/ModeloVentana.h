@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "impresion/Lotes.h"
 #include "plataforma/Resultado.h"
 #include "servicio/Recuento.h"
+#include "servicio/Salones.h"
 #include "servicio/Seguimiento.h"
 
 namespace orvendal {
 
 struct Sesion;
-class Salones;
 
 // A progress bar as the Windows control behaves: a maximum not above the minimum and a value
 // outside [minimo, maximo] are refused, and the bar keeps what it had.
@@ -85,7 +86,7 @@ class ModeloVentana final : public Seguimiento {
     // Printing: the classroom list, the kind, the period, the print choice, the printer, the
     // button, the bar and the print queue's progress.
     Control pasoSalon, pasoTipo, notaBoletines;
-    std::vector<std::string> salones;
+    std::vector<Salon> salones;  // the list's classrooms, a line each
     int salonElegido = -1;
     Control tipoDocumento, periodo;
     std::array<Control, 3> opcionesImpresion;  // "Descargar e Imprimir", "Solo Descargar", "Guardar PDF"
@@ -93,6 +94,7 @@ class ModeloVentana final : public Seguimiento {
     Control etiquetaImpresora, impresora;
     std::vector<std::string> impresoras;  // the printer box's lines
     int impresoraElegida = -1;
+    bool leyendoImpresoras = false;  // the printers' list is being read: the box waits for it
     Control botonImprimir, cancelarLote;
     Barra barraLote;
     Control textoCola;
@@ -119,8 +121,16 @@ class ModeloVentana final : public Seguimiento {
 
     // An accepted login: the login panel is locked, the school shown, the other panels reachable.
     void aceptarLogin(const Sesion& sesion);
-    // The classroom list's lines, after the lines already there.
+    // The classrooms of the list's lines, after those already there.
     void agregarSalones(const Salones& salones);
+    // A kind picked from the list: the heading of the second step, and whether the period is asked.
+    void elegirTipo();
+    // The printer box is on where a batch would print on it: with "Descargar e Imprimir", or for
+    // the enrolment sheets whatever the choice (they are always printed); never while the list is
+    // read, nor with no printer (the batch says why when it starts).
+    void ajustarImpresora();
+    // The batch the print panel's choices make; nothing when the kind's text names no kind.
+    std::optional<EleccionLote> eleccionLote() const;
     // Refills the list of historics; the choice is cleared, and so are their states.
     void mostrarHistoricos(const std::vector<std::filesystem::path>& carpetas);
     // The same with a listing's outcome: when it failed, an empty list and its message in a box.
@@ -162,6 +172,9 @@ class ModeloVentana final : public Seguimiento {
     std::optional<Terminada> terminada_;
     bool descargaHecha_ = false;
 };
+
+// A classroom as its list shows it: its line without line breaks.
+std::string lineaVisible(const Salon& salon);
 
 inline constexpr std::array<const char*, 4> kPeriodos = {"Periodo 1", "Periodo 2", "Periodo 3", "Periodo 4"};
 

@@ -52,7 +52,7 @@ Aviso avisoProblemas(const Verificacion& v) {
     return aviso;
 }
 
-PanelHistoricos::PanelHistoricos(QWidget* padre) : QFrame(padre) {
+PanelHistoricos::PanelHistoricos(ModeloVentana& modelo, QWidget* padre) : QFrame(padre), modelo_(modelo) {
     static_assert(kRolRuta == Qt::UserRole);
     setObjectName("panelHistoricos");
     auto* panel = new QVBoxLayout(this);
@@ -62,71 +62,110 @@ PanelHistoricos::PanelHistoricos(QWidget* padre) : QFrame(padre) {
     panel->addWidget(titulo);
     titulo->setText(QString::fromUtf8("Seleccione el historico del a\u00f1o que desea consultar"));
     titulo->setStyleSheet("font-weight: bold;");
-    historicos = lista(this, "historicos", {QString::fromUtf8("Hist\u00f3rico"), "Estado"});
-    historicos->header()->setStretchLastSection(false);
-    historicos->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    historicos->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    panel->addWidget(historicos, 1);
+    historicos_ = lista(this, "historicos", {QString::fromUtf8("Hist\u00f3rico"), "Estado"});
+    historicos_->header()->setStretchLastSection(false);
+    historicos_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    historicos_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    panel->addWidget(historicos_, 1);
     auto* botones = new QHBoxLayout;
     panel->addLayout(botones);
     botones->addStretch(1);
-    botonProblemas = crear<QPushButton>(this, "botonProblemas");
-    botonProblemas->setMinimumHeight(28);
-    botones->addWidget(botonProblemas);
-    botonVerHistorico = crear<QPushButton>(this, "botonVerHistorico");
-    botonVerHistorico->setMinimumSize(240, 28);
-    botones->addWidget(botonVerHistorico);
+    botonProblemas_ = crear<QPushButton>(this, "botonProblemas");
+    botonProblemas_->setMinimumHeight(28);
+    botones->addWidget(botonProblemas_);
+    botonVerHistorico_ = crear<QPushButton>(this, "botonVerHistorico");
+    botonVerHistorico_->setMinimumSize(240, 28);
+    botones->addWidget(botonVerHistorico_);
 
-    tituloBusqueda = crear<QLabel>(this, "tituloBusqueda");
-    tituloBusqueda->setStyleSheet("font-weight: bold;");
-    panel->addWidget(tituloBusqueda);
+    tituloBusqueda_ = crear<QLabel>(this, "tituloBusqueda");
+    tituloBusqueda_->setStyleSheet("font-weight: bold;");
+    panel->addWidget(tituloBusqueda_);
     auto* busqueda = new QHBoxLayout;
     panel->addLayout(busqueda);
-    textoBusqueda = crear<QLineEdit>(this, "textoBusqueda");
-    textoBusqueda->setPlaceholderText(QString::fromUtf8("Nombre o n\u00famero de documento"));
-    busqueda->addWidget(textoBusqueda, 1);
-    anioBusqueda = crear<QComboBox>(this, "anioBusqueda");
-    anioBusqueda->addItem(QString::fromUtf8("Todos los a\u00f1os"));
-    busqueda->addWidget(anioBusqueda);
-    botonBuscar = crear<QPushButton>(this, "botonBuscar");
-    busqueda->addWidget(botonBuscar);
-    resultadosBusqueda =
+    textoBusqueda_ = crear<QLineEdit>(this, "textoBusqueda");
+    textoBusqueda_->setPlaceholderText(QString::fromUtf8("Nombre o n\u00famero de documento"));
+    busqueda->addWidget(textoBusqueda_, 1);
+    anioBusqueda_ = crear<QComboBox>(this, "anioBusqueda");
+    anioBusqueda_->addItem(QString::fromUtf8("Todos los a\u00f1os"));
+    busqueda->addWidget(anioBusqueda_);
+    botonBuscar_ = crear<QPushButton>(this, "botonBuscar");
+    busqueda->addWidget(botonBuscar_);
+    resultadosBusqueda_ =
         lista(this, "resultadosBusqueda",
               {QString::fromUtf8("A\u00f1o"), QString::fromUtf8("Sal\u00f3n"), "Nombre", "Documento", "Archivo"});
-    panel->addWidget(resultadosBusqueda, 1);
-    notaBusqueda = crear<QLabel>(this, "notaBusqueda");
-    notaBusqueda->setWordWrap(true);
-    panel->addWidget(notaBusqueda);
+    panel->addWidget(resultadosBusqueda_, 1);
+    notaBusqueda_ = crear<QLabel>(this, "notaBusqueda");
+    notaBusqueda_->setWordWrap(true);
+    panel->addWidget(notaBusqueda_);
+    enlazar();
 }
 
-void PanelHistoricos::mostrar(const ModeloVentana& v) {
+void PanelHistoricos::enlazar() {
+    connect(historicos_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const auto elegidos = historicos_->selectedItems();
+        if (elegidos.isEmpty()) return;
+        modelo_.elegirHistorico(historicos_->indexOfTopLevelItem(elegidos.front()));
+        mostrar();
+    });
+    connect(historicos_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (item && item->isSelected()) pedirApertura();
+    });
+    connect(botonVerHistorico_, &QPushButton::clicked, this, [this] { pedirApertura(); });
+    connect(botonProblemas_, &QPushButton::clicked, this, [this] {
+        if (const auto historico = modelo_.historicoParaVer())
+            emit verificacionPedida(*historico, modelo_.historicoElegido);
+    });
+    connect(botonBuscar_, &QPushButton::clicked, this, [this] { pedirBusqueda(); });
+    connect(textoBusqueda_, &QLineEdit::returnPressed, this, [this] { pedirBusqueda(); });
+    // A year picked narrows what is shown at once.
+    connect(anioBusqueda_, &QComboBox::activated, this, [this] {
+        if (!textoBusqueda_->text().trimmed().isEmpty()) pedirBusqueda();
+    });
+    connect(resultadosBusqueda_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { emit documentoPedido(item->data(4, kRolRuta).toString().toStdString()); });
+}
+
+void PanelHistoricos::pedirApertura() {
+    // With nothing chosen it does nothing.
+    if (const auto historico = modelo_.historicoParaVer()) emit aperturaPedida(*historico);
+}
+
+void PanelHistoricos::pedirBusqueda() {
+    std::optional<std::string> anio;
+    if (anioBusqueda_->currentIndex() > 0) anio = anioBusqueda_->currentText().toStdString();
+    emit busquedaPedida(textoBusqueda_->text().trimmed().toStdString(), anio);
+}
+
+void PanelHistoricos::mostrar() {
+    const ModeloVentana& v = modelo_;
     QStringList items;
     for (const auto& h : v.historicos) items << qtexto(h);
     QStringList actuales;
-    for (int i = 0; i < historicos->topLevelItemCount(); ++i) actuales << historicos->topLevelItem(i)->text(0);
+    for (int i = 0; i < historicos_->topLevelItemCount(); ++i) actuales << historicos_->topLevelItem(i)->text(0);
     if (items != actuales) {
-        historicos->clear();
+        historicos_->clear();
         for (const QString& h : items) {
-            auto* item = new QTreeWidgetItem(historicos, {h});
+            auto* item = new QTreeWidgetItem(historicos_, {h});
             item->setToolTip(0, h);
         }
-        mostrarAnios(v);
+        mostrarAnios();
     }
-    for (int i = 0; i < historicos->topLevelItemCount(); ++i) {
+    for (int i = 0; i < historicos_->topLevelItemCount(); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        historicos->topLevelItem(i)->setText(1, k < v.estadosHistoricos.size() ? qtexto(v.estadosHistoricos[k]) : "");
+        historicos_->topLevelItem(i)->setText(1, k < v.estadosHistoricos.size() ? qtexto(v.estadosHistoricos[k]) : "");
     }
-    const int elegido = historicos->currentItem() ? historicos->indexOfTopLevelItem(historicos->currentItem()) : -1;
-    if (elegido != v.historicoElegido) historicos->setCurrentItem(historicos->topLevelItem(v.historicoElegido));
-    mostrarBoton(botonVerHistorico, v.botonVerHistorico);
-    mostrarBoton(botonProblemas, v.botonProblemas);
-    tituloBusqueda->setText(qtexto(v.tituloBusqueda.texto));
-    mostrarBoton(botonBuscar, v.botonBuscar);
-    notaBusqueda->setText(qtexto(v.notaBusqueda.texto));
+    const int elegido = historicos_->currentItem() ? historicos_->indexOfTopLevelItem(historicos_->currentItem()) : -1;
+    if (elegido != v.historicoElegido) historicos_->setCurrentItem(historicos_->topLevelItem(v.historicoElegido));
+    mostrarBoton(botonVerHistorico_, v.botonVerHistorico);
+    mostrarBoton(botonProblemas_, v.botonProblemas);
+    tituloBusqueda_->setText(qtexto(v.tituloBusqueda.texto));
+    mostrarBoton(botonBuscar_, v.botonBuscar);
+    notaBusqueda_->setText(qtexto(v.notaBusqueda.texto));
 }
 
-void PanelHistoricos::mostrarAnios(const ModeloVentana& v) {
-    const QString elegido = anioBusqueda->currentIndex() > 0 ? anioBusqueda->currentText() : QString();
+void PanelHistoricos::mostrarAnios() {
+    const ModeloVentana& v = modelo_;
+    const QString elegido = anioBusqueda_->currentIndex() > 0 ? anioBusqueda_->currentText() : QString();
     QStringList anios;
     for (const auto& h : v.historicos) {
         const std::string nombre = utf8DeRuta(rutaDesdeUtf8(h).filename());
@@ -136,19 +175,19 @@ void PanelHistoricos::mostrarAnios(const ModeloVentana& v) {
         if (!anios.contains(anio)) anios << anio;
     }
     anios.sort();
-    while (anioBusqueda->count() > 1) anioBusqueda->removeItem(1);
-    anioBusqueda->addItems(anios);
-    anioBusqueda->setCurrentIndex(std::max(0, anioBusqueda->findText(elegido)));
+    while (anioBusqueda_->count() > 1) anioBusqueda_->removeItem(1);
+    anioBusqueda_->addItems(anios);
+    anioBusqueda_->setCurrentIndex(std::max(0, anioBusqueda_->findText(elegido)));
 }
 
-void PanelHistoricos::vaciarBusqueda() { resultadosBusqueda->clear(); }
+void PanelHistoricos::vaciarBusqueda() { resultadosBusqueda_->clear(); }
 
 void PanelHistoricos::mostrarBusqueda(const Busqueda& busqueda) {
-    resultadosBusqueda->clear();
+    resultadosBusqueda_->clear();
     for (const Hallazgo& h : busqueda.hallazgos) {
         const QStringList alumno = {qtexto(h.anio), qtexto(h.salon), qtexto(h.nombre), qtexto(h.id)};
         if (h.documentos.empty()) {
-            new QTreeWidgetItem(resultadosBusqueda, alumno + QStringList{"(sin archivos)"});
+            new QTreeWidgetItem(resultadosBusqueda_, alumno + QStringList{"(sin archivos)"});
             continue;
         }
         for (const auto& d : h.documentos) {
@@ -156,12 +195,12 @@ void PanelHistoricos::mostrarBusqueda(const Busqueda& busqueda) {
             const auto relativa = d.lexically_relative(h.historico / carpeta::kArchivos);
             const std::string nombre =
                 relativa.empty() || *relativa.begin() == ".." ? utf8DeRuta(d.filename()) : utf8Generico(relativa);
-            auto* item = new QTreeWidgetItem(resultadosBusqueda, alumno + QStringList{qtexto(nombre)});
+            auto* item = new QTreeWidgetItem(resultadosBusqueda_, alumno + QStringList{qtexto(nombre)});
             item->setData(4, kRolRuta, qtexto(utf8DeRuta(d)));
             item->setToolTip(4, qtexto(utf8DeRuta(d)));
         }
     }
-    for (int c = 0; c < 4; ++c) resultadosBusqueda->resizeColumnToContents(c);
+    for (int c = 0; c < 4; ++c) resultadosBusqueda_->resizeColumnToContents(c);
 }
 
 }  // namespace orvendal

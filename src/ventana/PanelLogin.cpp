@@ -10,7 +10,7 @@
 
 namespace orvendal {
 
-PanelLogin::PanelLogin(QWidget* padre) : QFrame(padre) {
+PanelLogin::PanelLogin(const ModeloVentana& modelo, QWidget* padre) : QFrame(padre), modelo_(modelo) {
     setObjectName("panelLogin");
     // Two columns in the middle of the panel, a little above its centre.
     auto* rejilla = new QGridLayout(this);
@@ -31,43 +31,59 @@ PanelLogin::PanelLogin(QWidget* padre) : QFrame(padre) {
         l->setBuddy(campo);
         campo->setAccessibleName(texto);
     };
-    usuario = crear<QLineEdit>(this, "usuario");
-    etiqueta("etiquetaUsuario", "Usuario", 1, usuario);
-    clave = crear<QLineEdit>(this, "clave");
-    etiqueta("etiquetaClave", QString::fromUtf8("Contrase\u00f1a"), 2, clave);
-    clave->setEchoMode(QLineEdit::Password);
+    usuario_ = crear<QLineEdit>(this, "usuario");
+    etiqueta("etiquetaUsuario", "Usuario", 1, usuario_);
+    clave_ = crear<QLineEdit>(this, "clave");
+    etiqueta("etiquetaClave", QString::fromUtf8("Contrase\u00f1a"), 2, clave_);
+    clave_->setEchoMode(QLineEdit::Password);
     // Each typed character shows as an at sign.
-    clave->setStyleSheet("lineedit-password-character: 64");
-    botonConectar = crear<QPushButton>(this, "botonConectar");
-    botonConectar->setMinimumHeight(30);
-    cancelarLogin = crear<QPushButton>(this, "cancelarLogin");
-    cancelarLogin->setMinimumHeight(30);
+    clave_->setStyleSheet("lineedit-password-character: 64");
+    botonConectar_ = crear<QPushButton>(this, "botonConectar");
+    botonConectar_->setMinimumHeight(30);
+    cancelarLogin_ = crear<QPushButton>(this, "cancelarLogin");
+    cancelarLogin_->setMinimumHeight(30);
     auto* botones = new QHBoxLayout;
     botones->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {botonConectar, cancelarLogin}) {
+    for (QPushButton* b : {botonConectar_, cancelarLogin_}) {
         turnarse(b);
         botones->addWidget(b);
     }
     rejilla->addLayout(botones, 3, 2);
-    avisoConectado = crear<QLabel>(this, "avisoConectado");
-    rejilla->addWidget(avisoConectado, 4, 1, 1, 2);
-    avisoConectado->setStyleSheet("color: red;");
+    avisoConectado_ = crear<QLabel>(this, "avisoConectado");
+    rejilla->addWidget(avisoConectado_, 4, 1, 1, 2);
+    avisoConectado_->setStyleSheet("color: red;");
     // Where "Conectado OK" comes once in: before, what the login is doing.
-    progresoLogin = crear<QLabel>(this, "progresoLogin");
-    rejilla->addWidget(progresoLogin, 4, 1, 1, 2);
+    progresoLogin_ = crear<QLabel>(this, "progresoLogin");
+    rejilla->addWidget(progresoLogin_, 4, 1, 1, 2);
+
+    connect(usuario_, &QLineEdit::returnPressed, clave_, [this] { clave_->setFocus(); });
+    connect(clave_, &QLineEdit::returnPressed, this, [this] { pedirLogin(); });
+    connect(botonConectar_, &QPushButton::clicked, this, [this] { pedirLogin(); });
+    connect(cancelarLogin_, &QPushButton::clicked, this, &PanelLogin::cancelacionPedida);
 }
 
-void PanelLogin::mostrar(const ModeloVentana& v) {
-    aplicar(usuario, v.usuario);
-    aplicar(clave, v.clave);
-    botonConectar->setText(qtexto(v.botonConectar.texto));
-    aplicar(botonConectar, v.botonConectar);
-    cancelarLogin->setText(qtexto(v.cancelarLogin.texto));
-    aplicar(cancelarLogin, v.cancelarLogin);
-    progresoLogin->setText(qtexto(v.progresoLogin.texto));
-    aplicar(progresoLogin, v.progresoLogin);
-    avisoConectado->setText(qtexto(v.avisoConectado.texto));
-    aplicar(avisoConectado, v.avisoConectado);
+void PanelLogin::pedirLogin() { emit loginPedido(usuario_->text().toStdString(), clave_->text().toStdString()); }
+
+void PanelLogin::enfocarUsuario() { usuario_->setFocus(); }
+
+void PanelLogin::enfocarRechazo(RechazoLogin rechazo) {
+    QLineEdit* campo = rechazo == RechazoLogin::incorrecto ? clave_ : usuario_;
+    campo->setFocus();
+    campo->selectAll();
+}
+
+void PanelLogin::mostrar() {
+    const ModeloVentana& v = modelo_;
+    aplicar(usuario_, v.usuario);
+    aplicar(clave_, v.clave);
+    botonConectar_->setText(qtexto(v.botonConectar.texto));
+    aplicar(botonConectar_, v.botonConectar);
+    cancelarLogin_->setText(qtexto(v.cancelarLogin.texto));
+    aplicar(cancelarLogin_, v.cancelarLogin);
+    progresoLogin_->setText(qtexto(v.progresoLogin.texto));
+    aplicar(progresoLogin_, v.progresoLogin);
+    avisoConectado_->setText(qtexto(v.avisoConectado.texto));
+    aplicar(avisoConectado_, v.avisoConectado);
 }
 
 }  // namespace orvendal

@@ -6,7 +6,7 @@
 #include "arranque/ArchivoAjustes.h"
 #include "plataforma/Rutas.h"
 #include "plataforma/Url.h"
-#include "ventana/VentanaPrincipal.h"
+#include "ventana/CajasMensaje.h"
 
 namespace orvendal {
 

@@ -4,19 +4,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,7 +21,6 @@
 #include "historico/IndiceAlumnos.h"
 #include "historico/Verificacion.h"
 #include "impresion/ColaImpresion.h"
-#include "impresion/LineaSalon.h"
 #include "impresion/Lotes.h"
 #include "plataforma/Archivos.h"
 #include "plataforma/Rutas.h"
@@ -36,6 +29,8 @@
 #include "servicio/Contexto.h"
 #include "servicio/InicioSesion.h"
 #include "servicio/Materias.h"
+#include "servicio/Salones.h"
+#include "ventana/CajasMensaje.h"
 #include "ventana/ColasVentana.h"
 #include "ventana/Controles.h"
 #include "ventana/PanelDescarga.h"
@@ -64,32 +59,11 @@ constexpr int kSincroniaMs = 30;
 // While the window closes, how often it looks whether what it waits for has ended.
 constexpr int kEsperaCierreMs = 50;
 
-SalidaLote salidaDe(OpcionImpresion opcion) {
-    switch (opcion) {
-        case OpcionImpresion::soloDescargar:
-            return SalidaLote::soloDescargar;
-        case OpcionImpresion::guardarPdf:
-            return SalidaLote::guardarPdf;
-        case OpcionImpresion::imprimir:
-            break;
-    }
-    return SalidaLote::imprimir;
-}
-
 // A box's details: each failure with its reason, a line each.
 std::string detallesFallos(const std::vector<Fallo>& fallos) {
     std::string detalles;
     for (const auto& f : fallos) detalles.append(f.que).append(": ").append(f.motivo).append("\n");
     return detalles;
-}
-
-// A box shows its title whole: Qt sizes a message box by its text alone.
-void anchoParaTitulo(QMessageBox& caja) {
-    if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout())) {
-        const int ancho = caja.fontMetrics().horizontalAdvance(caja.windowTitle()) + 160;
-        rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), rejilla->rowCount(),
-                         0, 1, rejilla->columnCount());
-    }
 }
 
 }  // namespace
@@ -133,13 +107,18 @@ void VentanaPrincipal::ajustarBotones() {
     modelo_.botonImprimir.habilitado = puedeEmpezar(Accion::lote);
 }
 
-bool VentanaPrincipal::trabajando() const { return enLogin_ || enDescarga_ || enLote_ || busquedas_ > 0; }
+bool VentanaPrincipal::rutinasEnCurso() const { return enLogin_ || enDescarga_ || enLote_ || busquedas_ > 0; }
 
-bool VentanaPrincipal::ocupada() const { return trabajando() || colas_->activas() > 0; }
+bool VentanaPrincipal::trabajando() const { return rutinasEnCurso() || modelo_.leyendoImpresoras; }
+
+bool VentanaPrincipal::ocupada() const { return rutinasEnCurso() || colas_->activas() > 0; }
 
 VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> transporte,
-                                   std::unique_ptr<Escritorio> escritorio, std::unique_ptr<SistemaImpresion> sistema)
+                                   std::unique_ptr<Escritorio> escritorio, std::unique_ptr<SistemaImpresion> sistema,
+                                   std::unique_ptr<Cajas> cajas, std::string trabajoImpresion)
     : escritorio_(std::move(escritorio)),
+      cajas_(cajas ? std::move(cajas) : std::make_unique<CajasMensaje>(*this)),
+      trabajoImpresion_(std::move(trabajoImpresion)),
       modelo_(ModeloVentana::inicial()),
       ajustes_(ajustes),
       colas_(std::make_unique<ColasVentana>(sistema ? std::move(sistema) : crearSistemaCups())),
@@ -149,6 +128,17 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
       disco_(std::make_unique<Trabajador>()) {
     // A batch asked for during a download runs between two of its items, on the same worker.
     rutinas_->contexto.intercalado = red_.get();
+    disponer();
+    prepararModelo();
+    conectarPaneles();
+    auto* enter = new TeclaEnter(this);
+    for (auto* boton : findChildren<QAbstractButton*>()) boton->installEventFilter(enter);
+    login_->enfocarUsuario();
+    elegirPanel(0);
+    abrirATamano();
+}
+
+void VentanaPrincipal::disponer() {
     registrarRecursos();
     setObjectName("ventanaPrincipal");
     setWindowTitle("Historicos Orvendal Version 4.0");
@@ -170,154 +160,81 @@ VentanaPrincipal::VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> 
     ventana->addWidget(banner_);
 
     grupoPaneles_ = new QButtonGroup(this);
-    auto* fila = new QHBoxLayout;
-    fila->setContentsMargins(6, 2, 6, 2);
-    fila->setSpacing(2);
-    ventana->addLayout(fila);
+    filaBotones_ = new QHBoxLayout;
+    filaBotones_->setContentsMargins(6, 2, 6, 2);
+    filaBotones_->setSpacing(2);
+    ventana->addLayout(filaBotones_);
     for (int k = 0; k < 4; ++k) {
         auto* b = crear<QPushButton>(this, QString("botonesPanel_%1").arg(k));
-        fila->addWidget(b, 1);
+        filaBotones_->addWidget(b, 1);
         b->setCheckable(true);
         grupoPaneles_->addButton(b, k);
         botonesPanel_[static_cast<std::size_t>(k)] = b;
     }
-    login_ = new PanelLogin(this);
-    descarga_ = new PanelDescarga(this);
-    impresion_ = new PanelImpresion(this);
-    historicos_ = new PanelHistoricos(this);
+    login_ = new PanelLogin(modelo_, this);
+    descarga_ = new PanelDescarga(modelo_, ajustes_.conexiones, this);
+    impresion_ = new PanelImpresion(modelo_, this);
+    historicos_ = new PanelHistoricos(modelo_, this);
     // The panels lie exactly on top of each other, in the window's colour; each keeps its room
     // when hidden, so the window fits the largest and keeps its size from panel to panel.
-    auto* paneles = new QGridLayout;
-    ventana->addLayout(paneles, 1);
+    paneles_ = new QGridLayout;
+    ventana->addLayout(paneles_, 1);
     for (QFrame* f : std::initializer_list<QFrame*>{login_, descarga_, impresion_, historicos_}) {
         QSizePolicy politica = f->sizePolicy();
         politica.setRetainSizeWhenHidden(true);
         f->setSizePolicy(politica);
-        paneles->addWidget(f, 0, 0);
+        paneles_->addWidget(f, 0, 0);
         f->setAutoFillBackground(true);
         f->setPalette(QApplication::palette());
     }
-    relojLogin_ = new QTimer(this);
-    relojLogin_->setInterval(1000);
-    connect(relojLogin_, &QTimer::timeout, this, [this] { mostrarEspera(); });
+}
 
-    mostrarMensaje = [this](const Aviso& aviso) {
-        // Messages can carry the service's text: shown as written, never as markup.
-        QMessageBox caja(aviso.tipo == TipoAviso::advertencia ? QMessageBox::Warning : QMessageBox::Information,
-                         kTituloPrograma, qtexto(aviso.texto), QMessageBox::Ok, this);
-        caja.setTextFormat(Qt::PlainText);
-        if (!aviso.detalles.empty()) caja.setDetailedText(qtexto(aviso.detalles));
-        anchoParaTitulo(caja);
-        caja.exec();
-    };
-    preguntar = [this](const Aviso& aviso) {
-        QMessageBox caja(QMessageBox::Question, kTituloPrograma, qtexto(aviso.texto),
-                         QMessageBox::Yes | QMessageBox::No, this);
-        caja.setTextFormat(Qt::PlainText);
-        caja.setDefaultButton(QMessageBox::Yes);
-        caja.button(QMessageBox::Yes)->setText(QString::fromUtf8("S\u00ed"));
-        caja.button(QMessageBox::No)->setText("No");
-        if (!aviso.detalles.empty()) caja.setDetailedText(qtexto(aviso.detalles));
-        anchoParaTitulo(caja);
-        return caja.exec() == QMessageBox::Yes;
-    };
-    preguntarCierre = [this](const Aviso& aviso) {
-        QMessageBox caja(QMessageBox::Warning, kTituloPrograma, qtexto(aviso.texto), QMessageBox::NoButton, this);
-        caja.setTextFormat(Qt::PlainText);
-        QPushButton* seguir = caja.addButton("Seguir", QMessageBox::RejectRole);
-        QPushButton* cerrar = caja.addButton("Cancelar y cerrar", QMessageBox::DestructiveRole);
-        caja.setDefaultButton(seguir);
-        caja.setEscapeButton(seguir);
-        anchoParaTitulo(caja);
-        caja.exec();
-        return caja.clickedButton() == cerrar;
-    };
-    terminar = [] { QCoreApplication::quit(); };
+void VentanaPrincipal::prepararModelo() {
     modelo_.mostrarMensaje = [this](const Aviso& aviso) {
         sincronizar();
-        mostrarMensaje(aviso);
+        cajas_->mostrar(aviso);
     };
     modelo_.fijarArchivo(ajustes_.archivo);
     modelo_.alTerminarDescarga = [this] { listarHistoricos(); };
     // A print command replaces the whole print path: there is no printer to choose then.
     if (!ajustes_.comandoImprimir.empty()) modelo_.etiquetaImpresora.visible = modelo_.impresora.visible = false;
-    colas_->alAvanzar = [this](ModoCola modo, int hechas, int total, bool ultima) {
-        colaAvanzada(modo, hechas, total, ultima);
-    };
-    colas_->alTerminar = [this](const ResumenCola& resumen) { colaTerminada(resumen); };
+}
 
+void VentanaPrincipal::conectarPaneles() {
     connect(grupoPaneles_, &QButtonGroup::idClicked, this, [this](int k) { elegirPanel(k); });
-    connect(login_->botonConectar, &QPushButton::clicked, this, [this] { conectar(); });
-    connect(login_->cancelarLogin, &QPushButton::clicked, this, [this] { red_->cancelar(ordenLogin_); });
-    connect(login_->usuario, &QLineEdit::returnPressed, login_->clave, [this] { login_->clave->setFocus(); });
-    connect(login_->clave, &QLineEdit::returnPressed, this, [this] { conectar(); });
-    connect(descarga_->botonDescargar, &QPushButton::clicked, this, [this] { descargar(); });
-    connect(descarga_->botonReintentar, &QPushButton::clicked, this, [this] { descargar(true); });
-    connect(descarga_->cancelarDescarga, &QPushButton::clicked, this, [this] { red_->cancelar(ordenDescarga_); });
-    descarga_->conexiones->setValue(ajustes_.conexiones);
-    connect(descarga_->conexiones, &QSpinBox::valueChanged, this, [this](int n) { ajustes_.conexiones = n; });
-    connect(impresion_->botonImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
-    connect(impresion_->cancelarLote, &QPushButton::clicked, this, [this] { red_->cancelar(ordenLote_); });
+    connect(login_, &PanelLogin::loginPedido, this, &VentanaPrincipal::conectar);
+    connect(login_, &PanelLogin::cancelacionPedida, this, [this] { red_->cancelar(ordenLogin_); });
+    connect(descarga_, &PanelDescarga::descargaPedida, this, [this] { descargar(false); });
+    connect(descarga_, &PanelDescarga::reparacionPedida, this, [this] { descargar(true); });
+    connect(descarga_, &PanelDescarga::cancelacionPedida, this, [this] { red_->cancelar(ordenDescarga_); });
+    connect(descarga_, &PanelDescarga::conexionesElegidas, this, [this](int n) { ajustes_.conexiones = n; });
+    connect(impresion_, &PanelImpresion::lotePedido, this, &VentanaPrincipal::imprimir);
+    connect(impresion_, &PanelImpresion::cancelacionPedida, this, [this] { red_->cancelar(ordenLote_); });
+    connect(historicos_, &PanelHistoricos::aperturaPedida, this, &VentanaPrincipal::verHistorico);
+    connect(historicos_, &PanelHistoricos::verificacionPedida, this, &VentanaPrincipal::verProblemas);
+    connect(historicos_, &PanelHistoricos::busquedaPedida, this, &VentanaPrincipal::buscar);
+    connect(historicos_, &PanelHistoricos::documentoPedido, this, &VentanaPrincipal::abrirDocumento);
     // Esc stops what the panel shown runs.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] { cancelarVisible(); });
+    relojLogin_ = new QTimer(this);
+    relojLogin_->setInterval(1000);
+    connect(relojLogin_, &QTimer::timeout, this, [this] { mostrarEspera(); });
+    // What the print queues say, on this thread.
+    colas_->alAvanzar = [this](ModoCola modo, int hechas, int total, bool ultima) {
+        colaAvanzada(modo, hechas, total, ultima);
+    };
+    colas_->alTerminar = [this](const ResumenCola& resumen) { colaTerminada(resumen); };
+}
 
-    // Every choice reaches the model as it is made, so that no refresh can undo it.
-    connect(impresion_->grupoImpresion, &QButtonGroup::idClicked, this, [this](int id) {
-        modelo_.opcionImpresion = static_cast<OpcionImpresion>(id);
-        ajustarImpresora();
-        sincronizar();
-    });
-    connect(impresion_->impresora, &QComboBox::currentIndexChanged, this,
-            [this](int fila) { modelo_.impresoraElegida = fila; });
-    connect(impresion_->salones, &QListWidget::itemSelectionChanged, this, [this] {
-        // A row cleared with Ctrl+click is no choice, though it keeps the focus.
-        const auto elegidos = impresion_->salones->selectedItems();
-        modelo_.salonElegido = elegidos.isEmpty() ? -1 : impresion_->salones->row(elegidos.front());
-    });
-    connect(impresion_->tipoDocumento, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        modelo_.tipoDocumento.texto = t.toStdString();
-        ajustarImpresora();
-        sincronizar();
-    });
-    connect(impresion_->periodo, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { modelo_.periodo.texto = t.toStdString(); });
-    // A kind picked from the list (typing does not count).
-    connect(impresion_->tipoDocumento, &QComboBox::activated, this, [this] { elegirTipo(); });
-    // A historic is chosen by selecting it: the keyboard's focus alone (a Tab into the list) is no choice.
-    connect(historicos_->historicos, &QTreeWidget::itemSelectionChanged, this, [this] {
-        const auto elegidos = historicos_->historicos->selectedItems();
-        if (elegidos.isEmpty()) return;
-        modelo_.elegirHistorico(historicos_->historicos->indexOfTopLevelItem(elegidos.front()));
-        sincronizar();
-    });
-    // Enter or a double click on a chosen historic opens it.
-    connect(historicos_->historicos, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        if (item && item->isSelected()) verHistorico();
-    });
-    connect(historicos_->botonVerHistorico, &QPushButton::clicked, this, [this] { verHistorico(); });
-    connect(historicos_->botonProblemas, &QPushButton::clicked, this, [this] { verProblemas(); });
-    connect(historicos_->botonBuscar, &QPushButton::clicked, this, [this] { buscar(); });
-    connect(historicos_->textoBusqueda, &QLineEdit::returnPressed, this, [this] { buscar(); });
-    // A year picked narrows what is shown at once.
-    connect(historicos_->anioBusqueda, &QComboBox::activated, this, [this] {
-        if (!historicos_->textoBusqueda->text().trimmed().isEmpty()) buscar();
-    });
-    connect(historicos_->resultadosBusqueda, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { abrirDocumento(item->data(4, kRolRuta).toString().toStdString()); });
-
-    auto* enter = new TeclaEnter(this);
-    for (auto* boton : findChildren<QAbstractButton*>()) boton->installEventFilter(enter);
-    login_->usuario->setFocus();
-
-    elegirPanel(0);
+void VentanaPrincipal::abrirATamano() {
     // It opens at its designed size, or larger where the font's texts need it (a wrapped note needs
     // more lines when narrower), and the panels' place never gets smaller than that.
     const int ancho = std::max(kAncho, minimumSizeHint().width());
     const int alto = std::max({kAlto, minimumSizeHint().height(), heightForWidth(ancho)});
-    paneles->setColumnMinimumWidth(0, ancho);
-    paneles->setRowMinimumHeight(0, alto - kBanner - fila->sizeHint().height());
+    paneles_->setColumnMinimumWidth(0, ancho);
+    paneles_->setRowMinimumHeight(0, alto - kBanner - filaBotones_->sizeHint().height());
     resize(ancho, alto);
     if (screen()) move(screen()->availableGeometry().center() - rect().center());
 }
@@ -357,10 +274,10 @@ void VentanaPrincipal::sincronizar() {
     botonesPanel_[static_cast<std::size_t>(modelo_.panel)]->setChecked(true);
     const std::array<QFrame*, 4> paneles = {login_, descarga_, impresion_, historicos_};
     for (std::size_t k = 0; k < paneles.size(); ++k) paneles[k]->setVisible(static_cast<int>(k) == modelo_.panel);
-    login_->mostrar(modelo_);
-    descarga_->mostrar(modelo_);
-    impresion_->mostrar(modelo_);
-    historicos_->mostrar(modelo_);
+    login_->mostrar();
+    descarga_->mostrar();
+    impresion_->mostrar();
+    historicos_->mostrar();
 }
 
 void VentanaPrincipal::elegirPanel(int k) {
@@ -395,11 +312,11 @@ void VentanaPrincipal::ajustarReintentar() {
 }
 
 void VentanaPrincipal::listarImpresoras() {
-    if (!modelo_.impresora.visible || leyendoImpresoras_) return;
+    if (!modelo_.impresora.visible || modelo_.leyendoImpresoras) return;
     // The print system may be a network server a while away: its list is read off this thread,
     // the box disabled until it comes.
-    leyendoImpresoras_ = true;
-    ajustarImpresora();
+    modelo_.leyendoImpresoras = true;
+    modelo_.ajustarImpresora();
     SistemaImpresion& sistema = colas_->sistema();
     lecturaImpresoras_ = std::jthread([this, &sistema] {
         auto leidos = std::make_shared<Resultado<std::vector<DestinoImpresion>>>(sistema.destinos());
@@ -409,7 +326,7 @@ void VentanaPrincipal::listarImpresoras() {
 }
 
 void VentanaPrincipal::mostrarImpresoras(Resultado<std::vector<DestinoImpresion>> destinos) {
-    leyendoImpresoras_ = false;
+    modelo_.leyendoImpresoras = false;
     const std::string elegida =
         modelo_.impresoraElegida >= 0 && modelo_.impresoraElegida < static_cast<int>(destinos_.size())
             ? destinos_[static_cast<std::size_t>(modelo_.impresoraElegida)].nombre
@@ -429,28 +346,17 @@ void VentanaPrincipal::mostrarImpresoras(Resultado<std::vector<DestinoImpresion>
     modelo_.impresoraElegida = -1;
     for (std::size_t i = 0; i < destinos_.size(); ++i)
         if (destinos_[i].nombre == nombre) modelo_.impresoraElegida = static_cast<int>(i);
-    ajustarImpresora();
+    modelo_.ajustarImpresora();
     sincronizar();
 }
 
-void VentanaPrincipal::ajustarImpresora() {
-    // With none, the batch says why when it starts. "Descargar e Imprimir" prints on the one
-    // chosen, and so do the enrolment sheets whatever the choice: they are always printed.
-    const auto tipo = tipoPorNombre(modelo_.tipoDocumento.texto);
-    const bool imprime =
-        modelo_.opcionImpresion == OpcionImpresion::imprimir || (tipo && *tipo == TipoLote::hojaMatricula);
-    modelo_.impresora.habilitado = !leyendoImpresoras_ && !destinos_.empty() && imprime;
-}
-
-void VentanaPrincipal::conectar() {
+void VentanaPrincipal::conectar(const std::string& usuario, const std::string& clave) {
     if (!puedeEmpezar(Accion::login) || !modelo_.botonConectar.habilitado) return;
     enLogin_ = true;
     ajustarBotones();
     intentoLogin(1, 4);
     relojLogin_->start();
     sincronizar();
-    const std::string usuario = login_->usuario->text().toStdString();
-    const std::string clave = login_->clave->text().toStdString();
     ordenLogin_ = red_->encargar(Trabajador::Clase::normal, [this, usuario, clave](std::stop_token parada) {
         Rutinas& r = *rutinas_;
         ClienteServicio cliente(r.contexto, parada);
@@ -492,22 +398,18 @@ void VentanaPrincipal::terminarLogin(std::optional<Resultado<Ingreso, RechazoLog
     if (!login) {
         // Stopped: nothing was kept, and nothing needs saying.
         sincronizar();
-        login_->usuario->setFocus();
+        login_->enfocarUsuario();
         return;
     }
     if (!*login) {
         const RechazoLogin rechazo = login->error();
         modelo_.advertir(mensajeRechazo(rechazo));
-        // The keys typed next go to the field to mend: the password when it was wrong, else the user name.
-        QLineEdit* campo = rechazo == RechazoLogin::incorrecto ? login_->clave : login_->usuario;
-        campo->setFocus();
-        campo->selectAll();
+        login_->enfocarRechazo(rechazo);
     } else {
         sesion_ = login->valor().sesion;
-        salones_ = login->valor().salones;
         conectado_ = true;
         modelo_.aceptarLogin(sesion_);
-        modelo_.agregarSalones(salones_);
+        modelo_.agregarSalones(login->valor().salones);
     }
     ajustarBotones();
     sincronizar();
@@ -543,28 +445,13 @@ void VentanaPrincipal::terminarDescarga(const std::optional<Fallo>& noEmpezada) 
     sincronizar();
 }
 
-void VentanaPrincipal::elegirTipo() {
-    const EncabezadoLote encabezado = encabezadoLote(modelo_.tipoDocumento.texto);
-    modelo_.pasoTipo.texto = encabezado.titulo;
-    modelo_.periodo.visible = encabezado.conPeriodo;
-    sincronizar();
-}
-
-void VentanaPrincipal::imprimir() {
+void VentanaPrincipal::imprimir(const EleccionLote& eleccion) {
     if (!puedeEmpezar(Accion::lote)) return;
-    // Any text that is not one of the kinds, typed into the box, does nothing.
-    const auto tipo = tipoPorNombre(modelo_.tipoDocumento.texto);
-    if (!tipo) return;
-    EleccionLote eleccion{
-        .tipo = *tipo, .periodo = modelo_.periodoElegido(), .salida = salidaDe(modelo_.opcionImpresion)};
-    const int fila = modelo_.salonElegido;
-    if (fila >= 0 && fila < static_cast<int>(modelo_.salones.size()))
-        eleccion.salon = leerSalon(modelo_.salones[static_cast<std::size_t>(fila)]);
     OpcionesCola opciones = OpcionesCola::desde(ajustes_, eleccion.salida == SalidaLote::guardarPdf);
     const int impresora = modelo_.impresoraElegida;
     if (impresora >= 0 && impresora < static_cast<int>(destinos_.size()))
         opciones.impresora = destinos_[static_cast<std::size_t>(impresora)].nombre;
-    if (!trabajoImpresion.empty()) opciones.programaTrabajo = trabajoImpresion;
+    if (!trabajoImpresion_.empty()) opciones.programaTrabajo = trabajoImpresion_;
     modelo_.textoCola.texto.clear();
     enLote_ = true;
     ajustarBotones();
@@ -588,9 +475,7 @@ void VentanaPrincipal::terminarLote(ColaImpresion& cola, std::optional<RechazoLo
     ajustarBotones();
     if (rechazo) {
         modelo_.advertir(mensajeRechazo(*rechazo));
-        // The keys typed next go to what the refusal asks for.
-        if (*rechazo == RechazoLote::sinSalon) impresion_->salones->setFocus();
-        if (*rechazo == RechazoLote::sinPeriodo) impresion_->periodo->setFocus();
+        impresion_->enfocarRechazo(*rechazo);
     }
     sincronizar();
 }
@@ -611,11 +496,11 @@ void VentanaPrincipal::colaTerminada(const ResumenCola& resumen) {
         aviso.texto.append("\n").append(std::to_string(resumen.fallos.size())).append(" fallaron; vea los detalles");
     sincronizar();
     if (resumen.modo != ModoCola::pdf || resumen.entregadas == 0 || resumen.carpetaPdf.empty()) {
-        mostrarMensaje(aviso);
+        cajas_->mostrar(aviso);
         return;
     }
     aviso.texto.append("\n\n\u00bfAbrir la carpeta de los PDF?");
-    if (!preguntar(aviso)) return;
+    if (!cajas_->preguntar(aviso)) return;
     if (auto abierta = escritorio_->abrir(utf8DeRuta(resumen.carpetaPdf)); !abierta)
         modelo_.advertir(std::string("No se pudo abrir la carpeta ")
                              .append(utf8DeRuta(resumen.carpetaPdf))
@@ -623,26 +508,23 @@ void VentanaPrincipal::colaTerminada(const ResumenCola& resumen) {
                              .append(abierta.error().motivo));
 }
 
-void VentanaPrincipal::verHistorico() {
-    if (auto historico = modelo_.historicoParaVer()) {
-        if (auto abierto = orvendal::verHistorico(*escritorio_, *historico); !abierto)
-            modelo_.advertir("No se pudo abrir el historico: " + abierto.error().motivo);
-    }
+void VentanaPrincipal::verHistorico(const std::filesystem::path& historico) {
+    if (auto abierto = orvendal::verHistorico(*escritorio_, historico); !abierto)
+        modelo_.advertir("No se pudo abrir el historico: " + abierto.error().motivo);
     sincronizar();
 }
 
-void VentanaPrincipal::verProblemas() {
-    const auto historico = modelo_.historicoParaVer();
-    if (!historico || busquedas_ > 0) return;
+void VentanaPrincipal::verProblemas(const std::filesystem::path& historico, int filaHistorico) {
+    if (busquedas_ > 0) return;
     ++busquedas_;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto fila = static_cast<std::size_t>(modelo_.historicoElegido);
-    disco_->encargar(Trabajador::Clase::normal, [this, h = *historico, fila](std::stop_token) {
+    const auto fila = static_cast<std::size_t>(filaHistorico);
+    disco_->encargar(Trabajador::Clase::normal, [this, h = historico, fila](std::stop_token) {
         auto v = std::make_shared<Verificacion>(verificar(h));
         enHilo(*this, [this, v, fila] {
             --busquedas_;
             QApplication::restoreOverrideCursor();
-            mostrarMensaje(avisoProblemas(*v));
+            cajas_->mostrar(avisoProblemas(*v));
             // What the check found is the state from now on.
             if (fila < modelo_.estadosHistoricos.size()) modelo_.estadosHistoricos[fila] = v->estado().texto();
             sincronizar();
@@ -650,8 +532,7 @@ void VentanaPrincipal::verProblemas() {
     });
 }
 
-void VentanaPrincipal::buscar() {
-    const std::string texto = historicos_->textoBusqueda->text().trimmed().toStdString();
+void VentanaPrincipal::buscar(const std::string& texto, const std::optional<std::string>& anio) {
     if (busquedas_ > 0) return;
     historicos_->vaciarBusqueda();
     if (texto.empty()) {
@@ -659,8 +540,6 @@ void VentanaPrincipal::buscar() {
         sincronizar();
         return;
     }
-    std::optional<std::string> anio;
-    if (historicos_->anioBusqueda->currentIndex() > 0) anio = historicos_->anioBusqueda->currentText().toStdString();
     ++busquedas_;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     disco_->encargar(Trabajador::Clase::normal, [this, texto, anio, raiz = ajustes_.archivo](std::stop_token) {
@@ -711,7 +590,7 @@ void VentanaPrincipal::closeEvent(QCloseEvent* evento) {
         Aviso aviso{TipoAviso::advertencia,
                     perdido + "\n\nSi cierra ahora, se cancela lo que falta; lo ya guardado se conserva.",
                     {}};
-        if (!preguntarCierre(aviso)) return;
+        if (!cajas_->preguntarCierre(aviso)) return;
     }
     cerrando_ = true;
     hide();
@@ -727,7 +606,7 @@ void VentanaPrincipal::cerrarAlTerminar() {
         QTimer::singleShot(kEsperaCierreMs, this, [this] { cerrarAlTerminar(); });
         return;
     }
-    terminar();
+    emit cerrada();
 }
 
 }  // namespace orvendal

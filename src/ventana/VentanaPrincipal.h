@@ -4,9 +4,10 @@
 #include <QWidget>
 #include <array>
 #include <chrono>
-#include <functional>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "impresion/Lotes.h"
@@ -17,10 +18,12 @@
 #include "plataforma/Transporte.h"
 #include "servicio/Ajustes.h"
 #include "servicio/InicioSesion.h"
-#include "servicio/Salones.h"
 #include "servicio/Sesion.h"
+#include "ventana/Cajas.h"
 
 class QButtonGroup;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -37,40 +40,31 @@ class Seguimiento;
 struct ResumenCola;
 enum class ModoCola;
 
-inline constexpr const char* kTituloPrograma = "Historicos Orvendal";
-
 // The program's only window: the banner, the four panel buttons and the four panels stacked on
-// one spot. It owns the model of its controls and shows it; it only shows and asks. Every routine
-// runs on a worker: login, download, repair and batches on one (the service is asked one request
-// at a time), verification and search on another (the disk only). Their progress and outcomes
-// come back as queued events; "Cancelar" (or Esc) stops the one the panel shows.
+// one spot. It owns the model of its controls; each panel binds its widgets to it and says what
+// the user asked for, and the window hands those requests to the workers and shows what comes
+// back; it only shows and asks. Every routine runs on a worker: login, download, repair and
+// batches on one (the service is asked one request at a time), verification and search on another
+// (the disk only). Their progress and outcomes come back as queued events; "Cancelar" (or Esc)
+// stops the one the panel shows. It tells and asks the user through its Cajas.
 class VentanaPrincipal : public QWidget {
+    Q_OBJECT
+
   public:
-    // Without a print system, the system's CUPS.
+    // Without a print system, the system's CUPS; without boxes, message boxes over the window;
+    // without a rendering job for the print queues, orvendal-imprimir beside the program.
     VentanaPrincipal(Ajustes ajustes, std::unique_ptr<Transporte> transporte, std::unique_ptr<Escritorio> escritorio,
-                     std::unique_ptr<SistemaImpresion> sistema = nullptr);
+                     std::unique_ptr<SistemaImpresion> sistema = nullptr, std::unique_ptr<Cajas> cajas = nullptr,
+                     std::string trabajoImpresion = {});
     ~VentanaPrincipal() override;
 
-    // Seams: how a message is shown (a modal OK box), how a question is asked (Yes and No; true
-    // for Yes), how closing while something runs is asked ("Seguir" or "Cancelar y cerrar"; true
-    // for the second) and how the program ends once the window may go (the event loop quits).
-    std::function<void(const Aviso&)> mostrarMensaje;
-    std::function<bool(const Aviso&)> preguntar;
-    std::function<bool(const Aviso&)> preguntarCierre;
-    std::function<void()> terminar;
-    // The rendering job the print queues start; empty: orvendal-imprimir beside the program.
-    std::string trabajoImpresion;
-
-    ModeloVentana& modelo() { return modelo_; }
-    const Ajustes& ajustes() const { return ajustes_; }
-    const Sesion& sesion() const { return sesion_; }
-    // Shows the model in the widgets.
-    void sincronizar();
-    // Whether the printers' list is being read (off this thread), the box waiting for it.
-    bool leyendoImpresoras() const { return leyendoImpresoras_; }
-    // Whether a routine runs or waits on a worker; and that, or a print queue has pages left.
+    // Whether something the window started off its thread has not ended yet: a routine running or
+    // waiting on a worker, or the printers' list being read.
     bool trabajando() const;
-    bool ocupada() const;
+
+  signals:
+    // The window has closed and nothing it waited for runs any more: the program may end.
+    void cerrada();
 
   protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -81,31 +75,40 @@ class VentanaPrincipal : public QWidget {
     // download (at its next item), a download never inside a batch.
     enum class Accion { login, descarga, lote };
     struct Rutinas;
+    // The banner, the panel buttons and the panels; the model's front-end side; the panels'
+    // intents wired to the routines; the size it opens at.
+    void disponer();
+    void prepararModelo();
+    void conectarPaneles();
+    void abrirATamano();
+    // Shows the model in the widgets.
+    void sincronizar();
+    // Whether a routine runs or waits on a worker; and that, or a print queue has pages left.
+    bool rutinasEnCurso() const;
+    bool ocupada() const;
     bool puedeEmpezar(Accion a) const;
     void ajustarBotones();
     // The model shown again soon, once for the many events a routine sends.
     void programarSincronia();
 
     void elegirPanel(int k);
-    void conectar();
+    void conectar(const std::string& usuario, const std::string& clave);
     void intentoLogin(int intento, int maximo);
     void mostrarEspera();
     void terminarLogin(std::optional<Resultado<Ingreso, RechazoLogin>> login);
     void descargar(bool soloFaltantes = false);
     void terminarDescarga(const std::optional<Fallo>& noEmpezada);
     void ajustarReintentar();
-    void imprimir();
+    void imprimir(const EleccionLote& eleccion);
     void terminarLote(ColaImpresion& cola, std::optional<RechazoLote> rechazo);
     void cancelarVisible();
-    void elegirTipo();
     void listarImpresoras();
     void mostrarImpresoras(Resultado<std::vector<DestinoImpresion>> destinos);
-    void ajustarImpresora();
     void colaAvanzada(ModoCola modo, int hechas, int total, bool ultima);
     void colaTerminada(const ResumenCola& resumen);
-    void verHistorico();
-    void verProblemas();
-    void buscar();
+    void verHistorico(const std::filesystem::path& historico);
+    void verProblemas(const std::filesystem::path& historico, int fila);
+    void buscar(const std::string& texto, const std::optional<std::string>& anio);
     void abrirDocumento(const std::string& ruta);
     void listarHistoricos();
     // What closing now would lose, a line each; empty when nothing runs.
@@ -118,10 +121,11 @@ class VentanaPrincipal : public QWidget {
     bool cerrando_ = false;
     bool sincroniaPendiente_ = false;
     std::unique_ptr<Escritorio> escritorio_;
+    std::unique_ptr<Cajas> cajas_;
+    std::string trabajoImpresion_;
     ModeloVentana modelo_;
     Ajustes ajustes_;  // the window's own copy: the routines' is the workers'
     Sesion sesion_;    // a copy of the accepted login's
-    Salones salones_;
     std::vector<DestinoImpresion> destinos_;
     int ordenLogin_ = 0, ordenDescarga_ = 0, ordenLote_ = 0;
     std::chrono::steady_clock::time_point inicioIntento_{};
@@ -131,6 +135,8 @@ class VentanaPrincipal : public QWidget {
     QPixmap imagenBanner_;
     std::array<QPushButton*, 4> botonesPanel_{};
     QButtonGroup* grupoPaneles_;
+    QHBoxLayout* filaBotones_;
+    QGridLayout* paneles_;
     PanelLogin* login_;
     PanelDescarga* descarga_;
     PanelImpresion* impresion_;
@@ -143,7 +149,6 @@ class VentanaPrincipal : public QWidget {
     std::unique_ptr<Rutinas> rutinas_;
     // After all they use: each stops and joins its thread first as the window goes.
     std::unique_ptr<Trabajador> red_, disco_;
-    bool leyendoImpresoras_ = false;
     std::jthread lecturaImpresoras_;
 };
 

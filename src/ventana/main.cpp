@@ -12,6 +12,7 @@
 #include "plataforma/Consola.h"
 #include "plataforma/TransporteCurl.h"
 #include "plataforma/Version.h"
+#include "ventana/CajasMensaje.h"
 #include "ventana/Icono.h"
 #include "ventana/OpcionesQt.h"
 #include "ventana/PreguntaServicio.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
         ajustes.valor(),
         std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),
         std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir, ajustes->comandoImprimir));
+    QObject::connect(&ventana, &VentanaPrincipal::cerrada, &qt, &QCoreApplication::quit);
     ventana.show();
     return qt.exec();
 }

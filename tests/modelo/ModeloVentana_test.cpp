@@ -5,6 +5,8 @@
 #include <functional>
 #include <ostream>
 
+#include "impresion/LineaSalon.h"
+#include "plataforma/Texto.h"
 #include "servicio/Recuento.h"
 #include "servicio/Salones.h"
 #include "servicio/Sesion.h"
@@ -388,11 +390,131 @@ TEST(ModeloVentana, AnAcceptedLoginLocksTheLoginPanelAndListsTheClassrooms) {
     EXPECT_FALSE(v.clave.habilitado);
     for (const auto& o : v.botonesPanel) EXPECT_TRUE(o.visible) << o.texto;
 
-    v.salones = {"antes"};
+    v.salones = {{"1", "antes"}};
     Salones n;
     n.cargar("7,Tercero \xDAnico\xAE\r\n101,Primero A\xAE");
     v.agregarSalones(n);
-    EXPECT_EQ(v.salones, (std::vector<std::string>{"antes", "7   : Tercero \u00danico", "\r\n101   : Primero A"}));
+    std::vector<std::string> lineas;
+    for (const Salon& s : v.salones) lineas.push_back(s.id + "|" + lineaVisible(s));
+    EXPECT_EQ(lineas,
+              (std::vector<std::string>{"1|1   : antes", "7|7   : Tercero \u00danico", "101|101   : Primero A"}));
+}
+
+}  // namespace
+}  // namespace orvendal
+
+namespace orvendal {
+namespace {
+
+// Each line of the classroom list keeps its classroom: shown as the service's line without line
+// breaks, and a batch gets the number that line begins with, whatever the id holds.
+TEST(ModeloVentana, EachClassroomLineShowsItsLineAndGivesItsNumberToTheBatch) {
+    Salones n;
+    n.cargar(
+        "\r\n101,Primero A\xAE"
+        "101,Repetido\xAE"
+        "\r\n1\r\n2 3,Partido\r\nNombre\xAE"
+        "-7,Negativo\xAE"
+        "A7,Letras\xAE"
+        "12   : 9,Dos puntos\xAE"
+        ",Sin id\xAE"
+        "99999999999999999999,Grande\xAE"
+        "\xDA"
+        "5,\xDAnico\xAE");
+    ModeloVentana v = ModeloVentana::inicial();
+    v.agregarSalones(n);
+    v.tipoDocumento.texto = "Informe Final";
+    ASSERT_EQ(v.salones.size(), n.lineas().size());
+    for (std::size_t i = 0; i < v.salones.size(); ++i) {
+        SCOPED_TRACE(n.lineas()[i]);
+        EXPECT_EQ(lineaVisible(v.salones[i]), texto::quitarSaltos(texto::cp1252AUtf8(n.lineas()[i])));
+        v.salonElegido = static_cast<int>(i);
+        const auto eleccion = v.eleccionLote();
+        ASSERT_TRUE(eleccion);
+        EXPECT_EQ(eleccion->salon, leerSalon(n.lineas()[i]));
+    }
+    EXPECT_EQ(lineaVisible(v.salones[1]), "101   : Repetido");
+    EXPECT_EQ(lineaVisible(v.salones[2]), "12 3   : PartidoNombre");
+}
+
+TEST(ModeloVentana, TheBatchChoiceIsWhatThePanelShows) {
+    ModeloVentana v = ModeloVentana::inicial();
+    Salones n;
+    n.cargar("\r\n101,Primero A\xAE\r\n301,Tercero\xAE");
+    v.agregarSalones(n);
+    EXPECT_FALSE(v.eleccionLote()) << "the box's first text names no kind";
+    v.tipoDocumento.texto = "Informe Fina";  // typed, not picked
+    EXPECT_FALSE(v.eleccionLote());
+    v.tipoDocumento.texto = "Boletines";
+    auto e = v.eleccionLote();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->tipo, TipoLote::boletines);
+    EXPECT_EQ(e->salon, 0);
+    EXPECT_EQ(e->periodo, 0);
+    EXPECT_EQ(e->salida, SalidaLote::imprimir);
+    v.salonElegido = 1;
+    v.periodo.texto = "Periodo 3";
+    const std::pair<OpcionImpresion, SalidaLote> salidas[] = {
+        {OpcionImpresion::imprimir, SalidaLote::imprimir},
+        {OpcionImpresion::soloDescargar, SalidaLote::soloDescargar},
+        {OpcionImpresion::guardarPdf, SalidaLote::guardarPdf}};
+    for (const auto& [opcion, salida] : salidas) {
+        v.opcionImpresion = opcion;
+        e = v.eleccionLote();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->salon, 301);
+        EXPECT_EQ(e->periodo, 3);
+        EXPECT_EQ(e->salida, salida);
+    }
+    v.salonElegido = 2;  // past the list: none
+    EXPECT_EQ(v.eleccionLote()->salon, 0);
+}
+
+}  // namespace
+}  // namespace orvendal
+
+namespace orvendal {
+namespace {
+
+// The printer box is on only where a batch would print on it, and never while its list is read.
+TEST(ModeloVentana, ThePrinterBoxIsOnWhereTheBatchPrints) {
+    struct Caso {
+        const char* tipo;
+        OpcionImpresion opcion;
+        bool hayImpresoras, leyendo, habilitada;
+    };
+    const Caso casos[] = {
+        {"Boletines", OpcionImpresion::imprimir, true, false, true},
+        {"Boletines", OpcionImpresion::soloDescargar, true, false, false},
+        {"Boletines", OpcionImpresion::guardarPdf, true, false, false},
+        {"Hoja Matricula", OpcionImpresion::soloDescargar, true, false, true},  // sheets are always printed
+        {"Hoja Matricula", OpcionImpresion::guardarPdf, true, false, true},
+        {"Hoja Matricul", OpcionImpresion::soloDescargar, true, false, false},  // typed, no kind
+        {"Boletines", OpcionImpresion::imprimir, false, false, false},
+        {"Boletines", OpcionImpresion::imprimir, true, true, false},
+    };
+    for (const Caso& c : casos) {
+        ModeloVentana v = ModeloVentana::inicial();
+        v.tipoDocumento.texto = c.tipo;
+        v.opcionImpresion = c.opcion;
+        if (c.hayImpresoras) v.impresoras = {"sala"};
+        v.leyendoImpresoras = c.leyendo;
+        v.ajustarImpresora();
+        EXPECT_EQ(v.impresora.habilitado, c.habilitada)
+            << c.tipo << " " << static_cast<int>(c.opcion) << " " << c.hayImpresoras << c.leyendo;
+    }
+}
+
+TEST(ModeloVentana, AKindPickedSetsTheSecondStepAndWhetherThePeriodIsAsked) {
+    ModeloVentana v = ModeloVentana::inicial();
+    v.tipoDocumento.texto = "Informe Final";
+    v.elegirTipo();
+    EXPECT_EQ(v.pasoTipo.texto, "Imprimir Informes Finales del Salon");
+    EXPECT_FALSE(v.periodo.visible);
+    v.tipoDocumento.texto = "Boletines";
+    v.elegirTipo();
+    EXPECT_EQ(v.pasoTipo.texto, "Imprimir Boletines del Periodo");
+    EXPECT_TRUE(v.periodo.visible);
 }
 
 }  // namespace

@@ -96,16 +96,16 @@ TEST(Disposicion, EveryTextShowsWholeOnEveryPanelAtTheDefaultAndALargerFont) {
         SCOPED_TRACE("font points " + std::to_string(puntos));
         LetraAplicacion letra(puntos);
         pruebas::Entorno e;
-        VentanaPrincipal ventana(e.ajustes(), std::make_unique<TransporteCurl>(), std::make_unique<EscritorioMudo>(),
-                                 std::make_unique<SistemaDosImpresoras>());
         std::vector<std::string> mensajes;
-        ventana.mostrarMensaje = [&](const Aviso& a) { mensajes.push_back(a.texto); };
-        ventana.terminar = [] {};
+        auto cajas = std::make_unique<pruebas::CajasPrueba>();
+        cajas->alMostrar = [&](const Aviso& a) { mensajes.push_back(a.texto); };
+        VentanaPrincipal ventana(e.ajustes(), std::make_unique<TransporteCurl>(), std::make_unique<EscritorioMudo>(),
+                                 std::make_unique<SistemaDosImpresoras>(), std::move(cajas));
         ventana.show();
         // What a click starts runs on a worker: waited for as a user would.
         auto clic = [&](const char* nombre) {
             QTest::mouseClick(hijo<QPushButton>(ventana, nombre), Qt::LeftButton);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana.trabajando() && !ventana.leyendoImpresoras(); }, 120000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana.trabajando(); }, 120000));
             QTest::qWait(50);
         };
         // Lets the layouts follow what the model just showed, then looks; each look's picture goes to

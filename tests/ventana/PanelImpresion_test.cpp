@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
 #include "VentanaPrueba.h"
@@ -13,6 +15,7 @@
 #include "impresion/Lotes.h"
 #include "plataforma/Escritorio.h"
 #include "plataforma/Procesos.h"
+#include "servicio/Salones.h"
 
 namespace orvendal {
 namespace {
@@ -37,15 +40,17 @@ struct Impresion : pruebas::Ventana {
         return p;
     }
     QString textoCola() { return control<QLabel>("textoCola")->text(); }
-    // The rendering job replaced by a script that writes a stand-in PDF; the browser check passes.
+    // The window made again with its rendering job a script that writes a stand-in PDF; the
+    // browser check passes.
     void renderizarConGuion() {
         const fs::path trabajo = e.temporal.ruta() / "trabajo";
 #if defined(_WIN32)
-        ventana->trabajoImpresion = pruebas::guionCmd(trabajo, {">\"%~2\" echo %%PDF"}).string();
+        trabajoImpresion = pruebas::guionCmd(trabajo, {">\"%~2\" echo %%PDF"}).string();
 #else
         pruebas::guion(trabajo, "printf '%%PDF' > \"$2\"\n");
-        ventana->trabajoImpresion = trabajo.string();
+        trabajoImpresion = trabajo.string();
 #endif
+        crear();
     }
 #if defined(_WIN32)
     pruebas::Variable navegador{"ORVENDAL_NAVEGADOR", "C:\\windows\\system32\\cmd.exe"};
@@ -55,6 +60,38 @@ struct Impresion : pruebas::Ventana {
 };
 
 constexpr int kPazYSalvos = 3;
+
+// The panel alone, on a model: each choice reaches the model as it is made, and "Imprimir" asks
+// for the batch the choices make; a kind typed rather than picked asks for nothing.
+TEST(PanelImpresionSolo, ImprimirAsksForTheBatchTheChoicesMake) {
+    ModeloVentana modelo = ModeloVentana::inicial();
+    Salones salones;
+    salones.cargar("\r\n101,Primero A\xAE\r\n301,Tercero\xAE");
+    modelo.agregarSalones(salones);
+    PanelImpresion panel(modelo, nullptr);
+    panel.mostrar();
+    std::vector<EleccionLote> pedidos;
+    QObject::connect(&panel, &PanelImpresion::lotePedido, [&](const EleccionLote& e) { pedidos.push_back(e); });
+    auto* imprimir = panel.findChild<QPushButton*>("botonImprimir");
+    auto* tipo = panel.findChild<QComboBox*>("tipoDocumento");
+    ASSERT_TRUE(imprimir && tipo);
+    tipo->setEditText("Boletine");
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    EXPECT_TRUE(pedidos.empty());
+    tipo->setCurrentIndex(0);
+    emit tipo->activated(0);
+    EXPECT_EQ(modelo.pasoTipo.texto, "Imprimir Boletines del Periodo");
+    panel.findChild<QComboBox*>("periodo")->setCurrentIndex(1);
+    panel.findChild<QListWidget*>("salones")->setCurrentRow(1);
+    QTest::mouseClick(panel.findChild<QPushButton*>("opcionesImpresion_2"), Qt::LeftButton);
+    EXPECT_EQ(modelo.opcionImpresion, OpcionImpresion::guardarPdf);
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].tipo, TipoLote::boletines);
+    EXPECT_EQ(pedidos[0].salon, 301);
+    EXPECT_EQ(pedidos[0].periodo, 2);
+    EXPECT_EQ(pedidos[0].salida, SalidaLote::guardarPdf);
+}
 
 TEST_F(Impresion, TheQueueHandsThePagesOnInClassOrderAfterThePanelIsBackAndTellsItsEnd) {
     // The command waits for the gate, so the batch is seen to return before the queue ends; the
@@ -73,7 +110,7 @@ TEST_F(Impresion, TheQueueHandsThePagesOnInClassOrderAfterThePanelIsBackAndTells
                                    cuerpo.substr(cuerpo.find('\n') + 1));
 #endif
     std::vector<QString> colaAlTerminar;
-    ventana->mostrarMensaje = [&](const Aviso& a) {
+    cajas->alMostrar = [&](const Aviso& a) {
         mensajes.push_back(a.texto);
         avisos.push_back(a);
         colaAlTerminar.push_back(textoCola());
@@ -103,8 +140,8 @@ TEST_F(Impresion, TheQueueHandsThePagesOnInClassOrderAfterThePanelIsBackAndTells
 }
 
 TEST_F(Impresion, NoPrinterIsSaidAtOnceTheBatchStoresItsPagesAndNoJobStarts) {
-    sistema->lista.clear();
     renderizarConGuion();
+    sistema->lista.clear();
     preparar(kPazYSalvos, 0);
     EXPECT_EQ(control<QComboBox>("impresora")->count(), 0);
     EXPECT_FALSE(control<QComboBox>("impresora")->isEnabled());
@@ -129,7 +166,6 @@ TEST_F(Impresion, ThePrinterBoxListsTheDestinationsAndTheChosenOneGetsTheJobs) {
 
     // The setting chooses first; the user's choice then stands, panel after panel.
     e.contexto.ajustes.impresora = "oficina";
-    crear();
     renderizarConGuion();
     preparar(kPazYSalvos, 0);
     impresora = control<QComboBox>("impresora");
@@ -152,7 +188,7 @@ TEST_F(Impresion, ThePrinterListIsReadWhileTheWindowGoesOn) {
     entrar("admin", "admin-2026");
     sistema->retener = true;
     QTest::mouseClick(control<QPushButton>("botonesPanel_2"), Qt::LeftButton);
-    EXPECT_TRUE(ventana->leyendoImpresoras());
+    EXPECT_TRUE(ventana->trabajando());
     EXPECT_TRUE(visible("panelImpresion"));
     EXPECT_FALSE(control<QComboBox>("impresora")->isEnabled());
     // The panels answer meanwhile, and coming back starts no second reading.
@@ -160,9 +196,9 @@ TEST_F(Impresion, ThePrinterListIsReadWhileTheWindowGoesOn) {
     EXPECT_TRUE(visible("panelHistoricos"));
     QTest::mouseClick(control<QPushButton>("botonesPanel_2"), Qt::LeftButton);
     QTest::qWait(50);
-    EXPECT_TRUE(ventana->leyendoImpresoras());
+    EXPECT_TRUE(ventana->trabajando());
     sistema->retener = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana->leyendoImpresoras(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana->trabajando(); }, 10000));
     auto* impresora = control<QComboBox>("impresora");
     EXPECT_EQ(impresora->count(), 2);
     EXPECT_EQ(impresora->currentIndex(), 1);
@@ -172,7 +208,7 @@ TEST_F(Impresion, ThePrinterListIsReadWhileTheWindowGoesOn) {
     sistema->retener = true;
     clic("botonesPanel_3");
     QTest::mouseClick(control<QPushButton>("botonesPanel_2"), Qt::LeftButton);
-    EXPECT_TRUE(ventana->leyendoImpresoras());
+    EXPECT_TRUE(ventana->trabajando());
     std::atomic<bool>& retener = sistema->retener;
     std::thread abrir([&retener] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,6 +24,8 @@
 
 #include "VentanaPrueba.h"
 #include "plataforma/Archivos.h"
+#include "servicio/Sesion.h"
+#include "ventana/CajasMensaje.h"
 
 namespace orvendal {
 namespace {
@@ -88,7 +91,7 @@ TEST_F(Ventana, OpensAsDesigned) {
     EXPECT_FALSE(control<QPushButton>("botonReintentar")->isVisibleTo(ventana.get()));
     EXPECT_FALSE(control<QPushButton>("botonProblemas")->isEnabled());
     EXPECT_EQ(ventana->findChild<QWidget*>("Dir1"), nullptr);  // the hidden folder list is gone
-    EXPECT_EQ(ventana->sesion().idColegio, "ERROR");
+    EXPECT_EQ(Sesion{}.idColegio, "ERROR");                    // the session before any login
 
     const QFont letra = QApplication::font();
     QFont pequena = letra;
@@ -100,7 +103,9 @@ TEST_F(Ventana, OpensAsDesigned) {
 }
 
 TEST_F(Ventana, EachModelFieldHasOneWidgetOfItsName) {
-    const ModeloVentana& m = ventana->modelo();
+    // The window opens showing the model as it starts, the archive its settings'.
+    ModeloVentana m = ModeloVentana::inicial();
+    m.fijarArchivo(e.ajustes().archivo);
     struct Campo {
         const char* nombre;
         const Control* control;  // null: no text of its own to compare
@@ -710,49 +715,86 @@ TEST_F(VentanaMarcada, ServiceTextIsShownAsWrittenNeverAsMarkup) {
     EXPECT_EQ(control<QListWidget>("salones")->item(0)->text().toStdString(), "101   : <i>Primero A</i>");
 }
 
-TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
-    // The window's own box, not the test's seam: looked at once it shows, then closed.
-    VentanaPrincipal propia(e.ajustes(), std::make_unique<TransporteCurl>(),
-                            std::make_unique<pruebas::EscritorioCaptura>(pedidos));
-    std::vector<std::pair<Qt::TextFormat, std::string>> cajas;
+// Makes `llamada`, which shows a box of the product's, and hands each box to `responder` as it shows.
+void mirarCajas(const std::function<void(QMessageBox&)>& responder, const std::function<void()>& llamada) {
     QTimer mirar;
     QObject::connect(&mirar, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* caja = qobject_cast<QMessageBox*>(w);
-            if (!caja || !caja->isVisible()) continue;
-            cajas.emplace_back(caja->textFormat(), caja->text().toStdString());
-            caja->accept();
-        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* caja = qobject_cast<QMessageBox*>(w); caja && caja->isVisible()) responder(*caja);
     });
     mirar.start(10);
-    propia.mostrarMensaje({TipoAviso::advertencia, kMarcado, {}});
+    llamada();
     mirar.stop();
+}
+
+TEST_F(Ventana, TheMessageBoxShowsItsTextAsWritten) {
+    // The product's box over the window, not the test's: looked at once it shows, then closed.
+    CajasMensaje propia(*ventana);
+    std::vector<std::pair<Qt::TextFormat, std::string>> cajas;
+    mirarCajas(
+        [&](QMessageBox& caja) {
+            cajas.emplace_back(caja.textFormat(), caja.text().toStdString());
+            caja.accept();
+        },
+        [&] {
+            propia.mostrar({TipoAviso::advertencia, kMarcado, {}});
+        });
     ASSERT_EQ(cajas.size(), 1u);
     EXPECT_EQ(cajas[0].first, Qt::PlainText);
     EXPECT_EQ(cajas[0].second, kMarcado);
 }
 
 TEST_F(Ventana, TheQuestionBoxAsksInSpanishAndTellsTheAnswer) {
-    VentanaPrincipal propia(e.ajustes(), std::make_unique<TransporteCurl>(),
-                            std::make_unique<pruebas::EscritorioCaptura>(pedidos));
+    CajasMensaje propia(*ventana);
     for (const auto boton : {QMessageBox::Yes, QMessageBox::No}) {
         std::vector<std::string> vistos;
-        QTimer mirar;
-        QObject::connect(&mirar, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* caja = qobject_cast<QMessageBox*>(w);
-                if (!caja || !caja->isVisible()) continue;
-                vistos.push_back(caja->text().toStdString() + " [" +
-                                 caja->button(QMessageBox::Yes)->text().toStdString() + "/" +
-                                 caja->button(QMessageBox::No)->text().toStdString() + "]");
-                caja->button(boton)->click();
-            }
-        });
-        mirar.start(10);
-        const bool si = propia.preguntar({TipoAviso::informacion, kMarcado, {}});
-        mirar.stop();
+        bool si = false;
+        mirarCajas(
+            [&](QMessageBox& caja) {
+                vistos.push_back(caja.text().toStdString() + " [" +
+                                 caja.button(QMessageBox::Yes)->text().toStdString() + "/" +
+                                 caja.button(QMessageBox::No)->text().toStdString() + "]");
+                caja.button(boton)->click();
+            },
+            [&] {
+                si = propia.preguntar({TipoAviso::informacion, kMarcado, {}});
+            });
         EXPECT_EQ(si, boton == QMessageBox::Yes);
         EXPECT_EQ(vistos, std::vector<std::string>{std::string(kMarcado) + " [S\u00ed/No]"});
+    }
+}
+
+// Closing while something runs: "Seguir" is the default and what Esc answers; only "Cancelar y
+// cerrar" closes.
+TEST_F(Ventana, TheClosingQuestionKeepsGoingUnlessToldToCancelAndClose) {
+    CajasMensaje propia(*ventana);
+    struct Caso {
+        const char* respuesta;  // a button's text; empty: Esc
+        bool cierra;
+    };
+    for (const Caso& c : {Caso{"Seguir", false}, Caso{"Cancelar y cerrar", true}, Caso{"", false}}) {
+        SCOPED_TRACE(c.respuesta);
+        std::vector<std::string> vistos;
+        bool cierra = !c.cierra;
+        mirarCajas(
+            [&](QMessageBox& caja) {
+                std::string botones;
+                for (QAbstractButton* b : caja.buttons()) botones += "[" + b->text().toStdString() + "]";
+                vistos.push_back(caja.text().toStdString() + " " + botones + " " +
+                                 caja.defaultButton()->text().toStdString());
+                if (!*c.respuesta) QTest::keyClick(&caja, Qt::Key_Escape);
+                for (QAbstractButton* b : caja.buttons())
+                    if (*c.respuesta && b->text() == c.respuesta) b->click();
+            },
+            [&] {
+                cierra = propia.preguntarCierre({TipoAviso::advertencia, kMarcado, {}});
+            });
+        EXPECT_EQ(cierra, c.cierra);
+        ASSERT_EQ(vistos.size(), 1u);
+        EXPECT_NE(vistos[0].find(kMarcado), std::string::npos);
+        EXPECT_NE(vistos[0].find("[Seguir]"), std::string::npos) << vistos[0];
+        EXPECT_NE(vistos[0].find("[Cancelar y cerrar]"), std::string::npos) << vistos[0];
+        EXPECT_TRUE(vistos[0].ends_with(" Seguir")) << vistos[0];
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "apoyo/Guiones.h"
 #include "impresion/SistemaImpresion.h"
 #include "plataforma/Escritorio.h"
+#include "ventana/Cajas.h"
 #include "ventana/VentanaPrincipal.h"
 
 namespace orvendal::pruebas {
@@ -68,27 +70,40 @@ class SistemaCaptura final : public SistemaImpresion {
     std::mutex mutex;
 };
 
+// What the window tells and asks, handed to the test's functions.
+struct CajasPrueba final : Cajas {
+    void mostrar(const Aviso& aviso) override { alMostrar(aviso); }
+    bool preguntar(const Aviso& aviso) override { return alPreguntar(aviso); }
+    bool preguntarCierre(const Aviso& aviso) override { return alPreguntarCierre(aviso); }
+    std::function<void(const Aviso&)> alMostrar = [](const Aviso&) {};
+    std::function<bool(const Aviso&)> alPreguntar = [](const Aviso&) { return true; };
+    std::function<bool(const Aviso&)> alPreguntarCierre = [](const Aviso&) { return true; };
+};
+
 // The real window against the substitute service, with its message boxes and questions collected.
 struct Ventana : ::testing::Test {
     explicit Ventana(prueba::Escuela escuela = prueba::escuelaMuestra()) : e(std::move(escuela)) { crear(); }
     void crear() {
         auto propio = std::make_unique<SistemaCaptura>();
         sistema = propio.get();
-        ventana = std::make_unique<VentanaPrincipal>(e.ajustes(), std::make_unique<TransporteCurl>(),
-                                                     std::make_unique<EscritorioCaptura>(pedidos), std::move(propio));
-        ventana->mostrarMensaje = [this](const Aviso& a) {
+        auto propias = std::make_unique<CajasPrueba>();
+        cajas = propias.get();
+        cajas->alMostrar = [this](const Aviso& a) {
             mensajes.push_back(a.texto);
             avisos.push_back(a);
         };
-        ventana->preguntar = [this](const Aviso& a) {
+        cajas->alPreguntar = [this](const Aviso& a) {
             preguntas.push_back(a);
             return respuesta;
         };
-        ventana->preguntarCierre = [this](const Aviso& a) {
+        cajas->alPreguntarCierre = [this](const Aviso& a) {
             preguntasCierre.push_back(a);
             return cancelarYCerrar;
         };
-        ventana->terminar = [this] { terminado = true; };
+        ventana = std::make_unique<VentanaPrincipal>(e.ajustes(), std::make_unique<TransporteCurl>(),
+                                                     std::make_unique<EscritorioCaptura>(pedidos), std::move(propio),
+                                                     std::move(propias), trabajoImpresion);
+        QObject::connect(ventana.get(), &VentanaPrincipal::cerrada, [this] { terminado = true; });
         ventana->show();
     }
     // Printing through a print command that logs each page it is given, a line each; a page whose
@@ -148,8 +163,7 @@ struct Ventana : ::testing::Test {
     // A click, and nothing waited for.
     void pulsar(const char* nombre) { QTest::mouseClick(control<QPushButton>(nombre), Qt::LeftButton); }
     void esperar(const char* que = "") {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana->leyendoImpresoras() && !ventana->trabajando(); }, 120000))
-            << que;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana->trabajando(); }, 120000)) << que;
         // What the routine reported last reaches the widgets.
         QTest::qWait(50);
     }
@@ -170,6 +184,8 @@ struct Ventana : ::testing::Test {
     bool cancelarYCerrar = true;
     bool terminado = false;
     SistemaCaptura* sistema = nullptr;
+    CajasPrueba* cajas = nullptr;  // the window's
+    std::string trabajoImpresion;  // the print queues' rendering job the window is made with; empty: the real one
     std::unique_ptr<VentanaPrincipal> ventana;
 };
 

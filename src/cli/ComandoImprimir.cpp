@@ -92,7 +92,7 @@ int imprimir(SesionCli& s, SistemaImpresion& sistema, const OpcionesCola& opcion
                                     : pedido.soloDescargar ? SalidaLote::soloDescargar
                                                            : SalidaLote::imprimir};
     if (auto salon = pedido.salon ? salonElegido(s.salones, *pedido.salon) : std::nullopt)
-        eleccion.salon = leerSalon(salon->id);  // the id as the number the batch asks for
+        eleccion.salon = numeroSalon(*salon);
 
     MensajesLote salida(out, err, s.silencioso);
     salida.modo(opciones.modo);

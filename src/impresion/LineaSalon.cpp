@@ -12,9 +12,7 @@ bool esBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; 
 
 }  // namespace
 
-std::string lineaDeSalon(const Salon& salon) {
-    return texto::quitarSaltos(std::string(salon.id).append("   : ").append(salon.nombre));
-}
+std::string lineaDeSalon(const Salon& salon) { return texto::quitarSaltos(lineaSalon(salon.id, salon.nombre)); }
 
 // The list's line goes on after the id with "   : ", where the reading stops: the id alone reads the same.
 long long numeroSalon(const Salon& salon) { return leerSalon(salon.id); }

@@ -23,8 +23,6 @@ SalidaLote salidaDe(OpcionImpresion opcion) {
 
 }  // namespace
 
-std::string lineaVisible(const Salon& salon) { return texto::quitarSaltos(lineaSalon(salon.id, salon.nombre)); }
-
 bool Barra::fijarMaximo(int maximo) {
     if (maximo <= minimo_) return false;
     maximo_ = maximo;
@@ -112,7 +110,7 @@ std::optional<EleccionLote> ModeloVentana::eleccionLote() const {
     if (!tipo) return std::nullopt;
     EleccionLote eleccion{.tipo = *tipo, .periodo = periodoElegido(), .salida = salidaDe(opcionImpresion)};
     if (salonElegido >= 0 && salonElegido < static_cast<int>(salones.size()))
-        eleccion.salon = leerSalon(salones[static_cast<std::size_t>(salonElegido)].id);
+        eleccion.salon = numeroSalon(salones[static_cast<std::size_t>(salonElegido)]);
     return eleccion;
 }
 

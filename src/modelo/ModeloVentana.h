@@ -173,9 +173,6 @@ class ModeloVentana final : public Seguimiento {
     bool descargaHecha_ = false;
 };
 
-// A classroom as its list shows it: its line without line breaks.
-std::string lineaVisible(const Salon& salon);
-
 inline constexpr std::array<const char*, 4> kPeriodos = {"Periodo 1", "Periodo 2", "Periodo 3", "Periodo 4"};
 
 }  // namespace orvendal

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "impresion/LineaSalon.h"
 #include "impresion/Lotes.h"
 #include "ventana/Controles.h"
 #include "ventana/PanelDescarga.h"
@@ -166,7 +167,7 @@ void PanelImpresion::mostrar() {
     notaBoletines_->setText(qtexto(v.notaBoletines.texto));
     if (salones_->count() != static_cast<int>(v.salones.size())) {
         salones_->clear();
-        for (const auto& salon : v.salones) salones_->addItem(qtexto(lineaVisible(salon)));
+        for (const auto& salon : v.salones) salones_->addItem(qtexto(lineaDeSalon(salon)));
     }
     aplicar(periodo_, v.periodo);
     for (std::size_t i = 0; i < opcionesImpresion_.size(); ++i) {

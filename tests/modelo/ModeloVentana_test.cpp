@@ -395,7 +395,7 @@ TEST(ModeloVentana, AnAcceptedLoginLocksTheLoginPanelAndListsTheClassrooms) {
     n.cargar("7,Tercero \xDAnico\xAE\r\n101,Primero A\xAE");
     v.agregarSalones(n);
     std::vector<std::string> lineas;
-    for (const Salon& s : v.salones) lineas.push_back(s.id + "|" + lineaVisible(s));
+    for (const Salon& s : v.salones) lineas.push_back(s.id + "|" + lineaDeSalon(s));
     EXPECT_EQ(lineas,
               (std::vector<std::string>{"1|1   : antes", "7|7   : Tercero \u00danico", "101|101   : Primero A"}));
 }
@@ -427,14 +427,14 @@ TEST(ModeloVentana, EachClassroomLineShowsItsLineAndGivesItsNumberToTheBatch) {
     ASSERT_EQ(v.salones.size(), n.lineas().size());
     for (std::size_t i = 0; i < v.salones.size(); ++i) {
         SCOPED_TRACE(n.lineas()[i]);
-        EXPECT_EQ(lineaVisible(v.salones[i]), texto::quitarSaltos(texto::cp1252AUtf8(n.lineas()[i])));
+        EXPECT_EQ(lineaDeSalon(v.salones[i]), texto::quitarSaltos(texto::cp1252AUtf8(n.lineas()[i])));
         v.salonElegido = static_cast<int>(i);
         const auto eleccion = v.eleccionLote();
         ASSERT_TRUE(eleccion);
         EXPECT_EQ(eleccion->salon, leerSalon(n.lineas()[i]));
     }
-    EXPECT_EQ(lineaVisible(v.salones[1]), "101   : Repetido");
-    EXPECT_EQ(lineaVisible(v.salones[2]), "12 3   : PartidoNombre");
+    EXPECT_EQ(lineaDeSalon(v.salones[1]), "101   : Repetido");
+    EXPECT_EQ(lineaDeSalon(v.salones[2]), "12 3   : PartidoNombre");
 }
 
 TEST(ModeloVentana, TheBatchChoiceIsWhatThePanelShows) {

@@ -248,7 +248,7 @@ struct Canal {
 };
 
 // What a transport keeps for the run: whom it trusts, the TLS sessions and names every request
-// shares, the canales no request is using, and the connections lotes keep open for the next.
+// shares, the canales no request is using, and the connections tandas keep open for the next.
 struct Recursos {
     explicit Recursos(const Autoridades& a) : confianza(a.sistema, a.adicionales) {}
 
@@ -257,7 +257,7 @@ struct Recursos {
     std::vector<std::unique_ptr<Canal>> libres;
     // Closed before the share its connections' sessions are kept in.
     Multi persistente{curl_multi_init()};
-    bool loteEnCurso = false;
+    bool tandaEnCurso = false;
 };
 
 // A canal lent to one attempt and given back after it. A request made while another waits (the
@@ -640,7 +640,7 @@ Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::f
 
 namespace {
 
-// One lane of a lote: its handle and the transfer it is making, hop by hop.
+// One lane of a tanda: its handle and the transfer it is making, hop by hop.
 struct Carril {
     Easy easy{curl_easy_init()};
     std::optional<Pedido> pedido;
@@ -703,7 +703,7 @@ Resultado<RespuestaHttp> desenlace(Carril& c, const Resultado<long>& estado) {
     return RespuestaHttp{estado.valor(), {}};
 }
 
-// The lanes of a lote, taken out of their multi handle whatever way the lote ends.
+// The lanes of a tanda, taken out of their multi handle whatever way the tanda ends.
 struct Carriles {
     CURLM* multi;
     std::vector<std::unique_ptr<Carril>> todos;
@@ -716,21 +716,22 @@ struct Carriles {
 
 }  // namespace
 
-void TransporteCurl::ejecutarLote(Lote& lote, int carriles, std::stop_token parada) {
+void TransporteCurl::ejecutarTanda(Tanda& tanda, int carriles, std::stop_token parada) {
     Recursos& recursos = *transferencias_;
     carriles = std::max(1, carriles);
-    // The kept connections serve one lote at a time; one started while another runs opens its own.
+    // The kept connections serve one tanda at a time; one started while another runs opens its own.
     Multi propio;
     CURLM* multi = recursos.persistente.get();
-    if (recursos.loteEnCurso || !multi) {
+    if (recursos.tandaEnCurso || !multi) {
         propio.reset(curl_multi_init());
         multi = propio.get();
     }
     if (!multi) {
-        while (!lote.acabado() && !parada.stop_requested()) {
+        while (!tanda.acabado() && !parada.stop_requested()) {
             for (int i = 0; i < carriles; ++i)
-                if (auto p = lote.siguiente(i)) lote.terminado(i, Fallo{p->direccion, "no se pudo crear la petición"});
-            if (!lote.acabado()) lote.esperar();
+                if (auto p = tanda.siguiente(i))
+                    tanda.terminado(i, Fallo{p->direccion, "no se pudo crear la petición"});
+            if (!tanda.acabado()) tanda.esperar();
         }
         return;
     }
@@ -740,30 +741,30 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles, std::stop_token para
     curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(carriles));
     curl_multi_setopt(multi, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
     const bool guardadas = multi == recursos.persistente.get();
-    if (guardadas) recursos.loteEnCurso = true;
+    if (guardadas) recursos.tandaEnCurso = true;
     struct Liberar {
         Recursos& r;
         bool guardadas;
         ~Liberar() {
-            if (guardadas) r.loteEnCurso = false;
+            if (guardadas) r.tandaEnCurso = false;
         }
     } liberar{recursos, guardadas};
 
-    Carriles enLote{multi, {}};
-    for (int i = 0; i < carriles; ++i) enLote.todos.push_back(std::make_unique<Carril>());
+    Carriles enTanda{multi, {}};
+    for (int i = 0; i < carriles; ++i) enTanda.todos.push_back(std::make_unique<Carril>());
     auto terminar = [&](int i, Resultado<RespuestaHttp> fin) {
-        Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+        Carril& c = *enTanda.todos[static_cast<std::size_t>(i)];
         c.pedido.reset();
         c.temporal.reset();
-        lote.terminado(i, std::move(fin));
+        tanda.terminado(i, std::move(fin));
     };
 
     std::stop_callback despertar(parada, [multi] { curl_multi_wakeup(multi); });
-    while (!lote.acabado()) {
+    while (!tanda.acabado()) {
         if (parada.stop_requested()) {
             // What is under way is abandoned; its lanes' temporary files go with them.
             for (int i = 0; i < carriles; ++i) {
-                Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+                Carril& c = *enTanda.todos[static_cast<std::size_t>(i)];
                 if (!c.ocupado()) continue;
                 if (c.enMulti) curl_multi_remove_handle(multi, c.easy.get());
                 c.enMulti = false;
@@ -774,22 +775,22 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles, std::stop_token para
         bool ocupado = false;
         bool libre = false;
         for (int i = 0; i < carriles; ++i) {
-            Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+            Carril& c = *enTanda.todos[static_cast<std::size_t>(i)];
             if (!c.ocupado())
-                if (auto p = lote.siguiente(i))
+                if (auto p = tanda.siguiente(i))
                     if (auto empezado = empezar(c, std::move(*p), multi, recursos, tiempos_); !empezado)
-                        lote.terminado(i, empezado.error());
+                        tanda.terminado(i, empezado.error());
             ocupado = ocupado || c.ocupado();
             libre = libre || !c.ocupado();
         }
         if (!ocupado) {
-            if (!lote.acabado()) lote.esperar();
+            if (!tanda.acabado()) tanda.esperar();
             continue;
         }
         int activos = 0;
         if (curl_multi_perform(multi, &activos) != CURLM_OK) {
             for (int i = 0; i < carriles; ++i) {
-                Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+                Carril& c = *enTanda.todos[static_cast<std::size_t>(i)];
                 if (!c.ocupado()) continue;
                 curl_multi_remove_handle(multi, c.easy.get());
                 c.enMulti = false;
@@ -805,7 +806,7 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles, std::stop_token para
             CURL* easy = msg->easy_handle;
             const CURLcode codigo = msg->data.result;
             for (int i = 0; i < carriles; ++i) {
-                Carril& c = *enLote.todos[static_cast<std::size_t>(i)];
+                Carril& c = *enTanda.todos[static_cast<std::size_t>(i)];
                 if (c.easy.get() != easy || !c.ocupado()) continue;
                 curl_multi_remove_handle(multi, easy);
                 c.enMulti = false;
@@ -823,7 +824,7 @@ void TransporteCurl::ejecutarLote(Lote& lote, int carriles, std::stop_token para
         // A lane just freed asks for its next transfer at once; a free lane may be pausing, and
         // asks again soon; with every lane busy the transfers wake the wait, or a lane's idle limit.
         int turno = libre ? 10 : kTurnoMaximoMs;
-        for (const auto& c : enLote.todos)
+        for (const auto& c : enTanda.todos)
             if (c->ocupado()) turno = std::min(turno, turnoMs(*c->recepcion));
         if (!alguno && activos > 0) curl_multi_poll(multi, nullptr, 0, turno, nullptr);
     }

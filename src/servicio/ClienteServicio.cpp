@@ -27,7 +27,7 @@ const Cabeceras kCabecerasPersistentes = {
 
 constexpr int kIntentos = 4;
 constexpr int kPasoPausaMs = 50;
-// Items a lote begins ahead of the first not yet delivered, per connection: a slow item holds
+// Items a tanda begins ahead of the first not yet delivered, per connection: a slow item holds
 // back at most this many replies in memory.
 constexpr std::size_t kAdelantoPorConexion = 8;
 
@@ -151,9 +151,9 @@ Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std:
 
 int ClienteServicio::conexiones() const { return std::clamp(contexto_.ajustes.conexiones, 1, kMaximoConexiones); }
 
-// The lote of a stage over kept connections: which items are under way, and which connection
+// The tanda of a stage over kept connections: which items are under way, and which connection
 // pauses until when.
-class ClienteServicio::Reparto final : public Lote {
+class ClienteServicio::Reparto final : public Tanda {
   public:
     Reparto(ClienteServicio& cliente, const Encargos& encargos, int carriles)
         : cliente_(cliente), encargos_(encargos), adelanto_(kAdelantoPorConexion * static_cast<std::size_t>(carriles)) {
@@ -184,7 +184,7 @@ class ClienteServicio::Reparto final : public Lote {
         if (e == enCurso_.end()) return;
         e->carril = -1;
         // Ended by the stop: nothing of it is told; the items whose steps had all ended are
-        // delivered once the lote is over (entregarCompletos).
+        // delivered once the tanda is over (entregarCompletos).
         if (cliente_.cancelado()) return;
         const std::size_t i = entregados_ + static_cast<std::size_t>(e - enCurso_.begin());
         avisarPeticion(cliente_.contexto_.peticiones, cliente_.contexto_.reloj, e->inicio,
@@ -276,14 +276,14 @@ void ClienteServicio::encargar(const Encargos& encargos) {
     const int n = conexiones();
     if (n > 1) {
         Reparto reparto(*this, encargos, n);
-        contexto_.transporte.ejecutarLote(reparto, n, parada_);
+        contexto_.transporte.ejecutarTanda(reparto, n, parada_);
         if (cancelado()) reparto.entregarCompletos();
         return;
     }
     // The next item's first request, when it is one, is sent before an item is delivered (its
     // pages stored), and its reply taken after: still one at a time and in the same order, and the
     // next item told of as it begins, after. Not when work waits to run between items: it runs
-    // with nothing of this lote under way.
+    // with nothing of this tanda under way.
     std::optional<Encargo> paso;
     std::size_t pedido = 0;  // items whose first step has been asked for
     std::optional<Adelantada> adelantada;

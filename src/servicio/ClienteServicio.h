@@ -39,7 +39,7 @@ struct Respuesta {
 // The most connections a run may keep open to the service at once.
 inline constexpr int kMaximoConexiones = 8;
 
-// One step of an item of a lote: a request as consultar() makes it (its retries included), or
+// One step of an item of a tanda: a request as consultar() makes it (its retries included), or
 // with `destino` a file downloaded there as descargarArchivo() does, its pause after it.
 struct Encargo {
     std::string url;
@@ -67,7 +67,7 @@ struct Encargos {
 
 // The service as the routines ask it: each request retried while its reply is too short to be an
 // answer. Once `parada` is asked, the request under way is abandoned and none is made after it:
-// what it gives then has failed with kTransferenciaCancelada, and a lote delivers no item more.
+// what it gives then has failed with kTransferenciaCancelada, and a tanda delivers no item more.
 class ClienteServicio {
   public:
     explicit ClienteServicio(Contexto& contexto, std::stop_token parada = {})
@@ -94,7 +94,7 @@ class ClienteServicio {
     // connections are kept open and items are asked for at once, one request a connection at a
     // time and each connection pausing after a file as one connection does, and still delivered
     // in order. Work queued to run between items (Contexto::intercalado) runs after an item is
-    // delivered: with one connection, with none of this lote's requests under way; with more,
+    // delivered: with one connection, with none of this tanda's requests under way; with more,
     // while the other connections' transfers go on.
     void encargar(const Encargos& encargos);
     // The connections the settings ask for, 1 to kMaximoConexiones.
@@ -122,7 +122,7 @@ class ClienteServicio {
 
     Contexto& contexto_;
     std::stop_token parada_;
-    // Until when each connection of a lote pauses after its last file; kept from one lote to the next.
+    // Until when each connection of a tanda pauses after its last file; kept from one tanda to the next.
     std::vector<Reloj::Instante> pausas_;
 };
 

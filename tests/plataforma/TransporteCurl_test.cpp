@@ -701,10 +701,10 @@ TEST(TransporteCurl, ABundleWithoutACertificateIsRefused) {
 }
 #pragma GCC diagnostic pop
 
-// A lote of given transfers, handed out in order to whichever lane asks; what each ended with.
-class LoteDePrueba final : public Lote {
+// A tanda of given transfers, handed out in order to whichever lane asks; what each ended with.
+class TandaDePrueba final : public Tanda {
   public:
-    explicit LoteDePrueba(std::vector<Pedido> pedidos) : pedidos_(std::move(pedidos)) {
+    explicit TandaDePrueba(std::vector<Pedido> pedidos) : pedidos_(std::move(pedidos)) {
         desenlaces.resize(pedidos_.size());
     }
 
@@ -729,7 +729,7 @@ class LoteDePrueba final : public Lote {
     std::map<int, std::size_t> carriles_;
 };
 
-// A transfer of a lote ends as the same request made alone does: its reply or its reason, the
+// A transfer of a tanda ends as the same request made alone does: its reply or its reason, the
 // redirects it follows by hand, and a failed file keeping its earlier version.
 TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
     Entorno e;
@@ -781,13 +781,13 @@ TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
         SCOPED_TRACE(carriles);
         std::vector<Pedido> enJuntos;
         for (const Pedido& p : pedidos) enJuntos.push_back(enCarpeta(p, juntos));
-        LoteDePrueba lote(enJuntos);
+        TandaDePrueba tanda(enJuntos);
         e.servicio.limpiarRegistro();
-        e.transporte.ejecutarLote(lote, carriles);
+        e.transporte.ejecutarTanda(tanda, carriles);
         for (std::size_t i = 0; i < pedidos.size(); ++i) {
             const std::string que = pedidos[i].direccion + (pedidos[i].destino.empty() ? "" : " (archivo)");
-            ASSERT_TRUE(lote.desenlaces[i].has_value()) << que;
-            const auto& obtenido = *lote.desenlaces[i];
+            ASSERT_TRUE(tanda.desenlaces[i].has_value()) << que;
+            const auto& obtenido = *tanda.desenlaces[i];
             const auto& esperado = *esperados[i];
             ASSERT_EQ(obtenido.ok(), esperado.ok()) << que;
             if (obtenido.ok()) {
@@ -806,7 +806,7 @@ TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
 }
 #pragma GCC diagnostic pop
 
-// A lote opens no more connections than its lanes, keeps them for the next lote, and uses them
+// A tanda opens no more connections than its lanes, keeps them for the next tanda, and uses them
 // at once.
 TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
     AutoridadPrivada autoridad;
@@ -820,16 +820,16 @@ TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
         TransporteCurl t({}, {.adicionales = autoridad.raiz()});
         std::vector<Pedido> pedidos(24, Pedido{servicio.origen() + "/lenta", {}, {}});
         for (int vez = 0; vez < 2; ++vez) {
-            LoteDePrueba lote(pedidos);
-            t.ejecutarLote(lote, 3);
-            for (const auto& d : lote.desenlaces) {
+            TandaDePrueba tanda(pedidos);
+            t.ejecutarTanda(tanda, 3);
+            for (const auto& d : tanda.desenlaces) {
                 ASSERT_TRUE(d && d->ok()) << (d ? d->error().motivo : "sin desenlace");
                 EXPECT_EQ(d->valor().cuerpo, "una respuesta que tarda");
             }
         }
         std::set<long> conexiones;
         for (const auto& p : servicio.registro()) conexiones.insert(p.conexion);
-        // Both lotes over the same three connections, and they were used side by side.
+        // Both tandas over the same three connections, and they were used side by side.
         EXPECT_EQ(conexiones.size(), 3u);
         EXPECT_EQ(prueba::conexionesALaVez(servicio.registro()), 3);
         if (tls) {

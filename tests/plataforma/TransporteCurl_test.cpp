@@ -731,7 +731,7 @@ class TandaDePrueba final : public Tanda {
 
 // A transfer of a tanda ends as the same request made alone does: its reply or its reason, the
 // redirects it follows by hand, and a failed file keeping its earlier version.
-TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
+TEST(TransporteCurl, ATandasTransfersEndAsTheSameRequestsAlone) {
     Entorno e;
     e.servicio.permitirPersistentes();
     const std::string aqui = e.servicio.origen();
@@ -808,7 +808,7 @@ TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
 
 // A tanda opens no more connections than its lanes, keeps them for the next tanda, and uses them
 // at once.
-TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
+TEST(TransporteCurl, ATandaKeepsAtMostItsLanesConnectionsOpen) {
     AutoridadPrivada autoridad;
     ASSERT_EQ(autoridad.error(), "");
     for (const auto& tls : {std::optional<prueba::Tls>(), std::optional<prueba::Tls>(autoridad.tls(false))}) {

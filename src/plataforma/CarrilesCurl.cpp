@@ -21,7 +21,7 @@ Carriles::~Carriles() {
 Resultado<> Carriles::lanzar(Carril& c) {
     CURL* easy = c.easy.get();
     prepararPeticion(easy, recursos_.compartido.get(), c.saltos->enviada, tiempos_, recursos_.confianza, *c.recepcion,
-                     Conexion::persistente);
+                     c.pedido->conexionPropia ? Conexion::propia : Conexion::persistente);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, c.lista.get());
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK)
         return Fallo{c.pedido->direccion, "no se pudo crear la petición"};

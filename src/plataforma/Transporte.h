@@ -37,12 +37,15 @@ struct Exigencias {
 std::string motivoEstado(long estado);
 
 // One transfer of a tanda: a reply kept in memory, as pedir() gives it, or with `destino` a file
-// downloaded there, as descargar() does (its reply then has the status and no body).
+// downloaded there, as descargar() does (its reply then has the status and no body). With
+// `conexionPropia` it goes on a connection of its own, closed after it, as pedir()'s and
+// descargar()'s do; otherwise on one kept for the tanda's next transfers.
 struct Pedido {
     std::string direccion;
     Cabeceras cabeceras;
     Exigencias exigencias;
     std::filesystem::path destino{};
+    bool conexionPropia = false;
 };
 
 // Transfers run a few at a time, each on a lane of its own (0 to the lanes asked for, less one):
@@ -90,9 +93,10 @@ class Transporte {
     // one makes the whole request in terminar().
     virtual std::unique_ptr<PeticionIniciada> iniciar(std::string direccion, Cabeceras cabeceras,
                                                       Exigencias exigencias);
-    // Up to `carriles` transfers of `tanda` at once, over connections kept for more requests. This
-    // one makes them one at a time, each by pedir() or descargar(), on lane 0. Once `parada` is
-    // asked, the transfers under way end failed and no other is started.
+    // Up to `carriles` transfers of `tanda` at once, over connections kept for more requests (but
+    // for those asking one of their own). This one makes them one at a time, each by pedir() or
+    // descargar(), on lane 0. Once `parada` is asked, the transfers under way end failed and no
+    // other is started.
     virtual void ejecutarTanda(Tanda& tanda, int carriles, std::stop_token parada = {});
 };
 

@@ -49,7 +49,8 @@ class TransporteCurl final : public Transporte {
     std::unique_ptr<PeticionIniciada> iniciar(std::string direccion, Cabeceras cabeceras,
                                               Exigencias exigencias) override;
     // Through one multi handle, each lane with a handle of its own, over at most `carriles`
-    // connections kept from one tanda to the next (HTTP/2 where the service offers it).
+    // connections kept from one tanda to the next (HTTP/2 where the service offers it); a transfer
+    // asking for a connection of its own gets one as pedir() does.
     void ejecutarTanda(Tanda& tanda, int carriles, std::stop_token parada = {}) override;
 
   private:

@@ -322,7 +322,7 @@ TEST(Encargar, WithOneConnectionTheNextRequestTravelsWhileAnItemIsDelivered) {
 // nothing after it is asked or delivered; with more, the items after it whose replies had all come
 // are delivered once it has stopped (their files are in place: the record must list them), and
 // nothing else.
-TEST(Encargar, AStoppedLoteDeliversNoItemAfterTheStop) {
+TEST(Encargar, AStoppedTandaDeliversNoItemAfterTheStop) {
     using namespace std::chrono_literals;
     for (int conexiones : {1, 3}) {
         SCOPED_TRACE(conexiones);
@@ -374,7 +374,7 @@ TEST(Encargar, AStoppedLoteDeliversNoItemAfterTheStop) {
 
 // Work queued between items (a batch asked for during a download) runs after an item is delivered,
 // with nothing of the tanda under way: one connection asks the next item only once it has run.
-TEST(Encargar, QueuedWorkRunsBetweenTwoItemsWithNothingOfTheLoteUnderWay) {
+TEST(Encargar, QueuedWorkRunsBetweenTwoItemsWithNothingOfTheTandaUnderWay) {
     struct Intercalada final : Intercalado {
         Intercalada(Contexto& c, std::string o) : contexto(c), origen(std::move(o)) {}
         bool pendiente() const override { return !hecha; }
@@ -477,7 +477,7 @@ TEST(Encargar, EachConnectionPausesAfterEachFile) {
         cliente.encargar(encargos);
         (void)cliente.consultar("http://127.0.0.1:9/p", "a=1", true);
         EXPECT_EQ(entregados, 9u);
-        EXPECT_EQ(transporte.maximoCarriles, conexiones == 1 ? 0 : conexiones);
+        EXPECT_EQ(transporte.maximoCarriles, conexiones);
         ASSERT_EQ(transporte.vistas.size(), 10u);
         std::map<int, const TransporteInstantaneo::Vista*> anterior;
         std::set<int> carriles;

@@ -23,6 +23,7 @@ Resultado<> Carriles::lanzar(Carril& c) {
     prepararPeticion(easy, recursos_.compartido.get(), c.saltos->enviada, tiempos_, recursos_.confianza, *c.recepcion,
                      c.pedido->conexionPropia ? Conexion::propia : Conexion::persistente);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, c.lista.get());
+    guardo_ = guardo_ || !c.pedido->conexionPropia;
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK)
         return Fallo{c.pedido->direccion, "no se pudo crear la petición"};
     c.enMulti = true;

@@ -40,6 +40,8 @@ class Carriles {
 
     // Until the tanda is done, or `parada` asked: then what is under way ends failed, cancelled.
     void ejecutar(std::stop_token parada);
+    // Whether a transfer went on a connection kept for more, which the multi handle may hold still.
+    bool guardoConexiones() const { return guardo_; }
 
   private:
     Carril& carril(int i) { return *todos_[static_cast<std::size_t>(i)]; }
@@ -70,6 +72,7 @@ class Carriles {
     RecursosCurl& recursos_;
     const TiemposCurl& tiempos_;
     std::vector<std::unique_ptr<Carril>> todos_;
+    bool guardo_ = false;
 };
 
 }  // namespace orvendal

@@ -39,8 +39,10 @@ class Prestamo {
     Prestamo(const Prestamo&) = delete;
     Prestamo& operator=(const Prestamo&) = delete;
 
-    bool valido() const { return canal_->easy && canal_->multi; }
+    bool valido() const { return canal_ && canal_->easy && canal_->multi; }
     Canal& canal() { return *canal_; }
+    // Not given back: closed now, with whatever its multi handle holds.
+    void descartar() { canal_.reset(); }
 
   private:
     RecursosCurl& recursos_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "plataforma/Archivos.h"
@@ -87,12 +88,14 @@ Resultado<> TransporteCurl::descargar(const std::string& direccion, const std::f
 void TransporteCurl::ejecutarTanda(Tanda& tanda, int carriles, std::stop_token parada) {
     RecursosCurl& recursos = *transferencias_;
     carriles = std::max(1, carriles);
-    // The kept connections serve one tanda at a time; one started while another runs opens its own.
-    Multi propio;
+    // The kept connections serve one tanda at a time. One started while another runs (work between
+    // the other's items) runs on a canal's multi handle, whose CA store is parsed already; it goes
+    // back only if no connection was kept in it, so that what this tanda opened closes with it.
+    std::optional<Prestamo> prestamo;
     CURLM* multi = recursos.persistente.get();
     if (recursos.tandaEnCurso || !multi) {
-        propio.reset(curl_multi_init());
-        multi = propio.get();
+        prestamo.emplace(recursos);
+        multi = prestamo->valido() ? prestamo->canal().multi.get() : nullptr;
     }
     if (!multi) return fallarTanda(tanda, carriles, parada);
     // Never more connections than lanes, to the service or in all.
@@ -109,7 +112,9 @@ void TransporteCurl::ejecutarTanda(Tanda& tanda, int carriles, std::stop_token p
             if (guardadas) r.tandaEnCurso = false;
         }
     } liberar{recursos, guardadas};
-    Carriles(tanda, carriles, multi, recursos, tiempos_).ejecutar(std::move(parada));
+    Carriles enTanda(tanda, carriles, multi, recursos, tiempos_);
+    enTanda.ejecutar(std::move(parada));
+    if (prestamo && enTanda.guardoConexiones()) prestamo->descartar();
 }
 
 }  // namespace orvendal

@@ -11,6 +11,7 @@
 #endif
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -836,6 +837,61 @@ TEST(TransporteCurl, ATandaKeepsAtMostItsLanesConnectionsOpen) {
             EXPECT_GE(servicio.apretones().completos, 3);
         }
     }
+}
+
+// A tanda that runs `dentro` as its first transfer ends, as work between two items does.
+class TandaConOtraDentro final : public Tanda {
+  public:
+    TandaConOtraDentro(std::vector<Pedido> pedidos, std::function<void()> dentro)
+        : tanda_(std::move(pedidos)), dentro_(std::move(dentro)) {}
+
+    std::optional<Pedido> siguiente(int carril) override { return tanda_.siguiente(carril); }
+    void terminado(int carril, Resultado<RespuestaHttp> desenlace) override {
+        tanda_.terminado(carril, std::move(desenlace));
+        if (auto d = std::exchange(dentro_, {})) d();
+    }
+    bool acabado() const override { return tanda_.acabado(); }
+    void esperar() override {}
+
+  private:
+    TandaDePrueba tanda_;
+    std::function<void()> dentro_;
+};
+
+// A tanda started while another runs keeps none of the other's connections nor any of its own
+// past its end: a transfer asking a connection of its own gets one, the others share one.
+TEST(TransporteCurl, ATandaStartedWhileAnotherRunsClosesTheConnectionsItOpened) {
+    Entorno e;
+    e.servicio.permitirPersistentes();
+    e.servicio.fallar("/p", {.cuerpo = "una respuesta cualquiera"});
+    auto pedidos = [&](const std::string& que, bool propia) {
+        std::vector<Pedido> p;
+        for (int k = 0; k < 3; ++k)
+            p.push_back({e.servicio.origen() + "/p?" + que + std::to_string(k), {}, {}, {}, propia});
+        return p;
+    };
+    TandaConOtraDentro fuera(pedidos("fuera", false), [&] {
+        for (const char* que : {"propia", "guardada", "otra"}) {
+            TandaDePrueba dentro(pedidos(que, std::string(que) == "propia"));
+            e.transporte.ejecutarTanda(dentro, 1);
+            for (const auto& d : dentro.desenlaces) {
+                ASSERT_TRUE(d && d->ok()) << que;
+                EXPECT_EQ(d->valor().cuerpo, "una respuesta cualquiera") << que;
+            }
+        }
+    });
+    e.transporte.ejecutarTanda(fuera, 1);
+    std::map<std::string, std::set<long>> conexiones;
+    for (const auto& p : e.servicio.registro())
+        conexiones[p.objetivo.substr(3, p.objetivo.size() - 4)].insert(p.conexion);
+    ASSERT_EQ(conexiones.size(), 4u);
+    EXPECT_EQ(conexiones["propia"].size(), 3u);
+    EXPECT_EQ(conexiones["guardada"].size(), 1u);
+    EXPECT_EQ(conexiones["otra"].size(), 1u);
+    EXPECT_EQ(conexiones["fuera"].size(), 1u);
+    std::set<long> todas;
+    for (const auto& [que, cuales] : conexiones) todas.insert(cuales.begin(), cuales.end());
+    EXPECT_EQ(todas.size(), 6u);
 }
 
 }  // namespace

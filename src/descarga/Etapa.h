@@ -61,14 +61,14 @@ void porElemento(Tarea& t, int numero, const Coleccion& coleccion, const char* t
     }
 }
 
-// A stage over a collection asked for as one lote: for each item, in order, its name as
+// A stage over a collection asked for as one tanda: for each item, in order, its name as
 // porElemento() says it, and `pedir(elemento)`, its first step (none: nothing to ask); once its
 // steps are done (`despues`, as Encargos has it), `guardar(elemento, hechas)` and the step done.
 // With one connection the front end is told porElemento()'s sequence exactly.
 template <class Coleccion, class Pedir, class Guardar>
-void porElementoEnLote(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
-                       Pedir pedir, Guardar guardar,
-                       std::function<std::optional<Encargo>(std::size_t, const Respuesta&)> despues = {}) {
+void porElementoEnTanda(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
+                        Pedir pedir, Guardar guardar,
+                        std::function<std::optional<Encargo>(std::size_t, const Respuesta&)> despues = {}) {
     Seguimiento& s = t.seguimiento();
     const int total = static_cast<int>(coleccion.size());
     s.etapa(numero, titulo, total);
@@ -103,7 +103,7 @@ void descargarPaginas(Tarea& t, const Coleccion& coleccion, const EtapaPaginas& 
     const std::filesystem::path destino = t.carpetaArchivos({etapa.carpeta});
     prepararCarpeta(t, destino);
     auto ruta = [&](const auto& elemento) { return destino / rutaDesdeUtf8(componente(elemento.id) + ".html"); };
-    porElementoEnLote(
+    porElementoEnTanda(
         t, etapa.numero, coleccion, etapa.titulo, etapa.inicio,
         [&](const auto& elemento) -> std::optional<Encargo> {
             if (!t.debeDescargar(ruta(elemento))) return std::nullopt;

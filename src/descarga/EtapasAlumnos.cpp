@@ -80,7 +80,7 @@ void descargarFotos(Tarea& t, const Alumnos& alumnos) {
     const std::filesystem::path destino = t.carpetaArchivos({carpeta::kFotos});
     prepararCarpeta(t, destino);
     auto ruta = [&](const Alumno& a) { return destino / rutaDesdeUtf8(componente(a.id) + "-alumno.jpg"); };
-    porElementoEnLote(
+    porElementoEnTanda(
         t, etapas::kFotos, alumnos, "Descargando Imagenes de Alumnos", "Foto de alumno (",
         [&](const Alumno& a) -> std::optional<Encargo> {
             if (!t.debeDescargar(ruta(a))) return std::nullopt;

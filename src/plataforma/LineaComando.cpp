@@ -108,7 +108,7 @@ std::string lineaComandoWindows(const std::vector<std::string>& argv) {
     return linea;
 }
 
-Resultado<std::string> lineaComandoLote(const std::string& interprete, const std::vector<std::string>& argv) {
+Resultado<std::string> lineaComandoCmd(const std::string& interprete, const std::vector<std::string>& argv) {
     if (argv.empty()) return Fallo{"", "no hay programa que iniciar"};
     // /s: the quotes that open and close what follows /c are taken off, and the rest runs as it stands.
     std::string linea = lineaComandoWindows({interprete}).append(" /d /v:off /s /c \"");

@@ -27,6 +27,6 @@ std::string lineaComandoWindows(const std::vector<std::string>& argv);
 // reads that line by its own rules: & | < > ^ ( ) act outside quotes, so every word is quoted;
 // inside quotes only a quote, a line break and "%" (a variable, expanded anywhere) still act, and
 // an argument holding one of them is refused rather than changed.
-Resultado<std::string> lineaComandoLote(const std::string& interprete, const std::vector<std::string>& argv);
+Resultado<std::string> lineaComandoCmd(const std::string& interprete, const std::vector<std::string>& argv);
 
 }  // namespace orvendal

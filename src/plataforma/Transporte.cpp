@@ -31,22 +31,22 @@ std::unique_ptr<PeticionIniciada> Transporte::iniciar(std::string direccion, Cab
     return std::make_unique<PeticionDiferida>(*this, std::move(direccion), std::move(cabeceras), exigencias);
 }
 
-void Transporte::ejecutarLote(Lote& lote, int, std::stop_token parada) {
-    while (!lote.acabado() && !parada.stop_requested()) {
-        auto pedido = lote.siguiente(0);
+void Transporte::ejecutarTanda(Tanda& tanda, int, std::stop_token parada) {
+    while (!tanda.acabado() && !parada.stop_requested()) {
+        auto pedido = tanda.siguiente(0);
         if (!pedido) {
-            lote.esperar();
+            tanda.esperar();
             continue;
         }
         if (pedido->destino.empty()) {
-            lote.terminado(0, pedir(pedido->direccion, pedido->cabeceras, parada, pedido->exigencias));
+            tanda.terminado(0, pedir(pedido->direccion, pedido->cabeceras, parada, pedido->exigencias));
             continue;
         }
         auto descargado = descargar(pedido->direccion, pedido->destino, parada, pedido->exigencias);
         if (descargado)
-            lote.terminado(0, RespuestaHttp{200, {}});
+            tanda.terminado(0, RespuestaHttp{200, {}});
         else
-            lote.terminado(0, descargado.error());
+            tanda.terminado(0, descargado.error());
     }
 }
 

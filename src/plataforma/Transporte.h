@@ -36,27 +36,30 @@ struct Exigencias {
 // "estado HTTP 503": the reason a reply outside 200-299 gives.
 std::string motivoEstado(long estado);
 
-// One transfer of a lote: a reply kept in memory, as pedir() gives it, or with `destino` a file
-// downloaded there, as descargar() does (its reply then has the status and no body).
+// One transfer of a tanda: a reply kept in memory, as pedir() gives it, or with `destino` a file
+// downloaded there, as descargar() does (its reply then has the status and no body). With
+// `conexionPropia` it goes on a connection of its own, closed after it, as pedir()'s and
+// descargar()'s do; otherwise on one kept for the tanda's next transfers.
 struct Pedido {
     std::string direccion;
     Cabeceras cabeceras;
     Exigencias exigencias;
     std::filesystem::path destino{};
+    bool conexionPropia = false;
 };
 
 // Transfers run a few at a time, each on a lane of its own (0 to the lanes asked for, less one):
 // a lane makes one transfer at a time, and asks for the next once it has told the last one's end.
-class Lote {
+class Tanda {
   public:
-    virtual ~Lote() = default;
+    virtual ~Tanda() = default;
     // What `carril` is to transfer next, or nothing for now (its pause, or nothing left to start).
     virtual std::optional<Pedido> siguiente(int carril) = 0;
     // The transfer `carril` made has ended so.
     virtual void terminado(int carril, Resultado<RespuestaHttp> desenlace) = 0;
-    // Every transfer of the lote has been made and told.
+    // Every transfer of the tanda has been made and told.
     virtual bool acabado() const = 0;
-    // Called with no transfer under way and the lote not done: it waits itself, a short while,
+    // Called with no transfer under way and the tanda not done: it waits itself, a short while,
     // for its lanes' pauses.
     virtual void esperar() = 0;
 };
@@ -90,10 +93,11 @@ class Transporte {
     // one makes the whole request in terminar().
     virtual std::unique_ptr<PeticionIniciada> iniciar(std::string direccion, Cabeceras cabeceras,
                                                       Exigencias exigencias);
-    // Up to `carriles` transfers of `lote` at once, over connections kept for more requests. This
-    // one makes them one at a time, each by pedir() or descargar(), on lane 0. Once `parada` is
-    // asked, the transfers under way end failed and no other is started.
-    virtual void ejecutarLote(Lote& lote, int carriles, std::stop_token parada = {});
+    // Up to `carriles` transfers of `tanda` at once, over connections kept for more requests (but
+    // for those asking one of their own). This one makes them one at a time, each by pedir() or
+    // descargar(), on lane 0. Once `parada` is asked, the transfers under way end failed and no
+    // other is started.
+    virtual void ejecutarTanda(Tanda& tanda, int carriles, std::stop_token parada = {});
 };
 
 }  // namespace orvendal

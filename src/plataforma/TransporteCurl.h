@@ -31,10 +31,10 @@ struct Autoridades {
 Resultado<> comprobarCertificados(const std::filesystem::path& ruta);
 
 // libcurl, TLS verified against the system's CA store and the authorities added to it, one
-// connection per request (a lote keeps its connections). What the connections can share lasts for the transport's life:
-// the CA store is parsed once, and each connection after the first resumes the TLS session, so a TLS 1.2 service costs
-// no extra round trip. A redirect is followed only to an origin the service could have (https, or loopback http from
-// loopback http), and a request carrying the password only within its own origin.
+// connection per request (a tanda keeps its connections). What the connections can share lasts for the transport's
+// life: the CA store is parsed once, and each connection after the first resumes the TLS session, so a TLS 1.2 service
+// costs no extra round trip. A redirect is followed only to an origin the service could have (https, or loopback http
+// from loopback http), and a request carrying the password only within its own origin.
 class TransporteCurl final : public Transporte {
   public:
     explicit TransporteCurl(TiemposCurl tiempos = {}, Autoridades autoridades = {});
@@ -49,8 +49,9 @@ class TransporteCurl final : public Transporte {
     std::unique_ptr<PeticionIniciada> iniciar(std::string direccion, Cabeceras cabeceras,
                                               Exigencias exigencias) override;
     // Through one multi handle, each lane with a handle of its own, over at most `carriles`
-    // connections kept from one lote to the next (HTTP/2 where the service offers it).
-    void ejecutarLote(Lote& lote, int carriles, std::stop_token parada = {}) override;
+    // connections kept from one tanda to the next (HTTP/2 where the service offers it); a transfer
+    // asking for a connection of its own gets one as pedir() does.
+    void ejecutarTanda(Tanda& tanda, int carriles, std::stop_token parada = {}) override;
 
   private:
     struct Transferencias;

@@ -27,7 +27,7 @@ const Cabeceras kCabecerasPersistentes = {
 
 constexpr int kIntentos = 4;
 constexpr int kPasoPausaMs = 50;
-// Items a lote begins ahead of the first not yet delivered, per connection: a slow item holds
+// Items a tanda begins ahead of the first not yet delivered, per connection: a slow item holds
 // back at most this many replies in memory.
 constexpr std::size_t kAdelantoPorConexion = 8;
 
@@ -82,50 +82,13 @@ void ClienteServicio::intercalar() {
 }
 
 Respuesta ClienteServicio::consultar(const std::string& url, const std::string& parametros, bool conAzar) {
-    if (conexiones() > 1) return pedirUno({url, parametros, conAzar});
-    return pedir(url, parametros, conAzar, {});
+    return pedirUno({url, parametros, conAzar});
 }
 
 Respuesta ClienteServicio::consultarLista(const std::string& url, const std::string& parametros) {
     Exigencias exigencias;
     exigencias.maximoCuerpo = kMaximoLista;
-    if (conexiones() > 1) return pedirUno({url, parametros, true, exigencias});
-    return pedir(url, parametros, true, exigencias);
-}
-
-Respuesta ClienteServicio::pedir(const std::string& url, const std::string& parametros, bool conAzar,
-                                 const Exigencias& exigencias, std::optional<Adelantada> adelantada) {
-    Respuesta r;
-    int rechazados = 0;
-    while (true) {
-        if (cancelado() && !adelantada) {
-            // Stopped before this attempt: nothing more is asked, and the reply has failed.
-            if (r.direccion.empty()) r.direccion = url;
-            r.fallo = Fallo{r.direccion, kTransferenciaCancelada};
-            ++r.intentos;
-            ++r.fallidos;
-            break;
-        }
-        if (alIntentar) alIntentar(rechazados + 1, kIntentos);
-        Reloj::Instante inicio{};
-        auto http = [&] {
-            if (adelantada) {
-                Adelantada a = std::move(*std::exchange(adelantada, std::nullopt));
-                r.direccion = std::move(a.direccion);
-                inicio = a.inicio;
-                return a.peticion->terminar(parada_);
-            }
-            long azar = azar::numeroAzar(contexto_.azar());
-            r.direccion = direccion(url, parametros, conAzar, azar);
-            inicio = contexto_.reloj.ahora();
-            return contexto_.transporte.pedir(r.direccion, kCabeceras, parada_, exigencias);
-        }();
-        avisarPeticion(contexto_.peticiones, contexto_.reloj, inicio, r.direccion, http ? http->estado : 0,
-                       http ? std::string_view() : std::string_view(http.error().motivo));
-        const Intento intento = contarIntento(r, std::move(http), rechazados);
-        if (intento != Intento::rechazado || cancelado()) break;
-    }
-    return r;
+    return pedirUno({url, parametros, true, exigencias});
 }
 
 // The first attempt of `paso`, a request, sent now; its address takes its cache-buster now, as
@@ -139,41 +102,41 @@ ClienteServicio::Adelantada ClienteServicio::adelantar(const Encargo& paso) {
 }
 
 Resultado<> ClienteServicio::descargarArchivo(const std::string& url, const std::filesystem::path& ruta) {
-    if (conexiones() > 1) return pedirUno({url, {}, false, {}, ruta}).resultado();
-    if (cancelado()) return Fallo{url, kTransferenciaCancelada};
-    const auto inicio = contexto_.reloj.ahora();
-    auto resultado = contexto_.transporte.descargar(url, ruta, parada_, {});
-    avisarPeticion(contexto_.peticiones, contexto_.reloj, inicio, url, 0,
-                   resultado ? std::string_view() : std::string_view(resultado.error().motivo));
-    pausar();
-    return resultado;
+    return pedirUno({url, {}, false, {}, ruta}).resultado();
 }
 
 int ClienteServicio::conexiones() const { return std::clamp(contexto_.ajustes.conexiones, 1, kMaximoConexiones); }
 
-// The lote of a stage over kept connections: which items are under way, and which connection
-// pauses until when.
-class ClienteServicio::Reparto final : public Lote {
+// The scheduler of every request the client makes: the items of a tanda on its lanes, which are
+// under way, and which lane pauses until when. Items begin in order, up to kAdelantoPorConexion a
+// lane ahead of the first not yet delivered, and are delivered in order; a lane makes one request
+// at a time, an item's retries and next steps before any new item.
+//
+// One lane is the faithful mode: the service asked as it always has been, one connection a
+// request, closed after it ("Connection: close"), one request at a time. Nothing else could go on
+// meanwhile, so the pause after a file is slept at once, and the next item's first request, on a
+// connection of its own, is sent before an item is delivered and its reply taken after, the next
+// item told of as it begins, after. More lanes keep their connections open for the next request,
+// each lane pausing on its own after a file.
+class ClienteServicio::Reparto final : public Tanda {
   public:
     Reparto(ClienteServicio& cliente, const Encargos& encargos, int carriles)
-        : cliente_(cliente), encargos_(encargos), adelanto_(kAdelantoPorConexion * static_cast<std::size_t>(carriles)) {
+        : cliente_(cliente),
+          encargos_(encargos),
+          adelanto_(kAdelantoPorConexion * static_cast<std::size_t>(carriles)),
+          propias_(carriles == 1) {
         cliente.pausas_.resize(static_cast<std::size_t>(std::max(carriles, static_cast<int>(cliente.pausas_.size()))));
     }
 
     std::optional<Pedido> siguiente(int carril) override {
-        if (cliente_.cancelado()) return std::nullopt;
-        if (cliente_.contexto_.reloj.ahora() < cliente_.pausas_[static_cast<std::size_t>(carril)]) return std::nullopt;
-        // An item under way whose next request waits goes first: a retry, or its next step.
-        for (std::size_t k = 0; k < enCurso_.size(); ++k)
-            if (enCurso_[k].paso && enCurso_[k].carril < 0 && !enCurso_[k].listo) return lanzar(k, carril);
-        while (empezados_ < encargos_.cuantos && empezados_ - entregados_ < adelanto_) {
-            const std::size_t i = empezados_++;
-            enCurso_.emplace_back();
-            if (encargos_.empezar) encargos_.empezar(i);
-            enCurso_.back().paso = encargos_.primero(i);
-            if (enCurso_.back().paso) return lanzar(enCurso_.size() - 1, carril);
-            enCurso_.back().listo = true;
-            entregarListos();
+        while (!cliente_.cancelado() && cliente_.contexto_.reloj.ahora() >= cliente_.pausas_[indice(carril)]) {
+            if (auto k = porLanzar()) {
+                if (!enCurso_[*k].adelantada) return lanzar(*k, carril);
+                // Sent ahead, on the one lane there is: waited for as that lane asks, free.
+                tomarAdelantada(*k, carril);
+                continue;
+            }
+            if (!empezarElemento()) break;
         }
         return std::nullopt;
     }
@@ -183,21 +146,21 @@ class ClienteServicio::Reparto final : public Lote {
             std::find_if(enCurso_.begin(), enCurso_.end(), [carril](const Elemento& x) { return x.carril == carril; });
         if (e == enCurso_.end()) return;
         e->carril = -1;
-        // Ended by the stop: nothing of it is told; the items whose steps had all ended are
-        // delivered once the lote is over (entregarCompletos).
-        if (cliente_.cancelado()) return;
         const std::size_t i = entregados_ + static_cast<std::size_t>(e - enCurso_.begin());
         avisarPeticion(cliente_.contexto_.peticiones, cliente_.contexto_.reloj, e->inicio,
                        e->paso->destino.empty() ? e->actual.direccion : e->paso->url,
                        desenlace && e->paso->destino.empty() ? desenlace->estado : 0,
                        desenlace ? std::string_view() : std::string_view(desenlace.error().motivo));
+        bool otraVez = false;
         if (!e->paso->destino.empty()) {
             e->actual = comoRespuesta(e->paso->url, desenlace ? Resultado<>() : Resultado<>(desenlace.error()));
-            cliente_.pausas_[static_cast<std::size_t>(carril)] =
-                cliente_.contexto_.reloj.ahora() + std::chrono::milliseconds(cliente_.contexto_.ajustes.pausaMs);
-        } else if (contarIntento(e->actual, std::move(desenlace), e->rechazados) == Intento::rechazado) {
-            return;
+            pausarTrasArchivo(carril);
+        } else {
+            otraVez = contarIntento(e->actual, std::move(desenlace), e->rechazados) == Intento::rechazado;
         }
+        // Ended by the stop, or to be asked again: nothing of it is told yet. The items whose steps
+        // had all ended before a stop are delivered once the tanda is over (entregarCompletos).
+        if (otraVez || cliente_.cancelado()) return;
         std::optional<Encargo> despues;
         if (encargos_.despues) despues = encargos_.despues(i, e->actual);
         e->hechas.push_back(std::move(e->actual));
@@ -212,8 +175,15 @@ class ClienteServicio::Reparto final : public Lote {
     // item order, past those the stop cut short; their files are already in place.
     void entregarCompletos() {
         for (std::size_t k = 0; k < enCurso_.size(); ++k)
-            if (enCurso_[k].listo) encargos_.entregar(entregados_ + k, enCurso_[k].hechas);
+            if (enCurso_[k].listo && enCurso_[k].contado) encargos_.entregar(entregados_ + k, enCurso_[k].hechas);
         enCurso_.clear();
+    }
+
+    // What the first item not delivered had come to when the stop cut it short: its step's
+    // attempts so far, or a failed one when none was made.
+    Respuesta cortado(const std::string& url) const {
+        if (!enCurso_.empty() && enCurso_.front().actual.intentos > 0) return enCurso_.front().actual;
+        return comoRespuesta(url, Fallo{url, kTransferenciaCancelada});
     }
 
     bool acabado() const override {
@@ -240,89 +210,130 @@ class ClienteServicio::Reparto final : public Lote {
         Respuesta actual;             // that step's attempts so far
         int rechazados = 0;
         std::vector<Respuesta> hechas;
-        int carril = -1;           // the lane its request is on, if one is
-        Reloj::Instante inicio{};  // when that request began
+        int carril = -1;                       // the lane its request is on, if one is
+        Reloj::Instante inicio{};              // when that request began
+        std::optional<Adelantada> adelantada;  // its first request, sent ahead of its turn
         bool listo = false;
+        bool contado = true;  // its front end told it began
     };
+
+    static std::size_t indice(int carril) { return static_cast<std::size_t>(carril); }
+
+    // The first item under way whose next request waits for a lane.
+    std::optional<std::size_t> porLanzar() const {
+        for (std::size_t k = 0; k < enCurso_.size(); ++k)
+            if (enCurso_[k].paso && enCurso_[k].carril < 0 && !enCurso_[k].listo) return k;
+        return std::nullopt;
+    }
+
+    // Begins the next item, told first, when the lanes are not too far ahead; whether one began.
+    bool empezarElemento() {
+        if (empezados_ >= encargos_.cuantos || empezados_ - entregados_ >= adelanto_) return false;
+        const std::size_t i = empezados_++;
+        enCurso_.emplace_back();
+        if (encargos_.empezar) encargos_.empezar(i);
+        enCurso_.back().paso = encargos_.primero(i);
+        if (!enCurso_.back().paso) {
+            enCurso_.back().listo = true;
+            entregarListos();
+        }
+        return true;
+    }
 
     Pedido lanzar(std::size_t k, int carril) {
         Elemento& e = enCurso_[k];
         e.carril = carril;
-        e.inicio = cliente_.contexto_.reloj.ahora();
         const Encargo& paso = *e.paso;
-        if (!paso.destino.empty()) return Pedido{paso.url, {}, paso.exigencias, paso.destino};
+        if (!paso.destino.empty()) {
+            e.inicio = cliente_.contexto_.reloj.ahora();
+            return Pedido{paso.url, {}, paso.exigencias, paso.destino, propias_};
+        }
+        if (cliente_.alIntentar) cliente_.alIntentar(e.rechazados + 1, kIntentos);
+        e.inicio = cliente_.contexto_.reloj.ahora();
         e.actual.direccion =
             direccion(paso.url, paso.parametros, paso.conAzar, azar::numeroAzar(cliente_.contexto_.azar()));
-        return Pedido{e.actual.direccion, kCabecerasPersistentes, paso.exigencias};
+        return Pedido{
+            e.actual.direccion, propias_ ? kCabeceras : kCabecerasPersistentes, paso.exigencias, {}, propias_};
     }
 
+    // The request item k sent ahead, its reply taken now on `carril`, as if the lane had made it.
+    void tomarAdelantada(std::size_t k, int carril) {
+        Elemento& e = enCurso_[k];
+        Adelantada a = std::move(*std::exchange(e.adelantada, std::nullopt));
+        e.carril = carril;
+        if (cliente_.alIntentar) cliente_.alIntentar(e.rechazados + 1, kIntentos);
+        e.actual.direccion = std::move(a.direccion);
+        e.inicio = a.inicio;
+        terminado(carril, a.peticion->terminar(cliente_.parada_));
+    }
+
+    void pausarTrasArchivo(int carril) {
+        if (propias_) return cliente_.pausar();
+        cliente_.pausas_[indice(carril)] =
+            cliente_.contexto_.reloj.ahora() + std::chrono::milliseconds(cliente_.contexto_.ajustes.pausaMs);
+    }
+
+    // With the one lane free, the item after the one about to be delivered begins untold, its
+    // first request, when it is one, sent now.
+    void adelantarSiguiente() {
+        if (!propias_ || empezados_ >= encargos_.cuantos || empezados_ != entregados_ + 1) return;
+        const std::size_t i = empezados_++;
+        enCurso_.emplace_back();
+        Elemento& e = enCurso_.back();
+        e.contado = false;
+        e.paso = encargos_.primero(i);
+        if (!e.paso)
+            e.listo = true;
+        else if (e.paso->destino.empty())
+            e.adelantada = cliente_.adelantar(*e.paso);
+    }
+
+    // Work queued to run between items runs after one is delivered, with nothing of this tanda's
+    // sent ahead; with none, the next item's first request travels while it is delivered.
     void entregarListos() {
         while (!enCurso_.empty() && enCurso_.front().listo && !cliente_.cancelado()) {
+            const bool intercalado = cliente_.hayIntercalado();
+            if (!intercalado) adelantarSiguiente();
             std::vector<Respuesta> hechas = std::move(enCurso_.front().hechas);
             enCurso_.pop_front();
             encargos_.entregar(entregados_++, hechas);
-            if (cliente_.hayIntercalado()) cliente_.intercalar();
+            if (intercalado) cliente_.intercalar();
+            for (std::size_t k = 0; k < enCurso_.size() && !cliente_.cancelado(); ++k) {
+                if (enCurso_[k].contado) continue;
+                enCurso_[k].contado = true;
+                if (encargos_.empezar) encargos_.empezar(entregados_ + k);
+            }
         }
     }
 
     ClienteServicio& cliente_;
     const Encargos& encargos_;
     const std::size_t adelanto_;
+    const bool propias_;            // the faithful mode: each request on a connection of its own
     std::deque<Elemento> enCurso_;  // items begun and not yet delivered, from entregados_ on
     std::size_t empezados_ = 0, entregados_ = 0;
 };
 
 void ClienteServicio::encargar(const Encargos& encargos) {
-    const int n = conexiones();
-    if (n > 1) {
-        Reparto reparto(*this, encargos, n);
-        contexto_.transporte.ejecutarLote(reparto, n, parada_);
-        if (cancelado()) reparto.entregarCompletos();
-        return;
-    }
-    // The next item's first request, when it is one, is sent before an item is delivered (its
-    // pages stored), and its reply taken after: still one at a time and in the same order, and the
-    // next item told of as it begins, after. Not when work waits to run between items: it runs
-    // with nothing of this lote under way.
-    std::optional<Encargo> paso;
-    std::size_t pedido = 0;  // items whose first step has been asked for
-    std::optional<Adelantada> adelantada;
-    for (std::size_t i = 0; i < encargos.cuantos && !cancelado(); ++i) {
-        if (encargos.empezar) encargos.empezar(i);
-        if (pedido == i) {
-            paso = encargos.primero(i);
-            pedido = i + 1;
-        }
-        std::vector<Respuesta> hechas;
-        while (paso) {
-            Respuesta r = paso->destino.empty() ? pedir(paso->url, paso->parametros, paso->conAzar, paso->exigencias,
-                                                        std::exchange(adelantada, std::nullopt))
-                                                : comoRespuesta(paso->url, descargarArchivo(paso->url, paso->destino));
-            std::optional<Encargo> despues;
-            if (encargos.despues) despues = encargos.despues(i, r);
-            hechas.push_back(std::move(r));
-            paso = std::move(despues);
-        }
-        // An item the stop cut short is not delivered: it stores nothing, and fails nothing.
-        if (cancelado()) break;
-        const bool intercalado = hayIntercalado();
-        if (i + 1 < encargos.cuantos && !intercalado) {
-            paso = encargos.primero(i + 1);
-            pedido = i + 2;
-            if (paso && paso->destino.empty()) adelantada = adelantar(*paso);
-        }
-        encargos.entregar(i, hechas);
-        if (intercalado) intercalar();
-    }
+    Reparto reparto(*this, encargos, conexiones());
+    contexto_.transporte.ejecutarTanda(reparto, conexiones(), parada_);
+    if (cancelado()) reparto.entregarCompletos();
 }
 
 Respuesta ClienteServicio::pedirUno(const Encargo& encargo) {
-    Respuesta respuesta;
-    encargar({1,
-              [&](std::size_t) { return std::optional<Encargo>(encargo); },
-              {},
-              [&](std::size_t, std::vector<Respuesta>& hechas) { respuesta = std::move(hechas.front()); }});
-    return respuesta;
+    std::optional<Respuesta> respuesta;
+    const Encargos uno{1,
+                       [&](std::size_t) { return std::optional<Encargo>(encargo); },
+                       {},
+                       [&](std::size_t, std::vector<Respuesta>& hechas) { respuesta = std::move(hechas.front()); }};
+    Reparto reparto(*this, uno, conexiones());
+    contexto_.transporte.ejecutarTanda(reparto, conexiones(), parada_);
+    if (!respuesta && cancelado()) {
+        Respuesta cortado = reparto.cortado(encargo.url);
+        reparto.entregarCompletos();  // its steps may all have ended before the stop
+        if (!respuesta) respuesta = std::move(cortado);
+    }
+    return std::move(respuesta).value_or(Respuesta{});
 }
 
 bool hayArchivo(const std::filesystem::path& ruta) {

@@ -39,7 +39,7 @@ struct Respuesta {
 // The most connections a run may keep open to the service at once.
 inline constexpr int kMaximoConexiones = 8;
 
-// One step of an item of a lote: a request as consultar() makes it (its retries included), or
+// One step of an item of a tanda: a request as consultar() makes it (its retries included), or
 // with `destino` a file downloaded there as descargarArchivo() does, its pause after it.
 struct Encargo {
     std::string url;
@@ -67,7 +67,7 @@ struct Encargos {
 
 // The service as the routines ask it: each request retried while its reply is too short to be an
 // answer. Once `parada` is asked, the request under way is abandoned and none is made after it:
-// what it gives then has failed with kTransferenciaCancelada, and a lote delivers no item more.
+// what it gives then has failed with kTransferenciaCancelada, and a tanda delivers no item more.
 class ClienteServicio {
   public:
     explicit ClienteServicio(Contexto& contexto, std::stop_token parada = {})
@@ -88,14 +88,14 @@ class ClienteServicio {
     // a failed download leaves the earlier file. Pauses after it as set.
     Resultado<> descargarArchivo(const std::string& url, const std::filesystem::path& ruta);
 
-    // Every item of `encargos`. With one connection (the setting's default) each item is asked for
-    // and delivered before the next begins, one connection a request, one request at a time (the
-    // next item's first request travels while an item is delivered); with more, that many
-    // connections are kept open and items are asked for at once, one request a connection at a
-    // time and each connection pausing after a file as one connection does, and still delivered
-    // in order. Work queued to run between items (Contexto::intercalado) runs after an item is
-    // delivered: with one connection, with none of this lote's requests under way; with more,
-    // while the other connections' transfers go on.
+    // Every item of `encargos`, asked for on as many lanes as connections. With one connection (the
+    // setting's default) each item is asked for and delivered before the next begins, one
+    // connection a request, one request at a time (the next item's first request travels while an
+    // item is delivered); with more, that many connections are kept open and items are asked for at
+    // once, one request a connection at a time and each connection pausing after a file as one
+    // connection does, and still delivered in order. Work queued to run between items
+    // (Contexto::intercalado) runs after an item is delivered: with one connection, with none of
+    // this tanda's requests under way; with more, while the other connections' transfers go on.
     void encargar(const Encargos& encargos);
     // The connections the settings ask for, 1 to kMaximoConexiones.
     int conexiones() const;
@@ -104,6 +104,7 @@ class ClienteServicio {
 
   private:
     class Reparto;
+    // One request, or one file, as the one item of a tanda of its own.
     Respuesta pedirUno(const Encargo& encargo);
     // A request's first attempt, sent ahead of its turn; its reply not yet taken.
     struct Adelantada {
@@ -111,9 +112,6 @@ class ClienteServicio {
         std::string direccion;
         Reloj::Instante inicio{};
     };
-    // With `adelantada`, its first attempt is that one.
-    Respuesta pedir(const std::string& url, const std::string& parametros, bool conAzar, const Exigencias& exigencias,
-                    std::optional<Adelantada> adelantada = std::nullopt);
     Adelantada adelantar(const Encargo& paso);
     // Sleeps the pause after a file, in short steps, cut short by a stop.
     void pausar();
@@ -122,7 +120,7 @@ class ClienteServicio {
 
     Contexto& contexto_;
     std::stop_token parada_;
-    // Until when each connection of a lote pauses after its last file; kept from one lote to the next.
+    // Until when each connection of a tanda pauses after its last file; kept from one tanda to the next.
     std::vector<Reloj::Instante> pausas_;
 };
 

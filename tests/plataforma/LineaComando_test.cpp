@@ -58,18 +58,18 @@ TEST(LineaComando, QuotedArgumentsSplitBackIntoTheSameWords) {
 // would still change inside quotes is refused, naming the argument and the batch file.
 TEST(LineaComando, ABatchFileGetsEveryWordQuotedAndRefusesWhatCmdWouldChange) {
     const auto linea =
-        lineaComandoLote(R"(C:\windows\system32\cmd.exe)",
-                         {R"(C:\Mis Lotes\imprimir.cmd)", R"(C:\Orvendal\a&b (1)^.html)", "", R"(C:\x\)"});
+        lineaComandoCmd(R"(C:\windows\system32\cmd.exe)",
+                        {R"(C:\Mis Lotes\imprimir.cmd)", R"(C:\Orvendal\a&b (1)^.html)", "", R"(C:\x\)"});
     ASSERT_TRUE(linea) << linea.error().motivo;
     EXPECT_EQ(linea.valor(), R"(C:\windows\system32\cmd.exe /d /v:off /s /c ""C:\Mis Lotes\imprimir.cmd" )"
                              R"("C:\Orvendal\a&b (1)^.html" "" "C:\x\"")");
     for (const char* argumento : {"50%", "%PATH%", "a\"b", "a\nb", "a\rb"}) {
-        const auto rechazo = lineaComandoLote("cmd.exe", {"p.bat", argumento});
+        const auto rechazo = lineaComandoCmd("cmd.exe", {"p.bat", argumento});
         ASSERT_FALSE(rechazo) << argumento;
         EXPECT_EQ(rechazo.error().que, argumento);
         EXPECT_NE(rechazo.error().motivo.find("p.bat"), std::string::npos) << rechazo.error().motivo;
     }
-    EXPECT_FALSE(lineaComandoLote("cmd.exe", {}));
+    EXPECT_FALSE(lineaComandoCmd("cmd.exe", {}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #endif
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -701,10 +702,10 @@ TEST(TransporteCurl, ABundleWithoutACertificateIsRefused) {
 }
 #pragma GCC diagnostic pop
 
-// A lote of given transfers, handed out in order to whichever lane asks; what each ended with.
-class LoteDePrueba final : public Lote {
+// A tanda of given transfers, handed out in order to whichever lane asks; what each ended with.
+class TandaDePrueba final : public Tanda {
   public:
-    explicit LoteDePrueba(std::vector<Pedido> pedidos) : pedidos_(std::move(pedidos)) {
+    explicit TandaDePrueba(std::vector<Pedido> pedidos) : pedidos_(std::move(pedidos)) {
         desenlaces.resize(pedidos_.size());
     }
 
@@ -729,9 +730,9 @@ class LoteDePrueba final : public Lote {
     std::map<int, std::size_t> carriles_;
 };
 
-// A transfer of a lote ends as the same request made alone does: its reply or its reason, the
+// A transfer of a tanda ends as the same request made alone does: its reply or its reason, the
 // redirects it follows by hand, and a failed file keeping its earlier version.
-TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
+TEST(TransporteCurl, ATandasTransfersEndAsTheSameRequestsAlone) {
     Entorno e;
     e.servicio.permitirPersistentes();
     const std::string aqui = e.servicio.origen();
@@ -781,13 +782,13 @@ TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
         SCOPED_TRACE(carriles);
         std::vector<Pedido> enJuntos;
         for (const Pedido& p : pedidos) enJuntos.push_back(enCarpeta(p, juntos));
-        LoteDePrueba lote(enJuntos);
+        TandaDePrueba tanda(enJuntos);
         e.servicio.limpiarRegistro();
-        e.transporte.ejecutarLote(lote, carriles);
+        e.transporte.ejecutarTanda(tanda, carriles);
         for (std::size_t i = 0; i < pedidos.size(); ++i) {
             const std::string que = pedidos[i].direccion + (pedidos[i].destino.empty() ? "" : " (archivo)");
-            ASSERT_TRUE(lote.desenlaces[i].has_value()) << que;
-            const auto& obtenido = *lote.desenlaces[i];
+            ASSERT_TRUE(tanda.desenlaces[i].has_value()) << que;
+            const auto& obtenido = *tanda.desenlaces[i];
             const auto& esperado = *esperados[i];
             ASSERT_EQ(obtenido.ok(), esperado.ok()) << que;
             if (obtenido.ok()) {
@@ -806,9 +807,9 @@ TEST(TransporteCurl, ALotesTransfersEndAsTheSameRequestsAlone) {
 }
 #pragma GCC diagnostic pop
 
-// A lote opens no more connections than its lanes, keeps them for the next lote, and uses them
+// A tanda opens no more connections than its lanes, keeps them for the next tanda, and uses them
 // at once.
-TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
+TEST(TransporteCurl, ATandaKeepsAtMostItsLanesConnectionsOpen) {
     AutoridadPrivada autoridad;
     ASSERT_EQ(autoridad.error(), "");
     for (const auto& tls : {std::optional<prueba::Tls>(), std::optional<prueba::Tls>(autoridad.tls(false))}) {
@@ -820,22 +821,77 @@ TEST(TransporteCurl, ALoteKeepsAtMostItsLanesConnectionsOpen) {
         TransporteCurl t({}, {.adicionales = autoridad.raiz()});
         std::vector<Pedido> pedidos(24, Pedido{servicio.origen() + "/lenta", {}, {}});
         for (int vez = 0; vez < 2; ++vez) {
-            LoteDePrueba lote(pedidos);
-            t.ejecutarLote(lote, 3);
-            for (const auto& d : lote.desenlaces) {
+            TandaDePrueba tanda(pedidos);
+            t.ejecutarTanda(tanda, 3);
+            for (const auto& d : tanda.desenlaces) {
                 ASSERT_TRUE(d && d->ok()) << (d ? d->error().motivo : "sin desenlace");
                 EXPECT_EQ(d->valor().cuerpo, "una respuesta que tarda");
             }
         }
         std::set<long> conexiones;
         for (const auto& p : servicio.registro()) conexiones.insert(p.conexion);
-        // Both lotes over the same three connections, and they were used side by side.
+        // Both tandas over the same three connections, and they were used side by side.
         EXPECT_EQ(conexiones.size(), 3u);
         EXPECT_EQ(prueba::conexionesALaVez(servicio.registro()), 3);
         if (tls) {
             EXPECT_GE(servicio.apretones().completos, 3);
         }
     }
+}
+
+// A tanda that runs `dentro` as its first transfer ends, as work between two items does.
+class TandaConOtraDentro final : public Tanda {
+  public:
+    TandaConOtraDentro(std::vector<Pedido> pedidos, std::function<void()> dentro)
+        : tanda_(std::move(pedidos)), dentro_(std::move(dentro)) {}
+
+    std::optional<Pedido> siguiente(int carril) override { return tanda_.siguiente(carril); }
+    void terminado(int carril, Resultado<RespuestaHttp> desenlace) override {
+        tanda_.terminado(carril, std::move(desenlace));
+        if (auto d = std::exchange(dentro_, {})) d();
+    }
+    bool acabado() const override { return tanda_.acabado(); }
+    void esperar() override {}
+
+  private:
+    TandaDePrueba tanda_;
+    std::function<void()> dentro_;
+};
+
+// A tanda started while another runs keeps none of the other's connections nor any of its own
+// past its end: a transfer asking a connection of its own gets one, the others share one.
+TEST(TransporteCurl, ATandaStartedWhileAnotherRunsClosesTheConnectionsItOpened) {
+    Entorno e;
+    e.servicio.permitirPersistentes();
+    e.servicio.fallar("/p", {.cuerpo = "una respuesta cualquiera"});
+    auto pedidos = [&](const std::string& que, bool propia) {
+        std::vector<Pedido> p;
+        for (int k = 0; k < 3; ++k)
+            p.push_back({e.servicio.origen() + "/p?" + que + std::to_string(k), {}, {}, {}, propia});
+        return p;
+    };
+    TandaConOtraDentro fuera(pedidos("fuera", false), [&] {
+        for (const char* que : {"propia", "guardada", "otra"}) {
+            TandaDePrueba dentro(pedidos(que, std::string(que) == "propia"));
+            e.transporte.ejecutarTanda(dentro, 1);
+            for (const auto& d : dentro.desenlaces) {
+                ASSERT_TRUE(d && d->ok()) << que;
+                EXPECT_EQ(d->valor().cuerpo, "una respuesta cualquiera") << que;
+            }
+        }
+    });
+    e.transporte.ejecutarTanda(fuera, 1);
+    std::map<std::string, std::set<long>> conexiones;
+    for (const auto& p : e.servicio.registro())
+        conexiones[p.objetivo.substr(3, p.objetivo.size() - 4)].insert(p.conexion);
+    ASSERT_EQ(conexiones.size(), 4u);
+    EXPECT_EQ(conexiones["propia"].size(), 3u);
+    EXPECT_EQ(conexiones["guardada"].size(), 1u);
+    EXPECT_EQ(conexiones["otra"].size(), 1u);
+    EXPECT_EQ(conexiones["fuera"].size(), 1u);
+    std::set<long> todas;
+    for (const auto& [que, cuales] : conexiones) todas.insert(cuales.begin(), cuales.end());
+    EXPECT_EQ(todas.size(), 6u);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST(Consultar, AStopAbandonsAStalledRequestAndAsksNothingMore) {
     EXPECT_FALSE(fs::exists(e.temporal.ruta() / "bg.gif"));
 }
 
-// The items of one lote as the tests ask them: pages and files, each by its own path.
+// The items of one tanda as the tests ask them: pages and files, each by its own path.
 struct Pieza {
     const char* nombre;
     std::string ruta;  // asked of the service
@@ -193,7 +193,7 @@ struct Pieza {
     bool archivo;  // downloaded to a file, else asked as a page
 };
 
-// What a lote delivered, item by item, in the order it was delivered.
+// What a tanda delivered, item by item, in the order it was delivered.
 struct Entregado {
     std::size_t indice;
     int intentos;
@@ -318,11 +318,11 @@ TEST(Encargar, WithOneConnectionTheNextRequestTravelsWhileAnItemIsDelivered) {
     EXPECT_EQ(prueba::conexionesALaVez(registro), 1);
 }
 
-// A lote stopped while an item's reply is stalled never delivers that item. With one connection
+// A tanda stopped while an item's reply is stalled never delivers that item. With one connection
 // nothing after it is asked or delivered; with more, the items after it whose replies had all come
 // are delivered once it has stopped (their files are in place: the record must list them), and
 // nothing else.
-TEST(Encargar, AStoppedLoteDeliversNoItemAfterTheStop) {
+TEST(Encargar, AStoppedTandaDeliversNoItemAfterTheStop) {
     using namespace std::chrono_literals;
     for (int conexiones : {1, 3}) {
         SCOPED_TRACE(conexiones);
@@ -373,15 +373,15 @@ TEST(Encargar, AStoppedLoteDeliversNoItemAfterTheStop) {
 }
 
 // Work queued between items (a batch asked for during a download) runs after an item is delivered,
-// with nothing of the lote under way: one connection asks the next item only once it has run.
-TEST(Encargar, QueuedWorkRunsBetweenTwoItemsWithNothingOfTheLoteUnderWay) {
+// with nothing of the tanda under way: one connection asks the next item only once it has run.
+TEST(Encargar, QueuedWorkRunsBetweenTwoItemsWithNothingOfTheTandaUnderWay) {
     struct Intercalada final : Intercalado {
         Intercalada(Contexto& c, std::string o) : contexto(c), origen(std::move(o)) {}
         bool pendiente() const override { return !hecha; }
         void atender() override {
             hecha = true;
             ClienteServicio otro(contexto);
-            (void)otro.consultar(origen + "/otra", "de=lote", false);
+            (void)otro.consultar(origen + "/otra", "de=tanda", false);
         }
         Contexto& contexto;
         std::string origen;
@@ -400,13 +400,13 @@ TEST(Encargar, QueuedWorkRunsBetweenTwoItemsWithNothingOfTheLoteUnderWay) {
     std::vector<std::size_t> entregados;
     encargos.entregar = [&](std::size_t i, std::vector<Respuesta>&) {
         entregados.push_back(i);
-        // Asked for once the lote is under way, as a front end would.
+        // Asked for once the tanda is under way, as a front end would.
         if (i == 0) e.contexto.intercalado = &intercalada;
     };
     cliente.encargar(encargos);
     EXPECT_EQ(entregados, (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(e.peticiones(),
-              (std::vector<std::string>{"/p?azar=N&i=0", "/p?azar=N&i=1", "/otra?de=lote", "/p?azar=N&i=2"}));
+              (std::vector<std::string>{"/p?azar=N&i=0", "/p?azar=N&i=1", "/otra?de=tanda", "/p?azar=N&i=2"}));
 }
 
 // Transfers that end at once, on as many lanes as asked, on the test clock: what each lane asked
@@ -431,18 +431,18 @@ class TransporteInstantaneo final : public Transporte {
         vistas.push_back({0, reloj_.ahora(), true});
         return {};
     }
-    void ejecutarLote(Lote& lote, int carriles, std::stop_token) override {
+    void ejecutarTanda(Tanda& tanda, int carriles, std::stop_token) override {
         maximoCarriles = std::max(maximoCarriles, carriles);
-        while (!lote.acabado()) {
+        while (!tanda.acabado()) {
             bool alguno = false;
             for (int i = 0; i < carriles; ++i) {
-                if (auto p = lote.siguiente(i)) {
+                if (auto p = tanda.siguiente(i)) {
                     alguno = true;
                     vistas.push_back({i, reloj_.ahora(), !p->destino.empty()});
-                    lote.terminado(i, RespuestaHttp{200, p->destino.empty() ? "una respuesta" : ""});
+                    tanda.terminado(i, RespuestaHttp{200, p->destino.empty() ? "una respuesta" : ""});
                 }
             }
-            if (!alguno) lote.esperar();
+            if (!alguno) tanda.esperar();
         }
     }
 
@@ -451,7 +451,7 @@ class TransporteInstantaneo final : public Transporte {
 };
 
 // Each connection pauses after each file as the one connection does, so none asks faster; the
-// pause a lote's last file leaves is kept for the next request.
+// pause a tanda's last file leaves is kept for the next request.
 TEST(Encargar, EachConnectionPausesAfterEachFile) {
     using namespace std::chrono_literals;
     for (int conexiones : {1, 3}) {
@@ -477,7 +477,7 @@ TEST(Encargar, EachConnectionPausesAfterEachFile) {
         cliente.encargar(encargos);
         (void)cliente.consultar("http://127.0.0.1:9/p", "a=1", true);
         EXPECT_EQ(entregados, 9u);
-        EXPECT_EQ(transporte.maximoCarriles, conexiones == 1 ? 0 : conexiones);
+        EXPECT_EQ(transporte.maximoCarriles, conexiones);
         ASSERT_EQ(transporte.vistas.size(), 10u);
         std::map<int, const TransporteInstantaneo::Vista*> anterior;
         std::set<int> carriles;

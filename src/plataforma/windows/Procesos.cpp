@@ -144,7 +144,7 @@ Resultado<windows::Lanzamiento> windows::lanzamiento(const std::string& programa
     const std::wstring interprete = std::wstring(sistema, n) + L"\\cmd.exe";
     std::vector<std::string> conRuta = argv;
     conRuta[0] = programa;
-    auto linea = lineaComandoLote(estrecho(interprete), conRuta);
+    auto linea = lineaComandoCmd(estrecho(interprete), conRuta);
     if (!linea) return linea.error();
     return Lanzamiento{interprete, ancho(linea.valor())};
 }

@@ -40,11 +40,10 @@ using Cronometro = std::chrono::steady_clock;
 
 double ms(Cronometro::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Opens and prints nothing: the download asks neither.
+// Opens nothing: the download does not ask it.
 class EscritorioMudo final : public Escritorio {
   public:
     Resultado<> abrir(const std::string&) override { return {}; }
-    Resultado<> imprimir(const std::string&) override { return {}; }
 };
 
 // No printers, so that the window never asks the system's CUPS.

@@ -12,35 +12,24 @@ namespace orvendal {
 // "open" verb.
 extern const char* const kComandoAbrirPredeterminado;
 
-// The desktop's "open" and "print" verbs for a stored page. Neither waits for the program it starts.
+// The desktop's "open" verb for a stored page; it does not wait for the program it starts.
+// Printing is the print queue's (src/impresion).
 class Escritorio {
   public:
     virtual ~Escritorio() = default;
     virtual Resultado<> abrir(const std::string& ruta) = 0;
-    virtual Resultado<> imprimir(const std::string& ruta) = 0;
-    // Why printing cannot work here (a missing program), asked once per batch.
-    virtual Resultado<> revisarImpresion() { return {}; }
-    // Whether "print" is the built-in job, which prints through CUPS (not a command of the user's).
-    virtual bool imprimeConCups() const { return false; }
 };
 
-// The verbs as programs: "open" runs the open command with the page last, once its program is
-// found and, for the default xdg-open, a web browser it can reach (it would fail unseen); "print"
-// runs the print command the same way. Commands are split into words, never handed to a shell. Without a
-// print command, "print" is one orvendal-imprimir job a page: the page to PDF in a sandboxed
-// headless browser, then to CUPS. Batches print through their print queue instead.
+// "Open" as a program: the open command with the page last, once its program is found and, for
+// the default xdg-open, a web browser it can reach (it would fail unseen). The command is split
+// into words, never handed to a shell. On Windows, without a command, the shell's own verb.
 class EscritorioProgramas final : public Escritorio {
   public:
-    EscritorioProgramas(std::string comandoAbrir, std::string comandoImprimir);
+    explicit EscritorioProgramas(std::string comandoAbrir);
     Resultado<> abrir(const std::string& ruta) override;
-    Resultado<> imprimir(const std::string& ruta) override;
-    Resultado<> revisarImpresion() override;
-    bool imprimeConCups() const override { return imprimirPorDefecto_; }
 
   private:
     std::vector<std::string> abrir_;
-    std::vector<std::string> imprimir_;
-    bool imprimirPorDefecto_;
 };
 
 // The headless browser the print jobs use: ORVENDAL_NAVEGADOR, else chromium-headless-shell or

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     VentanaPrincipal ventana(
         ajustes.valor(),
         std::make_unique<TransporteCurl>(TiemposCurl{}, Autoridades{.adicionales = ajustes->certificados}),
-        std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir, ajustes->comandoImprimir));
+        std::make_unique<EscritorioProgramas>(ajustes->comandoAbrir));
     QObject::connect(&ventana, &VentanaPrincipal::cerrada, &qt, &QCoreApplication::quit);
     ventana.show();
     return qt.exec();

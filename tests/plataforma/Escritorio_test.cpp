@@ -20,67 +20,37 @@ std::string esperarMarca(const fs::path& marca) {
     return pruebas::leer(marca);
 }
 
-TEST(Escritorio, APrintCommandOfOneselfIsCheckedBeforeTheBatch) {
-    struct Caso {
-        const char* comando;
-        const char* programa;  // the missing one; null when printing can work
-    };
-    for (const Caso& c : {Caso{"/bin/true", nullptr}, Caso{"sh -c true", nullptr},
-                          Caso{"'/no/existe/mi impresora' -d x", "/no/existe/mi impresora"},
-                          Caso{"orvendal-no-existe-lp", "orvendal-no-existe-lp"}}) {
-        EscritorioProgramas escritorio("xdg-open", c.comando);
-        auto r = escritorio.revisarImpresion();
-        if (!c.programa) {
-            EXPECT_TRUE(r.ok()) << c.comando << ": " << r.error().motivo;
-            continue;
-        }
-        ASSERT_FALSE(r.ok()) << c.comando;
-        EXPECT_EQ(r.error().que, c.programa);
-        EXPECT_EQ(r.error().motivo, std::string("No se encontró el programa de impresión ") + c.programa +
-                                        "; las páginas quedan guardadas");
-    }
-}
-
-TEST(Escritorio, TheVerbsRunTheirCommandWithThePageLast) {
+TEST(Escritorio, OpenRunsItsCommandWithThePageLast) {
     pruebas::DirectorioTemporal t;
     const std::string pagina = (t.ruta() / "57-2026" / "index.html").string();
     // $0 is the mark to leave, $1 the page the verb appended.
     const std::string escribirMarca = "/bin/sh -c 'printf %s \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"' ";
-    const fs::path abierta = t.ruta() / "abierta", impresa = t.ruta() / "impresa";
-    EscritorioProgramas escritorio(escribirMarca + "'" + abierta.string() + "'",
-                                   escribirMarca + "'" + impresa.string() + "'");
+    const fs::path abierta = t.ruta() / "abierta";
+    EscritorioProgramas escritorio(escribirMarca + "'" + abierta.string() + "'");
     auto a = escritorio.abrir(pagina);
-    auto i = escritorio.imprimir(pagina);
     EXPECT_TRUE(a.ok()) << a.error().motivo;
-    EXPECT_TRUE(i.ok()) << i.error().motivo;
     EXPECT_EQ(esperarMarca(abierta), pagina);
-    EXPECT_EQ(esperarMarca(impresa), pagina);
 }
 
-TEST(Escritorio, TheVerbsStartTheirProgramWithoutThePassword) {
+TEST(Escritorio, OpenStartsItsProgramWithoutThePassword) {
     pruebas::DirectorioTemporal t;
     Variable clave("ORVENDAL_CLAVE", "S\u00e9cr\u00e9to #1");
     Variable otra("ORVENDAL_PRUEBA_OTRA", "sigue");
     // $0 is where the program's environment goes.
     const std::string volcarEntorno = "/bin/sh -c 'env > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"' ";
-    const fs::path abierta = t.ruta() / "abierta", impresa = t.ruta() / "impresa";
-    EscritorioProgramas escritorio(volcarEntorno + "'" + abierta.string() + "'",
-                                   volcarEntorno + "'" + impresa.string() + "'");
+    const fs::path abierta = t.ruta() / "abierta";
+    EscritorioProgramas escritorio(volcarEntorno + "'" + abierta.string() + "'");
     auto a = escritorio.abrir("/tmp/x/index.html");
-    auto i = escritorio.imprimir("/tmp/x/1001.html");
     ASSERT_TRUE(a.ok()) << a.error().motivo;
-    ASSERT_TRUE(i.ok()) << i.error().motivo;
-    for (const fs::path& volcado : {abierta, impresa}) {
-        const std::string entorno = esperarMarca(volcado);
-        EXPECT_NE(entorno.find("ORVENDAL_PRUEBA_OTRA=sigue\n"), std::string::npos) << volcado << ": " << entorno;
-        EXPECT_EQ(entorno.find("ORVENDAL_CLAVE"), std::string::npos) << volcado << ": " << entorno;
-        EXPECT_EQ(entorno.find("S\u00e9cr\u00e9to"), std::string::npos) << volcado << ": " << entorno;
-    }
+    const std::string entorno = esperarMarca(abierta);
+    EXPECT_NE(entorno.find("ORVENDAL_PRUEBA_OTRA=sigue\n"), std::string::npos) << entorno;
+    EXPECT_EQ(entorno.find("ORVENDAL_CLAVE"), std::string::npos) << entorno;
+    EXPECT_EQ(entorno.find("S\u00e9cr\u00e9to"), std::string::npos) << entorno;
 }
 
 TEST(Escritorio, AMissingOpenProgramOfOneselfIsReported) {
     for (const char* programa : {"/no/existe/abrir", "orvendal-no-existe-abrir"}) {
-        EscritorioProgramas escritorio(std::string(programa) + " --nuevo", "/bin/true");
+        EscritorioProgramas escritorio(std::string(programa) + " --nuevo");
         auto r = escritorio.abrir("/tmp/x/index.html");
         ASSERT_FALSE(r.ok()) << programa;
         EXPECT_EQ(r.error().que, programa);
@@ -177,7 +147,7 @@ TEST(Escritorio, XdgOpenIsStartedOnlyWhenItCanReachABrowser) {
         Variable navegador("BROWSER", c.navegador);
         const std::string pagina = (t.ruta() / "57-2026" / "index.html").string();
 
-        auto r = EscritorioProgramas(kComandoAbrirPredeterminado, "").abrir(pagina);
+        auto r = EscritorioProgramas(kComandoAbrirPredeterminado).abrir(pagina);
         if (c.motivo) {
             ASSERT_FALSE(r.ok()) << c.que;
             EXPECT_EQ(r.error().motivo, *c.motivo) << c.que;

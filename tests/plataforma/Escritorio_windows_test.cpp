@@ -12,29 +12,20 @@
 namespace orvendal {
 namespace {
 
-TEST(EscritorioWindows, APrintCommandOfOneselfIsCheckedBeforeTheBatch) {
-    EXPECT_TRUE(EscritorioProgramas("", R"(C:\windows\system32\cmd.exe /c rem)").revisarImpresion().ok());
-    auto r = EscritorioProgramas("", R"("C:\no existe\imprimir.exe" /p)").revisarImpresion();
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().que, R"(C:\no existe\imprimir.exe)");
-    EXPECT_EQ(r.error().motivo,
-              R"(No se encontró el programa de impresión C:\no existe\imprimir.exe; las páginas quedan guardadas)");
-    EXPECT_TRUE(EscritorioProgramas("", "").imprimeConCups());
-    EXPECT_STREQ(kComandoAbrirPredeterminado, "");
-}
+TEST(EscritorioWindows, WithoutACommandOpenIsTheShellsVerb) { EXPECT_STREQ(kComandoAbrirPredeterminado, ""); }
 
 TEST(EscritorioWindows, TheShellsVerbOnAFileNoProgramTakesSaysSo) {
     pruebas::DirectorioTemporal t;
     const fs::path pagina = t.ruta() / rutaDesdeUtf8("p\u00e1gina.orvendal-sin-programa");
     pruebas::escribir(pagina, "x");
-    auto r = EscritorioProgramas("", "").abrir(utf8DeRuta(pagina));
+    auto r = EscritorioProgramas("").abrir(utf8DeRuta(pagina));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().que, utf8DeRuta(pagina));
     EXPECT_NE(r.error().motivo.find("abrir"), std::string::npos) << r.error().motivo;
 }
 
 TEST(EscritorioWindows, AMissingOpenProgramOfOneselfIsReported) {
-    auto r = EscritorioProgramas(R"("C:\no existe\abrir.exe" /nuevo)", "").abrir(R"(C:\x\index.html)");
+    auto r = EscritorioProgramas(R"("C:\no existe\abrir.exe" /nuevo)").abrir(R"(C:\x\index.html)");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().que, R"(C:\no existe\abrir.exe)");
     EXPECT_EQ(r.error().motivo, R"(No se encontró el programa para abrir las páginas C:\no existe\abrir.exe)");
@@ -57,18 +48,15 @@ std::string lanzadoCon(const fs::path& volcado, const std::function<Resultado<>(
     return pruebas::leer(volcado);
 }
 
-TEST(EscritorioWindows, TheVerbsRunTheirCommandWithThePageLast) {
+TEST(EscritorioWindows, OpenRunsItsCommandWithThePageLast) {
     pruebas::DirectorioTemporal t;
     const std::string pagina = utf8DeRuta(t.ruta() / rutaDesdeUtf8("Hist\u00f3rico A\u00f1o") / "index.html");
     // The program's path in quotes, as a person writes one with spaces; backslashes kept.
     std::string programa = "\"";
     programa.append(esteProgramas()).append("\"");
-    EscritorioProgramas escritorio(programa + R"( /abrir "C:\Mis Datos\Sala 2")", programa + " /imprimir");
+    EscritorioProgramas escritorio(programa + R"( /abrir "C:\Mis Datos\Sala 2")");
     EXPECT_EQ(lanzadoCon(t.ruta() / "abierta", [&] { return escritorio.abrir(pagina); }),
               std::string("/abrir\nC:\\Mis Datos\\Sala 2\n").append(pagina).append("\nacento=(ninguno)\nsin clave"));
-    EXPECT_EQ(lanzadoCon(t.ruta() / "impresa", [&] { return escritorio.imprimir(pagina); }),
-              std::string("/imprimir\n").append(pagina).append("\nacento=(ninguno)\nsin clave"));
-    EXPECT_FALSE(escritorio.imprimeConCups());
 }
 
 TEST(EscritorioWindows, TheBrowserNamedInTheEnvironmentIsTheOneUsed) {

@@ -16,11 +16,10 @@
 namespace orvendal {
 namespace {
 
-// Nothing is opened or printed here.
+// Nothing is opened here.
 class EscritorioMudo : public Escritorio {
   public:
     Resultado<> abrir(const std::string&) override { return {}; }
-    Resultado<> imprimir(const std::string&) override { return {}; }
 };
 
 // Two printers, the second one's name long, as an office's can be.

@@ -25,16 +25,12 @@
 
 namespace orvendal::pruebas {
 
-// Records what the window asks the desktop to open or print.
+// Records what the window asks the desktop to open.
 class EscritorioCaptura : public Escritorio {
   public:
     explicit EscritorioCaptura(std::vector<std::string>& pedidos) : pedidos_(pedidos) {}
     Resultado<> abrir(const std::string& ruta) override {
         pedidos_.push_back("abrir " + ruta);
-        return {};
-    }
-    Resultado<> imprimir(const std::string& ruta) override {
-        pedidos_.push_back("imprimir " + ruta);
         return {};
     }
 

@@ -15,12 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string trabajoDeImpresion() { return programaVecino("orvendal-imprimir"); }
-
-Fallo faltaParaImprimir(std::string programa, const std::string& texto) {
-    return {std::move(programa), texto + "; las páginas quedan guardadas"};
-}
-
 std::string variable(const char* nombre) {
     const char* valor = std::getenv(nombre);
     return valor ? valor : "";
@@ -225,38 +219,11 @@ std::optional<std::string> buscarNavegador() {
     return std::nullopt;
 }
 
-EscritorioProgramas::EscritorioProgramas(std::string comandoAbrir, std::string comandoImprimir)
-    : abrir_(partirComando(comandoAbrir)),
-      imprimir_(partirComando(comandoImprimir)),
-      imprimirPorDefecto_(imprimir_.empty()) {
-    if (imprimirPorDefecto_) imprimir_ = {trabajoDeImpresion()};
-}
-
-Resultado<> EscritorioProgramas::revisarImpresion() {
-    if (!imprimirPorDefecto_) {
-        if (imprimir_.empty() || !buscarPrograma(imprimir_[0])) {
-            std::string programa = imprimir_.empty() ? "" : imprimir_[0];
-            return faltaParaImprimir(programa, "No se encontró el programa de impresión " + programa);
-        }
-        return {};
-    }
-    if (!buscarNavegador())
-        return faltaParaImprimir(
-            "chromium",
-            std::string("No se encontró el navegador para imprimir (").append(kNavegadoresBuscados).append(")"));
-    if (!buscarPrograma(imprimir_[0])) return faltaParaImprimir(imprimir_[0], "No se encontró " + imprimir_[0]);
-    return {};
-}
+EscritorioProgramas::EscritorioProgramas(std::string comandoAbrir) : abrir_(partirComando(comandoAbrir)) {}
 
 Resultado<> EscritorioProgramas::abrir(const std::string& ruta) {
     if (auto falta = faltaParaAbrir(abrir_, ruta)) return *falta;
     auto argv = abrir_;
-    argv.push_back(ruta);
-    return lanzarDesacoplado(argv);
-}
-
-Resultado<> EscritorioProgramas::imprimir(const std::string& ruta) {
-    auto argv = imprimir_;
     argv.push_back(ruta);
     return lanzarDesacoplado(argv);
 }

@@ -18,10 +18,6 @@ namespace {
 
 using windows::ancho;
 
-Fallo faltaParaImprimir(std::string programa, const std::string& texto) {
-    return {std::move(programa), texto + "; las páginas quedan guardadas"};
-}
-
 std::optional<std::string> variable(const wchar_t* nombre) {
     wchar_t valor[4096];
     const DWORD n = ::GetEnvironmentVariableW(nombre, valor, 4096);
@@ -50,13 +46,6 @@ Resultado<> verbo(const wchar_t* accion, const std::string& verboTexto, const st
     info.nShow = SW_SHOWNORMAL;
     if (::ShellExecuteExW(&info)) return {};
     return Fallo{ruta, porQue(::GetLastError(), verboTexto)};
-}
-
-// Whether the shell has a "print" for stored pages.
-bool hayQuienImprima() {
-    DWORD largo = 0;
-    const HRESULT r = ::AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, L".html", L"print", nullptr, &largo);
-    return r == S_OK || r == S_FALSE;
 }
 
 // Why the shell would open no page: no program associated with its kind of file, or one whose
@@ -120,24 +109,8 @@ std::optional<std::string> buscarNavegador() {
     return std::nullopt;
 }
 
-// Without a command of the user's, "open" and "print" are the shell's own verbs.
-EscritorioProgramas::EscritorioProgramas(std::string comandoAbrir, std::string comandoImprimir)
-    : abrir_(partirComando(comandoAbrir)),
-      imprimir_(partirComando(comandoImprimir)),
-      imprimirPorDefecto_(imprimir_.empty()) {}
-
-Resultado<> EscritorioProgramas::revisarImpresion() {
-    if (!imprimirPorDefecto_) {
-        if (!buscarPrograma(imprimir_[0]))
-            return faltaParaImprimir(imprimir_[0], "No se encontró el programa de impresión " + imprimir_[0]);
-        return {};
-    }
-    if (!hayQuienImprima())
-        return faltaParaImprimir(".html",
-                                 "Ningun programa de este equipo imprime paginas .html; asocie uno (por ejemplo el "
-                                 "navegador) a los archivos .html o elija un comando de impresión");
-    return {};
-}
+// Without a command of the user's, "open" is the shell's own verb.
+EscritorioProgramas::EscritorioProgramas(std::string comandoAbrir) : abrir_(partirComando(comandoAbrir)) {}
 
 Resultado<> EscritorioProgramas::abrir(const std::string& ruta) {
     if (abrir_.empty()) {
@@ -147,13 +120,6 @@ Resultado<> EscritorioProgramas::abrir(const std::string& ruta) {
     if (!buscarPrograma(abrir_[0]))
         return Fallo{abrir_[0], "No se encontró el programa para abrir las páginas " + abrir_[0]};
     auto argv = abrir_;
-    argv.push_back(ruta);
-    return lanzarDesacoplado(argv);
-}
-
-Resultado<> EscritorioProgramas::imprimir(const std::string& ruta) {
-    if (imprimirPorDefecto_) return verbo(L"print", "imprimir", ruta);
-    auto argv = imprimir_;
     argv.push_back(ruta);
     return lanzarDesacoplado(argv);
 }

@@ -79,6 +79,48 @@ ProcesoGrupo::~ProcesoGrupo() {
     if (estado_) acabar();
 }
 
+namespace {
+
+// The attribute list that names the only handles a started program inherits; deleted with it.
+class ListaHeredados {
+  public:
+    explicit ListaHeredados(std::vector<HANDLE>& heredados) {
+        SIZE_T largo = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &largo);
+        memoria_.resize(largo);
+        auto* lista = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoria_.data());
+        if (!::InitializeProcThreadAttributeList(lista, 1, 0, &largo)) return;
+        lista_ = lista;
+        ::UpdateProcThreadAttribute(lista_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, heredados.data(),
+                                    heredados.size() * sizeof(HANDLE), nullptr, nullptr);
+    }
+    ~ListaHeredados() {
+        if (lista_) ::DeleteProcThreadAttributeList(lista_);
+    }
+    ListaHeredados(const ListaHeredados&) = delete;
+    ListaHeredados& operator=(const ListaHeredados&) = delete;
+    explicit operator bool() const { return lista_ != nullptr; }
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return lista_; }
+
+  private:
+    std::vector<char> memoria_;
+    LPPROC_THREAD_ATTRIBUTE_LIST lista_ = nullptr;
+};
+
+// A job that ends everything in it when its last handle closes: ours, when this process ends.
+// None when the system would not make one.
+Manejador trabajoQueTerminaConNosotros() {
+    Manejador trabajo(::CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
+    limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!trabajo ||
+        !::SetInformationJobObject(trabajo.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites))
+        return Manejador();
+    return trabajo;
+}
+
+}  // namespace
+
 Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
     const auto& argv = pedido.argv;
     if (argv.empty()) return Fallo{"", "no hay programa que iniciar"};
@@ -114,14 +156,8 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
     std::vector<HANDLE> heredados = {stdinHijo, nuloEscribe.get()};
     if (stderrHijo != nuloEscribe.get()) heredados.push_back(stderrHijo);
     if (pedido.conCanal) heredados.insert(heredados.end(), {canalEntra.suyo.get(), canalSale.suyo.get()});
-    SIZE_T largo = 0;
-    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &largo);
-    std::vector<char> lista(largo);
-    auto* atributos = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(lista.data());
-    if (!::InitializeProcThreadAttributeList(atributos, 1, 0, &largo))
-        return fallo("InitializeProcThreadAttributeList");
-    ::UpdateProcThreadAttribute(atributos, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, heredados.data(),
-                                heredados.size() * sizeof(HANDLE), nullptr, nullptr);
+    ListaHeredados atributos(heredados);
+    if (!atributos) return fallo("InitializeProcThreadAttributeList");
 
     STARTUPINFOEXW inicio{};
     inicio.StartupInfo.cb = sizeof inicio;
@@ -131,17 +167,10 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
     inicio.StartupInfo.hStdError = stderrHijo;
     inicio.StartupInfo.cbReserved2 = static_cast<WORD>(tabla.size());
     inicio.StartupInfo.lpReserved2 = reinterpret_cast<LPBYTE>(tabla.data());
-    inicio.lpAttributeList = atributos;
+    inicio.lpAttributeList = atributos.get();
 
-    // The job ends everything in it when its last handle closes: ours, when this process ends.
-    e->trabajo = Manejador(::CreateJobObjectW(nullptr, nullptr));
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
-    limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!e->trabajo ||
-        !::SetInformationJobObject(e->trabajo.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites)) {
-        ::DeleteProcThreadAttributeList(atributos);
-        return fallo("CreateJobObject");
-    }
+    e->trabajo = trabajoQueTerminaConNosotros();
+    if (!e->trabajo) return fallo("CreateJobObject");
     std::wstring& linea = lanzar.valor().linea;
     std::wstring entorno = windows::bloqueEntorno(EntornoHijo());
     PROCESS_INFORMATION proceso{};
@@ -151,7 +180,6 @@ Resultado<ProcesoGrupo> ProcesoGrupo::iniciar(const Pedido& pedido) {
         CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, entorno.data(),
         nullptr, &inicio.StartupInfo, &proceso);
     const DWORD error = ::GetLastError();
-    ::DeleteProcThreadAttributeList(atributos);
     if (!lanzado) return Fallo{argv[0], argv[0] + ": " + windows::mensajeSistema(error)};
     e->proceso = Manejador(proceso.hProcess);
     Manejador hilo(proceso.hThread);

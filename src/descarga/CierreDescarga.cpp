@@ -26,7 +26,7 @@ namespace {
 
 // The record of the run, written; gone before the index is made, which reads it again.
 void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
-    const std::filesystem::path historico = t.carpetaHistorico();
+    const std::filesystem::path& historico = t.carpetaHistorico();
     const bool reparacion = t.soloFaltantes() && anterior;
     // A run stopped before its end did not get to ask again what the last one failed: as a repair,
     // it keeps those failures for the items it did not ask.
@@ -92,8 +92,8 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
 
 void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
     guardarRegistroDe(t, anterior, alumnos);
-    const std::filesystem::path historico = t.carpetaHistorico();
-    const std::filesystem::path raiz = t.ajustes().archivo;
+    const std::filesystem::path& historico = t.carpetaHistorico();
+    const std::filesystem::path& raiz = t.historico().raiz();
     if (auto indexado = indexarHistorico(raiz, historico); !indexado)
         t.anotar(Fallo{utf8DeRuta(rutaIndice(raiz)),
                        "no se pudo escribir el \u00edndice de alumnos: " + indexado.error().motivo});

@@ -45,9 +45,9 @@ std::string mensajeNoEmpezada(const Fallo& fallo) {
 }
 
 Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos& alumnos, Materias& materias) {
-    const std::filesystem::path historico = t.carpetaHistorico();
+    const std::filesystem::path& historico = t.carpetaHistorico();
     // Said at once: an archive that cannot be written would otherwise fail every item in turn.
-    if (auto hecha = crearCarpetas(t.ajustes().archivo, historico); !hecha) return hecha.error();
+    if (auto hecha = t.historico().crearCarpetas(historico); !hecha) return hecha.error();
     auto cerrojo = archivos::Cerrojo::tomar(historico);
     if (!cerrojo) return cerrojo.error().fallo;
 
@@ -56,7 +56,7 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
     s.previsto(etapas::kComunes, 3);
     for (int e : {etapas::kSalones, etapas::kConsolidadoNotas, etapas::kConsolidadoFallas})
         s.previsto(e, static_cast<int>(salones.size()));
-    const std::filesystem::path archivos = historico / carpeta::kArchivos;
+    const std::filesystem::path archivos = t.carpetaArchivos();
     prepararCarpeta(t, archivos);
     // Whatever an interrupted earlier run left half-written goes first.
     if (cerrojo->primero()) archivos::limpiarTemporales(historico);

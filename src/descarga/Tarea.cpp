@@ -21,14 +21,9 @@ const Recuento& Tarea::cerrarRecuento() {
 
 std::string Tarea::imagenesColegio() const { return orvendal::imagenesColegio(origen(), sesion_); }
 
-std::filesystem::path Tarea::carpetaHistorico() const {
-    return orvendal::carpetaHistorico(contexto_.ajustes.archivo, sesion_);
-}
-
-std::filesystem::path Tarea::carpetaArchivos(std::initializer_list<const char*> subcarpetas) const {
-    std::filesystem::path ruta = carpetaHistorico() / carpeta::kArchivos;
-    for (const char* s : subcarpetas) ruta /= s;
-    return ruta;
+const UbicacionHistorico& Tarea::historico() const {
+    if (!historico_) historico_.emplace(contexto_.ajustes.archivo, sesion_);
+    return *historico_;
 }
 
 void Tarea::anotar(const Resultado<>& resultado, const std::filesystem::path& ruta) {
@@ -55,10 +50,6 @@ void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& 
 }
 
 void Tarea::anotarAusente(const std::filesystem::path& ruta) { ausentes_.push_back(rutaRelativa(ruta)); }
-
-std::string Tarea::rutaRelativa(const std::filesystem::path& ruta) const {
-    return utf8Relativa(ruta, carpetaHistorico());
-}
 
 bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {
     if (!soloFaltantes_) return true;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "historico/UbicacionHistorico.h"
 #include "plataforma/Huella.h"
 #include "plataforma/Resultado.h"
 #include "servicio/ClienteServicio.h"
@@ -63,9 +64,14 @@ class Tarea {
 
     // The session's school images on the service (origin, "/images/colegios/", id, "/").
     std::string imagenesColegio() const;
-    std::filesystem::path carpetaHistorico() const;
+    // Where the run's historic is: made when first asked, from the root and the session as they
+    // are then (a run is made before its session is complete), and the same for the rest of the run.
+    const UbicacionHistorico& historico() const;
+    const std::filesystem::path& carpetaHistorico() const { return historico().carpeta(); }
     // The historic's "archivos" folder followed by the given folders.
-    std::filesystem::path carpetaArchivos(std::initializer_list<const char*> subcarpetas = {}) const;
+    std::filesystem::path carpetaArchivos(std::initializer_list<const char*> subcarpetas = {}) const {
+        return historico().archivos(subcarpetas);
+    }
 
     // Counts one item with its outcome, and tells the front end; `ruta` is the file it was for.
     void anotar(const Resultado<>& resultado, const std::filesystem::path& ruta = {});
@@ -97,7 +103,7 @@ class Tarea {
     // manifest takes them instead of reading the files again; handed over, as the notes are.
     std::map<std::string, HuellaEscrita> tomarEscritos() { return std::exchange(escritos_, {}); }
     // `ruta` as the record names it: relative to the historic, '/' between folders.
-    std::string rutaRelativa(const std::filesystem::path& ruta) const;
+    std::string rutaRelativa(const std::filesystem::path& ruta) const { return historico().relativa(ruta); }
 
   private:
     void anotarGuardado(const Resultado<>& resultado, const std::filesystem::path& ruta,
@@ -107,6 +113,7 @@ class Tarea {
     const Sesion& sesion_;
     Seguimiento& seguimiento_;
     ClienteServicio cliente_;
+    mutable std::optional<UbicacionHistorico> historico_;
     Recuento recuento_;
     bool soloFaltantes_ = false;
     Pendientes pendientes_;

@@ -60,6 +60,7 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
     prepararCarpeta(t, archivos);
     // Whatever an interrupted earlier run left half-written goes first.
     if (cerrojo->primero()) archivos::limpiarTemporales(historico);
+    t.notasJuntoAlRegistro();
     std::optional<RegistroDescarga> anterior;
     if (auto leido = leerRegistro(historico)) anterior = std::move(leido).valor();
     if (t.soloFaltantes()) t.pendientes(pendientesDe(anterior));

@@ -77,7 +77,7 @@ Resultado<> registrarGuardados(const std::filesystem::path& historico, const std
 // What the manifest starts from: the last one, the files this run wrote, and whether the files
 // of the last one that are gone stay in it (a repair, which restores only what failed) or not
 // (a whole run, which makes the historic anew). `escritos` are files this run wrote with their
-// digests as written (Tarea::tomarEscritos()); those still there are moved into the manifest.
+// digests as written (from the run's notes); those still there are moved into the manifest.
 struct BaseManifiesto {
     const std::map<std::string, Huella>* anterior = nullptr;
     const std::unordered_set<std::string>* reescritos = nullptr;

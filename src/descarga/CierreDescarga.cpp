@@ -91,10 +91,8 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
     BaseManifiesto base;
     if (reparacion) base = {&anterior->manifiesto, &guardados, true};
     base.escritos = &escritos;
-    auto manifiesto = calcularManifiesto(historico, base);
-    if (manifiesto) r.manifiesto = std::move(manifiesto).valor();
-
-    if (auto guardado = guardarRegistro(historico, r); !guardado)
+    // The manifest, one line for each file of the historic, is written as the historic is walked.
+    if (auto guardado = guardarRegistro(historico, r, &base); !guardado)
         t.anotar(
             Fallo{utf8DeRuta(rutaRegistro(historico)), "no se pudo escribir el registro: " + guardado.error().motivo});
 }

@@ -64,8 +64,12 @@ std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const std::filesystem::path& 
 std::filesystem::path rutaRegistro(const std::filesystem::path& historico);
 // The historic's record; nothing when it has none.
 Resultado<std::optional<RegistroDescarga>> leerRegistro(const std::filesystem::path& historico);
-// Replaces the record atomically and adds the run's line to the list of runs.
-Resultado<> guardarRegistro(const std::filesystem::path& historico, const RegistroDescarga& registro);
+struct BaseManifiesto;
+// Replaces the record atomically and adds the run's line to the list of runs. With `calcular`, the
+// record's manifest is the one calcularManifiesto(historico, *calcular) makes, written as it is
+// made and never held whole (none when the historic cannot be walked), not the one in `registro`.
+Resultado<> guardarRegistro(const std::filesystem::path& historico, const RegistroDescarga& registro,
+                            const BaseManifiesto* calcular = nullptr);
 
 // Files the program stored in the historic after its record (a batch re-storing pages, with its
 // images): the manifest takes their digests as they are now, so that they are not taken for files
@@ -92,6 +96,9 @@ struct BaseManifiesto {
 // seen; any other is read.
 Resultado<std::map<std::string, Huella>> calcularManifiesto(const std::filesystem::path& historico,
                                                             const BaseManifiesto& base = {});
+// The same handed on file by file, in the order of their paths, without holding them.
+Resultado<> recorrerManifiesto(const std::filesystem::path& historico, const BaseManifiesto& base,
+                               const std::function<void(const std::string&, const Huella&)>& cadaUna);
 
 // Whether a path relative to a historic is the program's own (its .orvendal folder) or a temporary file.
 bool esPropio(std::string_view relativa);

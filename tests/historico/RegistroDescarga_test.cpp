@@ -5,6 +5,7 @@
 #include "apoyo/Entorno.h"
 #include "plataforma/Cerrojo.h"
 #include "plataforma/Resumen.h"
+#include "plataforma/Rutas.h"
 
 namespace orvendal {
 namespace {
@@ -147,6 +148,65 @@ TEST(RegistroDescarga, TheManifestHoldsEveryFileButTheProgramsOwnAndARepairKeeps
     EXPECT_TRUE(reparado->contains("archivos/fotos/1001-alumno.jpg"));
     auto completo = calcularManifiesto(h, {&anterior, &reescritos, false});
     EXPECT_FALSE(completo->contains("archivos/fotos/1001-alumno.jpg"));
+}
+
+// The record written as the historic is walked holds what the manifest made whole would: the
+// same lines in the order of their paths, whatever names sort around a folder's '/', with the
+// last manifest's files that are gone in their places; and none when the historic cannot be walked.
+TEST(RegistroDescarga, TheManifestWrittenAsItIsWalkedIsTheManifestMadeWhole) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    for (const char* ruta : {"a.b", "a-c/x", "a0", "A", "a/x-", "a/x.y", "a/x/z", "a/x0", "a/\xc3\xb1", "a/~", "a/ b",
+                             "b/.oculto", "index.html", "\xc3\xa1rbol/1"})
+        pruebas::escribir(h / rutaDesdeUtf8(ruta), ruta);
+    fs::create_directories(h / "vacia");
+    pruebas::escribir(h / ".orvendal" / "cerrojo", "");
+    RegistroDescarga r;
+    r.cuando = "2026-12-18T10:22:03Z";
+    r.guardados = {"a.b", "a/x.y"};
+    std::map<std::string, Huella> anterior = {{"0", {std::string(64, '0'), 1, 1}},
+                                              {"a/w", {std::string(64, '1'), 1, 1}},
+                                              {"a/x.y", {std::string(64, '2'), 2, 2}},
+                                              {"a/x0", {std::string(64, '4'), 4, 4}},
+                                              {"zz/y", {std::string(64, '3'), 3, 3}}};
+    const std::unordered_set<std::string> reescritos = {"a/x.y"};
+    for (bool reparacion : {false, true}) {
+        SCOPED_TRACE(reparacion);
+        BaseManifiesto base;
+        if (reparacion) base = {&anterior, &reescritos, true};
+        std::map<std::string, HuellaEscrita> escritos = {{"a.b", {{}, 3, 7}}}, otros = escritos;
+        base.escritos = &escritos;
+        ASSERT_TRUE(guardarRegistro(h, r, &base).ok());
+        base.escritos = &otros;
+        RegistroDescarga entero = r;
+        entero.manifiesto = calcularManifiesto(h, base).valor();
+        EXPECT_EQ(entero.manifiesto.size(), reparacion ? 17u : 14u);
+        if (reparacion) {
+            EXPECT_EQ(entero.manifiesto.at("a/x0").sha256, std::string(64, '4'));
+        }
+        EXPECT_EQ(pruebas::leer(rutaRegistro(h)), serializarRegistro(entero));
+    }
+}
+
+TEST(RegistroDescarga, AHistoricThatCannotBeWalkedIsRecordedWithoutAManifest) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    pruebas::escribir(h / "index.html", "inicio");
+    pruebas::escribir(h / "a" / "x", "x");
+    RegistroDescarga r;
+    r.cuando = "2026-12-18T10:22:03Z";
+    r.guardados = {"index.html"};
+    fs::permissions(h / "a", fs::perms::none);
+    std::error_code ec;
+    if (fs::directory_iterator(h / "a", ec); !ec) {
+        fs::permissions(h / "a", fs::perms::owner_all);
+        GTEST_SKIP() << "a user who reads every folder";
+    }
+    BaseManifiesto base;
+    ASSERT_TRUE(guardarRegistro(h, r, &base).ok());
+    EXPECT_FALSE(calcularManifiesto(h, base).ok());
+    EXPECT_EQ(pruebas::leer(rutaRegistro(h)), serializarRegistro(r));
+    fs::permissions(h / "a", fs::perms::owner_all);
 }
 
 // The files the run wrote come with the digests of what it wrote: those still there go into the

@@ -1,5 +1,9 @@
 #include "historico/LecturaAlumnos.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -135,6 +139,11 @@ void leerPaginas(const std::vector<fs::path>& paginas,
         for (std::size_t i = desde; i < hasta; ++i)
             if (leidas[i - desde].leida) cadaUna(paginas[i], leidas[i - desde]);
     }
+#if defined(__GLIBC__)
+    // Each thread parsed in memory of its own, which the allocator keeps once freed: it goes back
+    // to the system before the index is written.
+    malloc_trim(0);
+#endif
 }
 
 // Each classroom page: its students, their classroom and the name its rows show (by file name).
@@ -196,6 +205,7 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
         const fs::path info = raizArchivos / carpeta::kInfoAlumnos / rutaDesdeUtf8(archivo + ".html");
         if (auto doc = pagina(info)) al.nombre = doc->primerTitulo();
     }
+    h.alumnos.reserve(lectura.alumnos().size());
     for (auto& [archivo, al] : lectura.alumnos()) {
         std::sort(al.documentos.begin(), al.documentos.end());
         h.alumnos.push_back(std::move(al));

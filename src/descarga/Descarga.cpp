@@ -62,7 +62,8 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
     if (cerrojo->primero()) archivos::limpiarTemporales(historico);
     t.notasJuntoAlRegistro();
     std::optional<RegistroDescarga> anterior;
-    if (auto leido = leerRegistro(historico)) anterior = std::move(leido).valor();
+    // Only a repair goes by the last run's manifest; nothing goes by the files it stored.
+    if (auto leido = leerRegistro(historico, t.soloFaltantes())) anterior = std::move(leido).valor();
     if (t.soloFaltantes()) t.pendientes(pendientesDe(anterior));
 
     descargarArchivosComunes(t, archivos);

@@ -214,33 +214,48 @@ std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto) {
     return alumnos;
 }
 
-std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const fs::path& historico) {
-    // Read by blocks, keeping only the students' lines: the manifest after them is most of the file.
+namespace {
+
+// The lines of a historic's record that `quiere`, read by blocks: the rest (the manifest is most
+// of the file) is never held. Fails when it cannot be read.
+Resultado<std::string> lineasDelRegistro(const fs::path& historico,
+                                         const std::function<bool(std::string_view)>& quiere) {
     std::string suyas, resto;
     auto lineas = [&](std::string_view bloque, bool ultimo) {
         resto.append(bloque);
         std::size_t desde = 0;
         for (auto fin = resto.find('\n'); fin != std::string::npos; fin = resto.find('\n', desde)) {
-            if (std::string_view(resto).substr(desde).starts_with("alumno="))
-                suyas.append(resto, desde, fin + 1 - desde);
+            if (quiere(std::string_view(resto).substr(desde, fin - desde))) suyas.append(resto, desde, fin + 1 - desde);
             desde = fin + 1;
         }
         resto.erase(0, desde);
-        if (ultimo && resto.starts_with("alumno=")) suyas.append(resto);
+        if (ultimo && !resto.empty() && quiere(resto)) suyas.append(resto);
     };
-    if (!archivos::leerPorBloques(rutaRegistro(historico), [&](std::string_view b) { lineas(b, false); })) return {};
+    if (auto leido = archivos::leerPorBloques(rutaRegistro(historico), [&](std::string_view b) { lineas(b, false); });
+        !leido)
+        return leido.error();
     lineas({}, true);
-    return alumnosDelRegistro(std::string_view(suyas));
+    return suyas;
+}
+
+}  // namespace
+
+std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const fs::path& historico) {
+    auto suyas = lineasDelRegistro(historico, [](std::string_view l) { return l.starts_with("alumno="); });
+    if (!suyas) return {};
+    return alumnosDelRegistro(std::string_view(suyas.valor()));
 }
 
 fs::path rutaRegistro(const fs::path& historico) { return historico / archivos::kCarpetaPropia / kArchivoRegistro; }
 
-Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historico) {
+Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historico, bool entero) {
     const fs::path ruta = rutaRegistro(historico);
     auto hay = archivos::existe(ruta);
     if (!hay) return hay.error();
     if (!hay.valor()) return std::optional<RegistroDescarga>{};
-    auto texto = archivos::leer(ruta);
+    auto texto = entero ? archivos::leer(ruta) : lineasDelRegistro(historico, [](std::string_view l) {
+        return !l.starts_with("guardado=") && !l.starts_with("archivo=");
+    });
     if (!texto) return texto.error();
     auto registro = leerRegistroTexto(texto.valor());
     if (!registro) return Fallo{utf8DeRuta(ruta), registro.error().motivo};

@@ -62,8 +62,9 @@ std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto);
 std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const std::filesystem::path& historico);
 
 std::filesystem::path rutaRegistro(const std::filesystem::path& historico);
-// The historic's record; nothing when it has none.
-Resultado<std::optional<RegistroDescarga>> leerRegistro(const std::filesystem::path& historico);
+// The historic's record; nothing when it has none. Not `entero`, without the files stored and the
+// manifest, and read by blocks: the file's text is never held whole.
+Resultado<std::optional<RegistroDescarga>> leerRegistro(const std::filesystem::path& historico, bool entero = true);
 struct BaseManifiesto;
 // Replaces the record atomically and adds the run's line to the list of runs. With `calcular`, the
 // record's manifest is the one calcularManifiesto(historico, *calcular) makes, written as it is

@@ -56,6 +56,32 @@ TEST(RegistroDescarga, WhatIsWrittenIsReadBackWhateverItsTextHolds) {
 
 // A stopped run says so in its record and in its line of the list of runs; a run that was not, and
 // a record written before runs could be stopped, say nothing of it and read as not stopped.
+// A download reads the last record without what it does not go by: the files stored and the
+// manifest; the rest as the whole record has it.
+TEST(RegistroDescarga, TheRecordReadWithoutItsListsKeepsTheRest) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    fs::create_directories(h);
+    RegistroDescarga r;
+    r.cuando = "2026-12-18T10:22:03Z";
+    r.elementos = 3;
+    r.guardados = {"index.html", "archivos/a.html"};
+    r.fallidos = {{"archivos/b.html", "http://x/b", "estado HTTP 500"}};
+    r.ausentes = {"archivos/fotos/1-alumno.jpg"};
+    r.alumnos = {{"1", "1", "Ana"}, {"2", "2", "Luis"}};
+    for (int i = 0; i < 3000; ++i) r.manifiesto["archivos/" + std::to_string(i)] = {std::string(64, 'c'), 1, 2};
+    ASSERT_TRUE(guardarRegistro(h, r).ok());
+    auto entero = leerRegistro(h);
+    auto parte = leerRegistro(h, false);
+    ASSERT_TRUE(entero.ok() && entero.valor() && parte.ok() && parte.valor());
+    RegistroDescarga esperado = *entero.valor();
+    EXPECT_EQ(esperado.manifiesto.size(), 3000u);
+    esperado.guardados.clear();
+    esperado.manifiesto.clear();
+    EXPECT_EQ(serializarRegistro(*parte.valor()), serializarRegistro(esperado));
+    EXPECT_FALSE(leerRegistro(t.ruta() / "otro", false).valor());
+}
+
 TEST(RegistroDescarga, AStoppedRunIsRecordedAsCancelled) {
     pruebas::DirectorioTemporal t;
     const fs::path h = t.ruta() / "57-2026";

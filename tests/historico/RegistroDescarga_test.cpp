@@ -54,8 +54,6 @@ TEST(RegistroDescarga, WhatIsWrittenIsReadBackWhateverItsTextHolds) {
     EXPECT_EQ(leido->manifiesto.at("index.html").tamano, 1234u);
 }
 
-// A stopped run says so in its record and in its line of the list of runs; a run that was not, and
-// a record written before runs could be stopped, say nothing of it and read as not stopped.
 // A download reads the last record without what it does not go by: the files stored and the
 // manifest; the rest as the whole record has it.
 TEST(RegistroDescarga, TheRecordReadWithoutItsListsKeepsTheRest) {
@@ -82,6 +80,8 @@ TEST(RegistroDescarga, TheRecordReadWithoutItsListsKeepsTheRest) {
     EXPECT_FALSE(leerRegistro(t.ruta() / "otro", false).valor());
 }
 
+// A stopped run says so in its record and in its line of the list of runs; a run that was not, and
+// a record written before runs could be stopped, say nothing of it and read as not stopped.
 TEST(RegistroDescarga, AStoppedRunIsRecordedAsCancelled) {
     pruebas::DirectorioTemporal t;
     const fs::path h = t.ruta() / "57-2026";

@@ -1,5 +1,10 @@
 #include "descarga/CierreDescarga.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <map>
 #include <string_view>
 #include <unordered_set>
 
@@ -24,9 +29,46 @@ Pendientes pendientesDe(const std::optional<RegistroDescarga>& anterior) {
 
 namespace {
 
+// The run's notes into its record, read once: the stored paths (a path stored twice, as a subject
+// and an area may share a label, listed once), the failures, and the files written from text
+// that nothing replaced since, each as written. With `anterior`, the failures of the items this
+// run did not ask again, and the files the service had not, stay.
+void notasAlRegistro(Tarea& t, RegistroDescarga& r, const RegistroDescarga* anterior,
+                     std::map<std::string, HuellaEscrita>& escritos) {
+    std::unordered_set<std::string> intentados;
+    // Views of those listed, which stay in place as the list never grows past what it reserved.
+    std::unordered_set<std::string_view> listados;
+    r.guardados.reserve(t.notas());
+    t.recorrerNotas([&](NotaDescarga& n) {
+        // Whatever else became of the file (stored another way, or kept from before), what this
+        // run wrote there earlier is no longer known to be what it holds.
+        if (n.escrito)
+            escritos.insert_or_assign(n.ruta, *n.escrito);
+        else if (!n.ruta.empty())
+            escritos.erase(n.ruta);
+        if (anterior && !n.ruta.empty()) intentados.insert(n.ruta);
+        if (n.fallo) {
+            r.fallidos.push_back({std::move(n.ruta), n.fallo->que, n.fallo->motivo});
+        } else if (!n.ruta.empty() && !listados.contains(n.ruta)) {
+            r.guardados.push_back(std::move(n.ruta));
+            listados.insert(r.guardados.back());
+        }
+    });
+    listados = {};
+    r.ausentes = t.ausentes();
+    if (!anterior) return;
+    // A list that failed again kept its items from being asked: they stay failed. The lists' own
+    // failures do not carry over: the repair asked them again.
+    for (const auto& f : anterior->fallidos)
+        if (!f.ruta.empty() && !intentados.contains(f.ruta)) r.fallidos.push_back(f);
+    std::unordered_set<std::string> nuevos(r.ausentes.begin(), r.ausentes.end());
+    for (const auto& a : anterior->ausentes)
+        if (!intentados.contains(a) && !nuevos.contains(a)) r.ausentes.push_back(a);
+}
+
 // The record of the run, written; gone before the index is made, which reads it again.
 void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
-    const std::filesystem::path historico = t.carpetaHistorico();
+    const std::filesystem::path& historico = t.carpetaHistorico();
     const bool reparacion = t.soloFaltantes() && anterior;
     // A run stopped before its end did not get to ask again what the last one failed: as a repair,
     // it keeps those failures for the items it did not ask.
@@ -40,35 +82,9 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
     r.cancelada = t.cancelada();
     r.elementos = t.recuento().elementos;
 
+    std::map<std::string, HuellaEscrita> escritos;
+    notasAlRegistro(t, r, conservarFallos ? &*anterior : nullptr, escritos);
     std::unordered_set<std::string> guardados;
-    {
-        // The stored paths move from the notes, gone with this block, to the record; a path
-        // stored twice (a subject and an area may share a label) is listed once, told by views
-        // of those listed, which stay in place as the list never grows past what it reserved.
-        std::vector<Anotacion> anotaciones = t.tomarAnotaciones();
-        std::unordered_set<std::string> intentados;
-        std::unordered_set<std::string_view> listados;
-        r.guardados.reserve(anotaciones.size());
-        for (Anotacion& a : anotaciones) {
-            if (conservarFallos && !a.ruta.empty()) intentados.insert(a.ruta);
-            if (a.fallo) {
-                r.fallidos.push_back({a.ruta, a.fallo->que, a.fallo->motivo});
-            } else if (!a.ruta.empty() && !listados.contains(a.ruta)) {
-                r.guardados.push_back(std::move(a.ruta));
-                listados.insert(r.guardados.back());
-            }
-        }
-        r.ausentes = t.ausentes();
-        if (conservarFallos) {
-            // A list that failed again kept its items from being asked: they stay failed. The
-            // lists' own failures do not carry over: the repair asked them again.
-            for (const auto& f : anterior->fallidos)
-                if (!f.ruta.empty() && !intentados.contains(f.ruta)) r.fallidos.push_back(f);
-            std::unordered_set<std::string> nuevos(r.ausentes.begin(), r.ausentes.end());
-            for (const auto& a : anterior->ausentes)
-                if (!intentados.contains(a) && !nuevos.contains(a)) r.ausentes.push_back(a);
-        }
-    }
     // Only a repair's manifest starts from what this run stored.
     if (reparacion) guardados.insert(r.guardados.begin(), r.guardados.end());
     for (const Alumno& a : alumnos)
@@ -76,14 +92,11 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
     // A student list that failed leaves the names the last run had.
     if (r.alumnos.empty() && anterior) r.alumnos = anterior->alumnos;
 
-    std::map<std::string, HuellaEscrita> escritos = t.tomarEscritos();
     BaseManifiesto base;
     if (reparacion) base = {&anterior->manifiesto, &guardados, true};
     base.escritos = &escritos;
-    auto manifiesto = calcularManifiesto(historico, base);
-    if (manifiesto) r.manifiesto = std::move(manifiesto).valor();
-
-    if (auto guardado = guardarRegistro(historico, r); !guardado)
+    // The manifest, one line for each file of the historic, is written as the historic is walked.
+    if (auto guardado = guardarRegistro(historico, r, &base); !guardado)
         t.anotar(
             Fallo{utf8DeRuta(rutaRegistro(historico)), "no se pudo escribir el registro: " + guardado.error().motivo});
 }
@@ -92,8 +105,14 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
 
 void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
     guardarRegistroDe(t, anterior, alumnos);
-    const std::filesystem::path historico = t.carpetaHistorico();
-    const std::filesystem::path raiz = t.ajustes().archivo;
+    t.notasRegistradas();
+#if defined(__GLIBC__)
+    // What the record took goes back to the system: the index is made next, partly on threads of
+    // their own, whose memory the allocator would otherwise add to what it keeps.
+    malloc_trim(0);
+#endif
+    const std::filesystem::path& historico = t.carpetaHistorico();
+    const std::filesystem::path& raiz = t.historico().raiz();
     if (auto indexado = indexarHistorico(raiz, historico); !indexado)
         t.anotar(Fallo{utf8DeRuta(rutaIndice(raiz)),
                        "no se pudo escribir el \u00edndice de alumnos: " + indexado.error().motivo});

@@ -45,9 +45,9 @@ std::string mensajeNoEmpezada(const Fallo& fallo) {
 }
 
 Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos& alumnos, Materias& materias) {
-    const std::filesystem::path historico = t.carpetaHistorico();
+    const std::filesystem::path& historico = t.carpetaHistorico();
     // Said at once: an archive that cannot be written would otherwise fail every item in turn.
-    if (auto hecha = crearCarpetas(t.ajustes().archivo, historico); !hecha) return hecha.error();
+    if (auto hecha = t.historico().crearCarpetas(historico); !hecha) return hecha.error();
     auto cerrojo = archivos::Cerrojo::tomar(historico);
     if (!cerrojo) return cerrojo.error().fallo;
 
@@ -56,12 +56,14 @@ Resultado<Recuento> descargarHistorico(Tarea& t, const Salones& salones, Alumnos
     s.previsto(etapas::kComunes, 3);
     for (int e : {etapas::kSalones, etapas::kConsolidadoNotas, etapas::kConsolidadoFallas})
         s.previsto(e, static_cast<int>(salones.size()));
-    const std::filesystem::path archivos = historico / carpeta::kArchivos;
+    const std::filesystem::path archivos = t.carpetaArchivos();
     prepararCarpeta(t, archivos);
     // Whatever an interrupted earlier run left half-written goes first.
     if (cerrojo->primero()) archivos::limpiarTemporales(historico);
+    t.notasJuntoAlRegistro();
     std::optional<RegistroDescarga> anterior;
-    if (auto leido = leerRegistro(historico)) anterior = std::move(leido).valor();
+    // Only a repair goes by the last run's manifest; nothing goes by the files it stored.
+    if (auto leido = leerRegistro(historico, t.soloFaltantes())) anterior = std::move(leido).valor();
     if (t.soloFaltantes()) t.pendientes(pendientesDe(anterior));
 
     descargarArchivosComunes(t, archivos);

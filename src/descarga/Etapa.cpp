@@ -2,8 +2,6 @@
 
 namespace orvendal {
 
-void prepararCarpeta(Tarea& t, const std::filesystem::path& carpeta) {
-    (void)crearCarpetas(t.ajustes().archivo, carpeta);
-}
+void prepararCarpeta(Tarea& t, const std::filesystem::path& carpeta) { (void)t.historico().crearCarpetas(carpeta); }
 
 }  // namespace orvendal

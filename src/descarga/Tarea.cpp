@@ -21,14 +21,9 @@ const Recuento& Tarea::cerrarRecuento() {
 
 std::string Tarea::imagenesColegio() const { return orvendal::imagenesColegio(origen(), sesion_); }
 
-std::filesystem::path Tarea::carpetaHistorico() const {
-    return orvendal::carpetaHistorico(contexto_.ajustes.archivo, sesion_);
-}
-
-std::filesystem::path Tarea::carpetaArchivos(std::initializer_list<const char*> subcarpetas) const {
-    std::filesystem::path ruta = carpetaHistorico() / carpeta::kArchivos;
-    for (const char* s : subcarpetas) ruta /= s;
-    return ruta;
+const UbicacionHistorico& Tarea::historico() const {
+    if (!historico_) historico_.emplace(contexto_.ajustes.archivo, sesion_);
+    return *historico_;
 }
 
 void Tarea::anotar(const Resultado<>& resultado, const std::filesystem::path& ruta) {
@@ -39,15 +34,15 @@ void Tarea::anotarGuardado(const Resultado<>& resultado, const std::filesystem::
                            std::optional<HuellaEscrita> escrito) {
     if (!resultado && cancelada()) return;
     recuento_.anotar(resultado);
-    std::string relativa = ruta.empty() ? std::string() : rutaRelativa(ruta);
-    // Whatever else became of the file (stored another way, or kept from before), what this run
-    // wrote there earlier is no longer known to be what it holds.
-    if (escrito)
-        escritos_.insert_or_assign(relativa, std::move(*escrito));
-    else if (!relativa.empty())
-        escritos_.erase(relativa);
-    anotaciones_.push_back({std::move(relativa), resultado ? std::nullopt : std::optional<Fallo>(resultado.error())});
+    diario_.anotar({ruta.empty() ? std::string() : rutaRelativa(ruta),
+                    resultado ? std::nullopt : std::optional<Fallo>(resultado.error()), std::move(escrito)});
     seguimiento_.anotado(resultado);
+}
+
+std::vector<Anotacion> Tarea::anotaciones() {
+    std::vector<Anotacion> lista;
+    diario_.recorrer([&](NotaDescarga& n) { lista.push_back({std::move(n.ruta), std::move(n.fallo)}); });
+    return lista;
 }
 
 void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& ruta) {
@@ -55,10 +50,6 @@ void Tarea::guardarArchivo(const std::string& url, const std::filesystem::path& 
 }
 
 void Tarea::anotarAusente(const std::filesystem::path& ruta) { ausentes_.push_back(rutaRelativa(ruta)); }
-
-std::string Tarea::rutaRelativa(const std::filesystem::path& ruta) const {
-    return utf8Relativa(ruta, carpetaHistorico());
-}
 
 bool Tarea::debeDescargar(const std::filesystem::path& ruta) const {
     if (!soloFaltantes_) return true;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "historico/DiarioDescarga.h"
+#include "historico/UbicacionHistorico.h"
 #include "plataforma/Huella.h"
 #include "plataforma/Resultado.h"
 #include "servicio/ClienteServicio.h"
@@ -63,9 +65,14 @@ class Tarea {
 
     // The session's school images on the service (origin, "/images/colegios/", id, "/").
     std::string imagenesColegio() const;
-    std::filesystem::path carpetaHistorico() const;
+    // Where the run's historic is: made when first asked, from the root and the session as they
+    // are then (a run is made before its session is complete), and the same for the rest of the run.
+    const UbicacionHistorico& historico() const;
+    const std::filesystem::path& carpetaHistorico() const { return historico().carpeta(); }
     // The historic's "archivos" folder followed by the given folders.
-    std::filesystem::path carpetaArchivos(std::initializer_list<const char*> subcarpetas = {}) const;
+    std::filesystem::path carpetaArchivos(std::initializer_list<const char*> subcarpetas = {}) const {
+        return historico().archivos(subcarpetas);
+    }
 
     // Counts one item with its outcome, and tells the front end; `ruta` is the file it was for.
     void anotar(const Resultado<>& resultado, const std::filesystem::path& ruta = {});
@@ -86,18 +93,20 @@ class Tarea {
     // failed last time, or when no file (or an empty one) is there and the service had it.
     bool debeDescargar(const std::filesystem::path& ruta) const;
 
-    // Every item so far, in order, and the files the service said it has not.
-    const std::vector<Anotacion>& anotaciones() const { return anotaciones_; }
-    // The notes so far, handed over: the run's record takes them at its end, and a large school's
-    // are not kept twice.
-    std::vector<Anotacion> tomarAnotaciones() { return std::exchange(anotaciones_, {}); }
+    // From now on (and for those so far) the notes are kept in a file beside the historic's record,
+    // not in memory: a download's are one for each file of a large school.
+    void notasJuntoAlRegistro() { diario_.llevarEn(carpetaHistorico()); }
+    // Every item so far, in order, with what was written for a file stored from text; the run's
+    // record goes by them.
+    void recorrerNotas(const std::function<void(NotaDescarga&)>& cadaUna) { diario_.recorrer(cadaUna); }
+    std::size_t notas() const { return diario_.cuantas(); }
+    // The notes so far are in the run's record: they go (and their file).
+    void notasRegistradas() { diario_.olvidar(); }
+    // The same, as a list: for a batch, whose items are few.
+    std::vector<Anotacion> anotaciones();
     const std::vector<std::string>& ausentes() const { return ausentes_; }
-    // The files this run stored from text and that nothing replaced since, by the record's paths,
-    // each as written: the digest of the bytes it wrote and the file's time once in place. The
-    // manifest takes them instead of reading the files again; handed over, as the notes are.
-    std::map<std::string, HuellaEscrita> tomarEscritos() { return std::exchange(escritos_, {}); }
     // `ruta` as the record names it: relative to the historic, '/' between folders.
-    std::string rutaRelativa(const std::filesystem::path& ruta) const;
+    std::string rutaRelativa(const std::filesystem::path& ruta) const { return historico().relativa(ruta); }
 
   private:
     void anotarGuardado(const Resultado<>& resultado, const std::filesystem::path& ruta,
@@ -107,12 +116,12 @@ class Tarea {
     const Sesion& sesion_;
     Seguimiento& seguimiento_;
     ClienteServicio cliente_;
+    mutable std::optional<UbicacionHistorico> historico_;
     Recuento recuento_;
     bool soloFaltantes_ = false;
     Pendientes pendientes_;
-    std::vector<Anotacion> anotaciones_;
+    DiarioDescarga diario_;
     std::vector<std::string> ausentes_;
-    std::map<std::string, HuellaEscrita> escritos_;
 };
 
 }  // namespace orvendal

@@ -1,7 +1,12 @@
 #include "historico/LecturaAlumnos.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -57,23 +62,22 @@ std::optional<html::Documento> pagina(const fs::path& ruta) {
     return std::move(doc).valor();
 }
 
-}  // namespace
-
-AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
-    AlumnosHistorico h;
-    h.carpeta = historico.filename().string();
-    auto guion = h.carpeta.rfind('-');
-    h.anio = guion == std::string::npos ? h.carpeta : h.carpeta.substr(guion + 1);
-
-    std::map<std::string, AlumnoIndexado> alumnos;
-    auto alumno = [&](const std::string& archivo) -> AlumnoIndexado& {
-        auto [it, nuevo] = alumnos.try_emplace(archivo);
+// The students by their file names, as the historic's files come in.
+class Lectura {
+  public:
+    AlumnoIndexado& alumno(const std::string& archivo) {
+        auto [it, nuevo] = alumnos_.try_emplace(archivo);
         if (nuevo) it->second.archivo = it->second.id = archivo;
         return it->second;
-    };
+    }
+    std::map<std::string, AlumnoIndexado>& alumnos() { return alumnos_; }
 
-    // The documents, by the students' file names, in the folders that hold them.
-    const fs::path raizArchivos = historico / carpeta::kArchivos;
+  private:
+    std::map<std::string, AlumnoIndexado> alumnos_;
+};
+
+// The documents, by the students' file names, in the folders that hold them.
+void leerDocumentos(const fs::path& raizArchivos, Lectura& lectura) {
     std::error_code ec;
     std::vector<std::string> carpetasDoc(std::begin(kCarpetasAlumno), std::end(kCarpetasAlumno));
     carpetasDoc.emplace_back(carpeta::kFotos);
@@ -86,74 +90,113 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
             if (esPropio(relativa)) continue;
             std::string a = alumnoDe(relativa);
             std::error_code ec2;
-            if (!a.empty() && it->is_regular_file(ec2)) alumno(a).documentos.push_back(relativa);
+            if (!a.empty() && it->is_regular_file(ec2)) lectura.alumno(a).documentos.push_back(relativa);
         }
     }
+}
 
-    // The classrooms' names as the start page links them.
+// The classrooms' names as the start page links them, by their pages' paths.
+std::map<std::string, std::string> nombresDeSalones(const fs::path& historico, const std::string& carpetaHistorico) {
     std::map<std::string, std::string> salones;
-    if (auto indice = pagina(historico / "index.html")) {
-        for (const auto& e : indice->enlaces()) {
-            const Destino d = resolverReferencia("index.html", e.destino, h.carpeta);
-            const std::string prefijo = std::string(carpeta::kArchivos) + "/" + carpeta::kSalones + "/";
-            if (d.tipo == Destino::Tipo::archivo && d.ruta.starts_with(prefijo) && !e.texto.empty())
-                salones.try_emplace(d.ruta, e.texto);
-        }
+    auto indice = pagina(historico / "index.html");
+    if (!indice) return salones;
+    const std::string prefijo = std::string(carpeta::kArchivos) + "/" + carpeta::kSalones + "/";
+    for (const auto& e : indice->enlaces()) {
+        const Destino d = resolverReferencia("index.html", e.destino, carpetaHistorico);
+        if (d.tipo == Destino::Tipo::archivo && d.ruta.starts_with(prefijo) && !e.texto.empty())
+            salones.try_emplace(d.ruta, e.texto);
     }
-    // Each classroom page: its students, their classroom and the name its rows show.
-    std::map<std::string, std::string> nombresPagina;
-    const fs::path carpetaSalones = raizArchivos / carpeta::kSalones;
-    std::vector<fs::path> paginasSalon;
-    for (fs::directory_iterator it(carpetaSalones, ec), fin; !ec && it != fin; it.increment(ec))
-        if (it->path().extension() == ".html" && !esPropio(it->path().filename().string()))
-            paginasSalon.push_back(it->path());
-    std::sort(paginasSalon.begin(), paginasSalon.end());
-    // Read on a few threads: the pages are many, each parsed alone, and the end of a download waits for them.
-    struct Leida {
-        std::string titulo;
-        std::vector<html::Enlace> enlaces;
-        bool leida = false;
-    };
-    std::vector<Leida> leidas(paginasSalon.size());
-    {
-        const std::size_t hilos = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                          std::min<std::size_t>(4, leidas.size() / 8 + 1));
-        std::atomic<std::size_t> siguiente{0};
+    return salones;
+}
+
+struct PaginaLeida {
+    std::string titulo;
+    std::vector<html::Enlace> enlaces;
+    bool leida = false;
+};
+
+// Reads the pages on a few threads and hands each that could be read to `cadaUna`, in their order:
+// the pages are many, each parsed alone, and the end of a download waits for them. They are read
+// a few at a time, so that only those few pages' links are held at once.
+void leerPaginas(const std::vector<fs::path>& paginas,
+                 const std::function<void(const fs::path&, const PaginaLeida&)>& cadaUna) {
+    const std::size_t hilos = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                      std::min<std::size_t>(4, paginas.size() / 8 + 1));
+    const std::size_t tanda = hilos * 4;
+    std::vector<PaginaLeida> leidas;
+    for (std::size_t desde = 0; desde < paginas.size(); desde += tanda) {
+        const std::size_t hasta = std::min(paginas.size(), desde + tanda);
+        leidas.assign(hasta - desde, {});
+        std::atomic<std::size_t> siguiente{desde};
         auto leer = [&] {
-            for (std::size_t i = siguiente++; i < leidas.size(); i = siguiente++) {
-                if (auto doc = pagina(paginasSalon[i])) leidas[i] = {doc->primerTitulo(), doc->enlaces(), true};
-            }
+            for (std::size_t i = siguiente++; i < hasta; i = siguiente++)
+                if (auto doc = pagina(paginas[i])) leidas[i - desde] = {doc->primerTitulo(), doc->enlaces(), true};
         };
         std::vector<std::thread> otros;
         for (std::size_t k = 1; k < hilos; ++k) otros.emplace_back(leer);
         leer();
         for (auto& h : otros) h.join();
+        for (std::size_t i = desde; i < hasta; ++i)
+            if (leidas[i - desde].leida) cadaUna(paginas[i], leidas[i - desde]);
     }
-    for (std::size_t i = 0; i < paginasSalon.size(); ++i) {
-        const fs::path& p = paginasSalon[i];
-        if (!leidas[i].leida) continue;
+#if defined(__GLIBC__)
+    // Each thread parsed in memory of its own, which the allocator keeps once freed: it goes back
+    // to the system before the index is written.
+    malloc_trim(0);
+#endif
+}
+
+// Each classroom page: its students, their classroom and the name its rows show (by file name).
+std::map<std::string, std::string> leerSalones(const fs::path& historico, const std::string& carpetaHistorico,
+                                               Lectura& lectura) {
+    const std::map<std::string, std::string> salones = nombresDeSalones(historico, carpetaHistorico);
+    std::vector<fs::path> paginasSalon;
+    std::error_code ec;
+    for (fs::directory_iterator it(historico / carpeta::kArchivos / carpeta::kSalones, ec), fin; !ec && it != fin;
+         it.increment(ec))
+        if (it->path().extension() == ".html" && !esPropio(it->path().filename().string()))
+            paginasSalon.push_back(it->path());
+    std::sort(paginasSalon.begin(), paginasSalon.end());
+    std::map<std::string, std::string> nombresPagina;
+    leerPaginas(paginasSalon, [&](const fs::path& p, const PaginaLeida& leida) {
         const std::string relativa = utf8Generico(p.lexically_relative(historico));
-        std::string nombreSalon = salones.contains(relativa) ? salones[relativa] : leidas[i].titulo;
+        auto nombrado = salones.find(relativa);
+        std::string nombreSalon = nombrado != salones.end() ? nombrado->second : leida.titulo;
         if (nombreSalon.empty()) nombreSalon = p.stem().string();
-        for (const auto& e : leidas[i].enlaces) {
-            const Destino d = resolverReferencia(relativa, e.destino, h.carpeta);
+        for (const auto& e : leida.enlaces) {
+            const Destino d = resolverReferencia(relativa, e.destino, carpetaHistorico);
             if (d.tipo != Destino::Tipo::archivo) continue;
             const std::string a = alumnoDe(d.ruta);
             if (a.empty()) continue;
-            AlumnoIndexado& al = alumno(a);
+            AlumnoIndexado& al = lectura.alumno(a);
             if (al.salon.empty()) al.salon = nombreSalon;
             if (!e.celdaSinEnlaces.empty()) nombresPagina.try_emplace(a, e.celdaSinEnlaces);
         }
-    }
+    });
+    return nombresPagina;
+}
+
+}  // namespace
+
+AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
+    AlumnosHistorico h;
+    h.carpeta = historico.filename().string();
+    auto guion = h.carpeta.rfind('-');
+    h.anio = guion == std::string::npos ? h.carpeta : h.carpeta.substr(guion + 1);
+
+    Lectura lectura;
+    const fs::path raizArchivos = historico / carpeta::kArchivos;
+    leerDocumentos(raizArchivos, lectura);
+    const std::map<std::string, std::string> nombresPagina = leerSalones(historico, h.carpeta, lectura);
 
     // Names: the student list's, as the record keeps it, else the classroom page's, else the
     // information page's heading.
     for (const auto& r : alumnosDelRegistroDe(historico)) {
-        AlumnoIndexado& al = alumno(r.archivo);
+        AlumnoIndexado& al = lectura.alumno(r.archivo);
         al.id = r.id;
         al.nombre = r.nombre;
     }
-    for (auto& [archivo, al] : alumnos) {
+    for (auto& [archivo, al] : lectura.alumnos()) {
         if (!al.nombre.empty()) continue;
         if (auto n = nombresPagina.find(archivo); n != nombresPagina.end()) {
             al.nombre = n->second;
@@ -162,7 +205,8 @@ AlumnosHistorico leerAlumnosHistorico(const fs::path& historico) {
         const fs::path info = raizArchivos / carpeta::kInfoAlumnos / rutaDesdeUtf8(archivo + ".html");
         if (auto doc = pagina(info)) al.nombre = doc->primerTitulo();
     }
-    for (auto& [archivo, al] : alumnos) {
+    h.alumnos.reserve(lectura.alumnos().size());
+    for (auto& [archivo, al] : lectura.alumnos()) {
         std::sort(al.documentos.begin(), al.documentos.end());
         h.alumnos.push_back(std::move(al));
     }

@@ -1,5 +1,6 @@
 #include "historico/RegistroDescarga.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <functional>
@@ -76,6 +77,11 @@ void linea(std::string& salida, const char* clave, std::string_view valor) {
     salida.append(clave).append("=").append(escapar(valor)).append("\n");
 }
 
+void lineaArchivo(std::string& salida, const std::string& ruta, const Huella& h) {
+    salida.append("archivo=").append(h.sha256).append("\t").append(std::to_string(h.tamano)).append("\t");
+    salida.append(std::to_string(h.modificado)).append("\t").append(escapar(ruta)).append("\n");
+}
+
 }  // namespace
 
 std::string ahoraUtc() {
@@ -122,8 +128,7 @@ void serializarRegistro(const RegistroDescarga& r, const std::function<void(std:
         entregar(false);
     }
     for (const auto& [ruta, h] : r.manifiesto) {
-        s.append("archivo=").append(h.sha256).append("\t").append(std::to_string(h.tamano)).append("\t");
-        s.append(std::to_string(h.modificado)).append("\t").append(escapar(ruta)).append("\n");
+        lineaArchivo(s, ruta, h);
         entregar(false);
     }
     entregar(true);
@@ -209,33 +214,48 @@ std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto) {
     return alumnos;
 }
 
-std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const fs::path& historico) {
-    // Read by blocks, keeping only the students' lines: the manifest after them is most of the file.
+namespace {
+
+// The lines of a historic's record that `quiere`, read by blocks: the rest (the manifest is most
+// of the file) is never held. Fails when it cannot be read.
+Resultado<std::string> lineasDelRegistro(const fs::path& historico,
+                                         const std::function<bool(std::string_view)>& quiere) {
     std::string suyas, resto;
     auto lineas = [&](std::string_view bloque, bool ultimo) {
         resto.append(bloque);
         std::size_t desde = 0;
         for (auto fin = resto.find('\n'); fin != std::string::npos; fin = resto.find('\n', desde)) {
-            if (std::string_view(resto).substr(desde).starts_with("alumno="))
-                suyas.append(resto, desde, fin + 1 - desde);
+            if (quiere(std::string_view(resto).substr(desde, fin - desde))) suyas.append(resto, desde, fin + 1 - desde);
             desde = fin + 1;
         }
         resto.erase(0, desde);
-        if (ultimo && resto.starts_with("alumno=")) suyas.append(resto);
+        if (ultimo && !resto.empty() && quiere(resto)) suyas.append(resto);
     };
-    if (!archivos::leerPorBloques(rutaRegistro(historico), [&](std::string_view b) { lineas(b, false); })) return {};
+    if (auto leido = archivos::leerPorBloques(rutaRegistro(historico), [&](std::string_view b) { lineas(b, false); });
+        !leido)
+        return leido.error();
     lineas({}, true);
-    return alumnosDelRegistro(std::string_view(suyas));
+    return suyas;
+}
+
+}  // namespace
+
+std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const fs::path& historico) {
+    auto suyas = lineasDelRegistro(historico, [](std::string_view l) { return l.starts_with("alumno="); });
+    if (!suyas) return {};
+    return alumnosDelRegistro(std::string_view(suyas.valor()));
 }
 
 fs::path rutaRegistro(const fs::path& historico) { return historico / archivos::kCarpetaPropia / kArchivoRegistro; }
 
-Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historico) {
+Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historico, bool entero) {
     const fs::path ruta = rutaRegistro(historico);
     auto hay = archivos::existe(ruta);
     if (!hay) return hay.error();
     if (!hay.valor()) return std::optional<RegistroDescarga>{};
-    auto texto = archivos::leer(ruta);
+    auto texto = entero ? archivos::leer(ruta) : lineasDelRegistro(historico, [](std::string_view l) {
+        return !l.starts_with("guardado=") && !l.starts_with("archivo=");
+    });
     if (!texto) return texto.error();
     auto registro = leerRegistroTexto(texto.valor());
     if (!registro) return Fallo{utf8DeRuta(ruta), registro.error().motivo};
@@ -244,12 +264,26 @@ Resultado<std::optional<RegistroDescarga>> leerRegistro(const fs::path& historic
 
 namespace {
 
-Resultado<> reemplazarRegistro(const fs::path& historico, const RegistroDescarga& r) {
+Resultado<> reemplazarRegistro(const fs::path& historico, const RegistroDescarga& r,
+                               const BaseManifiesto* calcular = nullptr) {
     const fs::path propia = historico / archivos::kCarpetaPropia;
     if (auto hecha = archivos::crearCarpeta(propia); !hecha) return hecha;
     archivos::ArchivoTemporal registro(propia / kArchivoRegistro);
     // Written as it is made: a large manifest's text is never held whole beside the manifest.
     serializarRegistro(r, [&](std::string_view trozo) { (void)registro.escribir(trozo); });
+    if (calcular) {
+        // The manifest is the record's last part: its lines follow as the historic is walked.
+        std::string lineas;
+        auto recorrido = recorrerManifiesto(historico, *calcular, [&](const std::string& ruta, const Huella& h) {
+            lineaArchivo(lineas, ruta, h);
+            if (lineas.size() < 64 * 1024) return;
+            (void)registro.escribir(lineas);
+            lineas.clear();
+        });
+        // A historic that cannot be walked has no manifest: the record is written again without.
+        if (!recorrido) return reemplazarRegistro(historico, r);
+        if (!lineas.empty()) (void)registro.escribir(lineas);
+    }
     return registro.confirmar();
 }
 
@@ -281,8 +315,8 @@ Resultado<> registrarGuardados(const fs::path& historico, const std::vector<std:
     return reemplazarRegistro(historico, r);
 }
 
-Resultado<> guardarRegistro(const fs::path& historico, const RegistroDescarga& r) {
-    if (auto reemplazado = reemplazarRegistro(historico, r); !reemplazado) return reemplazado;
+Resultado<> guardarRegistro(const fs::path& historico, const RegistroDescarga& r, const BaseManifiesto* calcular) {
+    if (auto reemplazado = reemplazarRegistro(historico, r, calcular); !reemplazado) return reemplazado;
     const fs::path propia = historico / archivos::kCarpetaPropia;
     std::string corrida = escapar(r.cuando);
     corrida.append("\t").append(escapar(r.usuario)).append("\t").append(escapar(r.version)).append("\t");
@@ -317,32 +351,90 @@ Resultado<> recorrerHistorico(const fs::path& historico,
     return {};
 }
 
-Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& historico, const BaseManifiesto& base) {
+namespace {
+
+// The historic's files under `carpeta` (named `prefijo` in the record, "" or ending in '/') that
+// are not the program's own, in the order of their paths: each folder's names sorted, a folder's
+// with the '/' that follows it in its files' paths, make that order. Files and folders as
+// recorrerHistorico() takes them; fails as it does, on a folder that cannot be read.
+Resultado<> recorrerOrdenado(const fs::path& carpeta, const std::string& prefijo,
+                             const std::function<void(const std::string&, const fs::path&)>& cadaUno) {
+    // Only names are kept: a whole path holds each of its parts besides, and a folder holds thousands.
+    struct Hijo {
+        std::string nombre;  // UTF-8, a folder's with its '/'
+        fs::path::string_type propio;
+        bool carpeta;
+    };
+    std::vector<Hijo> hijos;
+    std::error_code ec;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const fs::path& ruta = it->path();
+        std::string nombre = utf8DeRuta(ruta.filename());
+        if (esPropio(prefijo + nombre)) continue;
+        std::error_code ec2;
+        if (it->symlink_status(ec2).type() == fs::file_type::directory)
+            hijos.push_back({nombre + "/", ruta.filename().native(), true});
+        else if (it->is_regular_file(ec2))
+            hijos.push_back({std::move(nombre), ruta.filename().native(), false});
+    }
+    if (ec) return Fallo{utf8DeRuta(carpeta), ec.message()};
+    std::sort(hijos.begin(), hijos.end(), [](const Hijo& a, const Hijo& b) { return a.nombre < b.nombre; });
+    for (const Hijo& h : hijos) {
+        const std::string relativa = prefijo + h.nombre;
+        if (!h.carpeta) {
+            cadaUno(relativa, carpeta / h.propio);
+        } else if (auto dentro = recorrerOrdenado(carpeta / h.propio, relativa, cadaUno); !dentro) {
+            return dentro;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Resultado<> recorrerManifiesto(const fs::path& historico, const BaseManifiesto& base,
+                               const std::function<void(const std::string&, const Huella&)>& cadaUna) {
     static const std::map<std::string, Huella> ninguno;
     static const std::unordered_set<std::string> nada;
     const auto& anterior = base.anterior ? *base.anterior : ninguno;
     const auto& reescritos = base.reescritos ? *base.reescritos : nada;
     std::map<std::string, HuellaEscrita> sinEscritos;
     auto& escritos = base.escritos ? *base.escritos : sinEscritos;
-    std::map<std::string, Huella> manifiesto;
-    auto recorrido = recorrerHistorico(historico, [&](const std::string& relativa, const fs::path& ruta) {
+    // The last manifest's files, in order beside the walk: those gone before `hasta` (all that
+    // are left, without it) are given where they stay; the one at `hasta` is the walk's.
+    auto previa = anterior.begin();
+    auto desaparecidos = [&](const std::string* hasta) {
+        for (; previa != anterior.end() && (!hasta || previa->first < *hasta); ++previa)
+            if (base.conservarDesaparecidos && !reescritos.contains(previa->first))
+                cadaUna(previa->first, previa->second);
+        if (hasta && previa != anterior.end() && previa->first == *hasta) ++previa;
+    };
+    auto recorrido = recorrerOrdenado(historico, "", [&](const std::string& relativa, const fs::path& ruta) {
+        desaparecidos(&relativa);
         if (auto escrito = escritos.find(relativa); escrito != escritos.end()) {
-            auto nodo = escritos.extract(escrito);
-            const HuellaEscrita& h = nodo.mapped();
-            manifiesto.emplace(std::move(nodo.key()), Huella{resumen::hexDeDigesto(h.sha256), h.tamano, h.modificado});
+            const HuellaEscrita& h = escrito->second;
+            cadaUna(relativa, Huella{resumen::hexDeDigesto(h.sha256), h.tamano, h.modificado});
+            escritos.erase(escrito);
             return;
         }
-        if (auto previa = anterior.find(relativa); previa != anterior.end() && !reescritos.contains(relativa)) {
-            manifiesto.insert(*previa);
+        if (auto p = anterior.find(relativa); p != anterior.end() && !reescritos.contains(relativa)) {
+            cadaUna(relativa, p->second);
             return;
         }
         // One it cannot read stays out, to be told as not in the record.
-        if (auto huella = huellaDe(ruta)) manifiesto[relativa] = std::move(*huella);
+        if (auto huella = huellaDe(ruta)) cadaUna(relativa, *huella);
     });
     if (!recorrido) return recorrido.error();
-    if (base.conservarDesaparecidos)
-        for (const auto& [ruta, huella] : anterior)
-            if (!reescritos.contains(ruta)) manifiesto.emplace(ruta, huella);
+    desaparecidos(nullptr);
+    return {};
+}
+
+Resultado<std::map<std::string, Huella>> calcularManifiesto(const fs::path& historico, const BaseManifiesto& base) {
+    std::map<std::string, Huella> manifiesto;
+    auto recorrido = recorrerManifiesto(historico, base, [&](const std::string& ruta, const Huella& h) {
+        manifiesto.emplace_hint(manifiesto.end(), ruta, h);
+    });
+    if (!recorrido) return recorrido.error();
     return manifiesto;
 }
 

@@ -62,10 +62,15 @@ std::vector<AlumnoRegistrado> alumnosDelRegistro(std::string_view texto);
 std::vector<AlumnoRegistrado> alumnosDelRegistroDe(const std::filesystem::path& historico);
 
 std::filesystem::path rutaRegistro(const std::filesystem::path& historico);
-// The historic's record; nothing when it has none.
-Resultado<std::optional<RegistroDescarga>> leerRegistro(const std::filesystem::path& historico);
-// Replaces the record atomically and adds the run's line to the list of runs.
-Resultado<> guardarRegistro(const std::filesystem::path& historico, const RegistroDescarga& registro);
+// The historic's record; nothing when it has none. Not `entero`, without the files stored and the
+// manifest, and read by blocks: the file's text is never held whole.
+Resultado<std::optional<RegistroDescarga>> leerRegistro(const std::filesystem::path& historico, bool entero = true);
+struct BaseManifiesto;
+// Replaces the record atomically and adds the run's line to the list of runs. With `calcular`, the
+// record's manifest is the one calcularManifiesto(historico, *calcular) makes, written as it is
+// made and never held whole (none when the historic cannot be walked), not the one in `registro`.
+Resultado<> guardarRegistro(const std::filesystem::path& historico, const RegistroDescarga& registro,
+                            const BaseManifiesto* calcular = nullptr);
 
 // Files the program stored in the historic after its record (a batch re-storing pages, with its
 // images): the manifest takes their digests as they are now, so that they are not taken for files
@@ -77,7 +82,7 @@ Resultado<> registrarGuardados(const std::filesystem::path& historico, const std
 // What the manifest starts from: the last one, the files this run wrote, and whether the files
 // of the last one that are gone stay in it (a repair, which restores only what failed) or not
 // (a whole run, which makes the historic anew). `escritos` are files this run wrote with their
-// digests as written (Tarea::tomarEscritos()); those still there are moved into the manifest.
+// digests as written (from the run's notes); those still there are moved into the manifest.
 struct BaseManifiesto {
     const std::map<std::string, Huella>* anterior = nullptr;
     const std::unordered_set<std::string>* reescritos = nullptr;
@@ -92,6 +97,9 @@ struct BaseManifiesto {
 // seen; any other is read.
 Resultado<std::map<std::string, Huella>> calcularManifiesto(const std::filesystem::path& historico,
                                                             const BaseManifiesto& base = {});
+// The same handed on file by file, in the order of their paths, without holding them.
+Resultado<> recorrerManifiesto(const std::filesystem::path& historico, const BaseManifiesto& base,
+                               const std::function<void(const std::string&, const Huella&)>& cadaUna);
 
 // Whether a path relative to a historic is the program's own (its .orvendal folder) or a temporary file.
 bool esPropio(std::string_view relativa);

@@ -43,7 +43,7 @@ struct ReglasTipo {
 };
 
 // From a page three levels below the archive root back down into the historic's images.
-std::string haciaImagenes(const Tarea& t) { return "../../../" + nombreHistorico(t.sesion()) + "/archivos\\images\\"; }
+std::string haciaImagenes(const Tarea& t) { return "../../../" + t.historico().nombre() + "/archivos\\images\\"; }
 
 std::function<std::string(const std::string&, int, long)> ruta(std::string antes, std::string despues) {
     return [antes = std::move(antes), despues = std::move(despues)](const std::string& id, int, long azar) {
@@ -285,12 +285,8 @@ Resultado<Recuento, RechazoLote> correrLote(Tarea& t, ColaImpresion& cola, const
         if (auto hay = archivos::existe(salida); hay && !hay.valor()) return RechazoLote::hojasSinDescargar;
     if (lote.pagina) {
         // A folder that cannot be made fails each page written into it, counted one by one.
-        if (lote.historicoRecortado)
-            (void)crearCarpetas(
-                t.ajustes().archivo,
-                t.ajustes().archivo / rutaDesdeUtf8(componente(texto::recortarEspacios(sesion.idColegio)) + "-" +
-                                                    componente(texto::recortarEspacios(sesion.anoActual))));
-        (void)crearCarpetas(t.ajustes().archivo, salida);
+        if (lote.historicoRecortado) (void)t.historico().crearCarpetas(t.historico().carpetaRecortada());
+        (void)t.historico().crearCarpetas(salida);
     }
     // Pages are written into the historic: not while another run writes it. A folder that could
     // not be made is no reason to refuse; its pages fail one by one, with the reason.
@@ -315,7 +311,7 @@ Resultado<Recuento, RechazoLote> correrLote(Tarea& t, ColaImpresion& cola, const
     if (entregar)
         cola.comenzar({.titulo = tituloLote(lote, eleccion),
                        .carpetaPdf = salida / "pdf",
-                       .raiz = t.ajustes().archivo,
+                       .raiz = t.historico().raiz(),
                        .previstas = std::max(registrosLista, 0)});
     // A page rendered before the images it shows are stored shows them broken: unless the historic
     // already holds them all, the stored pages wait, in class order, and go on after the images.
@@ -338,7 +334,7 @@ Resultado<Recuento, RechazoLote> correrLote(Tarea& t, ColaImpresion& cola, const
 
     // Stopped, nothing more is asked, and the pages held are not handed on.
     if (!t.cancelada()) {
-        (void)crearCarpetas(t.ajustes().archivo, t.carpetaArchivos({carpeta::kImages}));
+        (void)t.historico().crearCarpetas(t.carpetaArchivos({carpeta::kImages}));
         for (const auto& [url, ruta] : descargas) t.guardarArchivo(url, ruta);
         // An image that failed is counted; its pages go on all the same.
         for (auto& p : retenidas) cola.agregar(std::move(p));

@@ -180,15 +180,19 @@ TEST(GuardarTexto, KeepsTheDigestOfWhatItWroteUntilTheFileIsStoredAgain) {
         Tarea tarea(e.contexto, e.valores, e.seguimiento);
         ASSERT_TRUE(tarea.guardarTexto("<p>Primero A</p>", ruta).ok());
         c.despues(tarea, ruta);
-        auto escritos = tarea.tomarEscritos();
-        ASSERT_EQ(escritos.size(), c.conocido ? 1u : 0u);
+        // The record goes by the last note of a file.
+        std::optional<NotaDescarga> ultima;
+        tarea.recorrerNotas([&](NotaDescarga& n) {
+            if (n.ruta == "archivos/salones/101.html") ultima = n;
+        });
+        ASSERT_TRUE(ultima);
+        ASSERT_EQ(ultima->escrito.has_value(), c.conocido);
         if (!c.conocido) continue;
-        const HuellaEscrita& h = escritos.at("archivos/salones/101.html");
+        const HuellaEscrita& h = *ultima->escrito;
         const std::string bytes = pruebas::leer(ruta);
         EXPECT_EQ(resumen::hexDeDigesto(h.sha256), resumen::sha256(bytes));
         EXPECT_EQ(h.tamano, bytes.size());
         EXPECT_EQ(h.modificado, archivos::datosArchivo(ruta)->modificado);
-        EXPECT_TRUE(tarea.tomarEscritos().empty());  // handed over
     }
 }
 

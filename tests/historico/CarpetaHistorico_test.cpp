@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apoyo/Entorno.h"
+#include "historico/UbicacionHistorico.h"
 
 namespace orvendal {
 namespace {
@@ -80,20 +81,41 @@ TEST(Componente, ALongValueIsCutAtACharacterBoundaryLeavingRoomForItsEnding) {
 
 TEST(CarpetaHistorico, SchoolAndYearNameTheFolder) {
     pruebas::Entorno e;
-    e.valores.idColegio = "123";
-    e.valores.anoActual = "2023";
     const fs::path& raiz = e.ajustes().archivo;
-    EXPECT_EQ(nombreHistorico(e.valores), "123-2023");
-    EXPECT_EQ(carpetaHistorico(raiz, e.valores), raiz / "123-2023");
-    EXPECT_EQ(e.tarea.carpetaHistorico(), raiz / "123-2023");
-    EXPECT_EQ(e.tarea.carpetaArchivos({carpeta::kInfoFinal}), raiz / "123-2023" / "archivos" / "infoFinal");
-    e.valores.idColegio = "../1\r\n";
-    EXPECT_EQ(carpetaHistorico(raiz, e.valores), raiz / "1-2023");
-    EXPECT_EQ(e.tarea.carpetaHistorico(), raiz / "1-2023");
-    // Two long values still make one name the file system takes.
-    e.valores.idColegio = std::string(300, '5');
-    e.valores.anoActual = std::string(300, '2');
-    EXPECT_EQ(nombreHistorico(e.valores), std::string(240, '5') + "-" + std::string(14, '2'));
+    struct Caso {
+        std::string id, anio, nombre, recortada;
+    };
+    for (const Caso& c :
+         {Caso{"123", "2023", "123-2023", "123-2023"}, Caso{"../1\r\n", "2023", "1-2023", "1-2023"},
+          Caso{" 7 ", "2026 ", " 7 -2026 ", "7-2026"},
+          // Two long values still make one name the file system takes.
+          Caso{std::string(300, '5'), std::string(300, '2'), std::string(240, '5') + "-" + std::string(14, '2'),
+               std::string(kLargoComponente, '5') + "-" + std::string(kLargoComponente, '2')}}) {
+        e.valores.idColegio = c.id;
+        e.valores.anoActual = c.anio;
+        EXPECT_EQ(nombreHistorico(e.valores), c.nombre);
+        EXPECT_EQ(carpetaHistorico(raiz, e.valores), raiz / c.nombre);
+        const UbicacionHistorico u(raiz, e.valores);
+        EXPECT_EQ(u.raiz(), raiz);
+        EXPECT_EQ(u.nombre(), c.nombre);
+        EXPECT_EQ(u.carpeta(), raiz / c.nombre);
+        EXPECT_EQ(u.carpetaRecortada(), raiz / c.recortada);
+        EXPECT_EQ(u.archivos({carpeta::kInfoFinal}), raiz / c.nombre / "archivos" / "infoFinal");
+        EXPECT_EQ(u.relativa(u.archivos({carpeta::kFotos}) / "9-alumno.jpg"), "archivos/fotos/9-alumno.jpg");
+        EXPECT_EQ(u.relativa(u.carpeta() / "index.html"), "index.html");
+    }
+}
+
+TEST(CarpetaHistorico, ARunNamesItsHistoricOnceFromTheSessionItHasThen) {
+    pruebas::Entorno e;
+    e.sesion();
+    const fs::path& raiz = e.ajustes().archivo;
+    Tarea t(e.contexto, e.valores, e.seguimiento);
+    EXPECT_EQ(t.carpetaHistorico(), raiz / "57-2026");
+    EXPECT_EQ(t.carpetaArchivos({carpeta::kImages}), raiz / "57-2026" / "archivos" / "images");
+    e.valores.anoActual = "2027";
+    EXPECT_EQ(t.carpetaHistorico(), raiz / "57-2026");
+    EXPECT_EQ(t.rutaRelativa(raiz / "57-2026" / "archivos" / "x.html"), "archivos/x.html");
 }
 
 TEST(CarpetaHistorico, FoldersAreCreatedFromTheOutsideIn) {
@@ -105,6 +127,10 @@ TEST(CarpetaHistorico, FoldersAreCreatedFromTheOutsideIn) {
     EXPECT_TRUE(r.ok()) << r.error().motivo;
     EXPECT_TRUE(fs::is_directory(destino));
     EXPECT_TRUE(crearCarpetas(raiz, destino).ok());
+    // The same from the run's historic, which knows its root.
+    const fs::path fotos = e.tarea.carpetaArchivos({carpeta::kFotos});
+    EXPECT_TRUE(e.tarea.historico().crearCarpetas(fotos).ok());
+    EXPECT_TRUE(fs::is_directory(fotos));
 }
 
 TEST(CarpetaHistorico, AStepThatCannotBeAFolderIsNamed) {

@@ -5,6 +5,7 @@
 #include "apoyo/Entorno.h"
 #include "plataforma/Cerrojo.h"
 #include "plataforma/Resumen.h"
+#include "plataforma/Rutas.h"
 
 namespace orvendal {
 namespace {
@@ -51,6 +52,32 @@ TEST(RegistroDescarga, WhatIsWrittenIsReadBackWhateverItsTextHolds) {
     EXPECT_EQ(leido->manifiesto.at("raro\tnombre=con\\cosas").modificado, 5);
     EXPECT_EQ(leido->manifiesto.at("index.html").modificado, 1766053323123456789);
     EXPECT_EQ(leido->manifiesto.at("index.html").tamano, 1234u);
+}
+
+// A download reads the last record without what it does not go by: the files stored and the
+// manifest; the rest as the whole record has it.
+TEST(RegistroDescarga, TheRecordReadWithoutItsListsKeepsTheRest) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    fs::create_directories(h);
+    RegistroDescarga r;
+    r.cuando = "2026-12-18T10:22:03Z";
+    r.elementos = 3;
+    r.guardados = {"index.html", "archivos/a.html"};
+    r.fallidos = {{"archivos/b.html", "http://x/b", "estado HTTP 500"}};
+    r.ausentes = {"archivos/fotos/1-alumno.jpg"};
+    r.alumnos = {{"1", "1", "Ana"}, {"2", "2", "Luis"}};
+    for (int i = 0; i < 3000; ++i) r.manifiesto["archivos/" + std::to_string(i)] = {std::string(64, 'c'), 1, 2};
+    ASSERT_TRUE(guardarRegistro(h, r).ok());
+    auto entero = leerRegistro(h);
+    auto parte = leerRegistro(h, false);
+    ASSERT_TRUE(entero.ok() && entero.valor() && parte.ok() && parte.valor());
+    RegistroDescarga esperado = *entero.valor();
+    EXPECT_EQ(esperado.manifiesto.size(), 3000u);
+    esperado.guardados.clear();
+    esperado.manifiesto.clear();
+    EXPECT_EQ(serializarRegistro(*parte.valor()), serializarRegistro(esperado));
+    EXPECT_FALSE(leerRegistro(t.ruta() / "otro", false).valor());
 }
 
 // A stopped run says so in its record and in its line of the list of runs; a run that was not, and
@@ -147,6 +174,65 @@ TEST(RegistroDescarga, TheManifestHoldsEveryFileButTheProgramsOwnAndARepairKeeps
     EXPECT_TRUE(reparado->contains("archivos/fotos/1001-alumno.jpg"));
     auto completo = calcularManifiesto(h, {&anterior, &reescritos, false});
     EXPECT_FALSE(completo->contains("archivos/fotos/1001-alumno.jpg"));
+}
+
+// The record written as the historic is walked holds what the manifest made whole would: the
+// same lines in the order of their paths, whatever names sort around a folder's '/', with the
+// last manifest's files that are gone in their places; and none when the historic cannot be walked.
+TEST(RegistroDescarga, TheManifestWrittenAsItIsWalkedIsTheManifestMadeWhole) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    for (const char* ruta : {"a.b", "a-c/x", "a0", "A", "a/x-", "a/x.y", "a/x/z", "a/x0", "a/\xc3\xb1", "a/~", "a/ b",
+                             "b/.oculto", "index.html", "\xc3\xa1rbol/1"})
+        pruebas::escribir(h / rutaDesdeUtf8(ruta), ruta);
+    fs::create_directories(h / "vacia");
+    pruebas::escribir(h / ".orvendal" / "cerrojo", "");
+    RegistroDescarga r;
+    r.cuando = "2026-12-18T10:22:03Z";
+    r.guardados = {"a.b", "a/x.y"};
+    std::map<std::string, Huella> anterior = {{"0", {std::string(64, '0'), 1, 1}},
+                                              {"a/w", {std::string(64, '1'), 1, 1}},
+                                              {"a/x.y", {std::string(64, '2'), 2, 2}},
+                                              {"a/x0", {std::string(64, '4'), 4, 4}},
+                                              {"zz/y", {std::string(64, '3'), 3, 3}}};
+    const std::unordered_set<std::string> reescritos = {"a/x.y"};
+    for (bool reparacion : {false, true}) {
+        SCOPED_TRACE(reparacion);
+        BaseManifiesto base;
+        if (reparacion) base = {&anterior, &reescritos, true};
+        std::map<std::string, HuellaEscrita> escritos = {{"a.b", {{}, 3, 7}}}, otros = escritos;
+        base.escritos = &escritos;
+        ASSERT_TRUE(guardarRegistro(h, r, &base).ok());
+        base.escritos = &otros;
+        RegistroDescarga entero = r;
+        entero.manifiesto = calcularManifiesto(h, base).valor();
+        EXPECT_EQ(entero.manifiesto.size(), reparacion ? 17u : 14u);
+        if (reparacion) {
+            EXPECT_EQ(entero.manifiesto.at("a/x0").sha256, std::string(64, '4'));
+        }
+        EXPECT_EQ(pruebas::leer(rutaRegistro(h)), serializarRegistro(entero));
+    }
+}
+
+TEST(RegistroDescarga, AHistoricThatCannotBeWalkedIsRecordedWithoutAManifest) {
+    pruebas::DirectorioTemporal t;
+    const fs::path h = t.ruta() / "57-2026";
+    pruebas::escribir(h / "index.html", "inicio");
+    pruebas::escribir(h / "a" / "x", "x");
+    RegistroDescarga r;
+    r.cuando = "2026-12-18T10:22:03Z";
+    r.guardados = {"index.html"};
+    fs::permissions(h / "a", fs::perms::none);
+    std::error_code ec;
+    if (fs::directory_iterator(h / "a", ec); !ec) {
+        fs::permissions(h / "a", fs::perms::owner_all);
+        GTEST_SKIP() << "a user who reads every folder";
+    }
+    BaseManifiesto base;
+    ASSERT_TRUE(guardarRegistro(h, r, &base).ok());
+    EXPECT_FALSE(calcularManifiesto(h, base).ok());
+    EXPECT_EQ(pruebas::leer(rutaRegistro(h)), serializarRegistro(r));
+    fs::permissions(h / "a", fs::perms::owner_all);
 }
 
 // The files the run wrote come with the digests of what it wrote: those still there go into the

@@ -41,30 +41,10 @@ void prepararCarpeta(Tarea& tarea, const std::filesystem::path& carpeta);
 inline const std::string& nombreDe(const Salon& s) { return s.nombre; }
 inline const std::string& nombreDe(const Alumno& a) { return a.nombre; }
 
-// A stage over a collection: for each item, in order, its name ("<inicio><id>): <name>"),
-// `cadaUno`, the step done and the work queued between items; none after a stop.
-template <class Coleccion, class Funcion>
-void porElemento(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
-                 Funcion cadaUno) {
-    Seguimiento& s = t.seguimiento();
-    const int total = static_cast<int>(coleccion.size());
-    s.etapa(numero, titulo, total);
-    int n = 0;
-    for (const auto& elemento : coleccion) {
-        if (t.cancelada()) return;
-        ++n;
-        s.elemento(n, total, texto::cp1252AUtf8(inicio + elemento.id + "): " + nombreDe(elemento)));
-        cadaUno(elemento);
-        if (t.cancelada()) return;
-        s.avance();
-        t.entreElementos();
-    }
-}
-
-// A stage over a collection asked for as one tanda: for each item, in order, its name as
-// porElemento() says it, and `pedir(elemento)`, its first step (none: nothing to ask); once its
+// A stage over a collection asked for as one tanda: for each item, in order, its name
+// ("<inicio><id>): <name>") and `pedir(elemento)`, its first step (none: nothing to ask); once its
 // steps are done (`despues`, as Encargos has it), `guardar(elemento, hechas)` and the step done.
-// With one connection the front end is told porElemento()'s sequence exactly.
+// With one connection the front end is told of each item as it is asked for and stored.
 template <class Coleccion, class Pedir, class Guardar>
 void porElementoEnTanda(Tarea& t, int numero, const Coleccion& coleccion, const char* titulo, const char* inicio,
                         Pedir pedir, Guardar guardar,

@@ -34,7 +34,7 @@ void descargarEtiquetas(Tarea& t, const Materias& materias) {
     for (const Materia& materia : materias) agregarArea(etiqueta(materia.area));
     agregarArea("Total Fallas");
 
-    // One lote: the subjects, then on the same bar the distinct areas, then the three fixed titles.
+    // One tanda: the subjects, then on the same bar the distinct areas, then the three fixed titles.
     const std::size_t fijos = total + areas.size();
     const std::pair<const char*, const char*> titulos[] = {
         {"Nro%20Perdidas", "Nro Perdidas"}, {"Promedio", "Promedio"}, {"Puesto", "Puesto"}};

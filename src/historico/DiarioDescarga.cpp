@@ -98,7 +98,7 @@ void DiarioDescarga::llevarEn(const fs::path& historico) {
     if (!ruta_.empty()) return;
     const fs::path propia = historico / archivos::kCarpetaPropia;
     if (!archivos::crearCarpeta(propia)) return;
-    ruta_ = propia / ("." + std::string(kArchivoRegistro) + ".notas" + std::string(archivos::kSufijoTemporal));
+    ruta_ = propia / std::string(".").append(kArchivoRegistro).append(".notas").append(archivos::kSufijoTemporal);
     archivo_.open(ruta_, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
     std::error_code ec;
     // Where the system lets an open file lose its name, it goes at once: nothing is left in the

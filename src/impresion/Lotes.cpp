@@ -276,14 +276,13 @@ Resultado<Recuento, RechazoLote> correrLote(Tarea& t, ColaImpresion& cola, const
     if (eleccion.salon <= 0) return RechazoLote::sinSalon;
     if (lote.conPeriodo && eleccion.periodo <= 0) return RechazoLote::sinPeriodo;
     Seguimiento& s = t.seguimiento();
-    const Sesion& sesion = t.sesion();
 
     fs::path salida = t.carpetaArchivos({lote.carpeta});
     if (lote.conPeriodo) salida /= std::string("P").append(std::to_string(eleccion.periodo));
     // The sheets come with the download: before it there is nothing to print, and nothing to ask.
-    if (!lote.pagina)
+    if (lote.deLaDescarga())
         if (auto hay = archivos::existe(salida); hay && !hay.valor()) return RechazoLote::hojasSinDescargar;
-    if (lote.pagina) {
+    if (!lote.deLaDescarga()) {
         // A folder that cannot be made fails each page written into it, counted one by one.
         if (lote.historicoRecortado) (void)t.historico().crearCarpetas(t.historico().carpetaRecortada());
         (void)t.historico().crearCarpetas(salida);

@@ -779,7 +779,8 @@ TEST_F(Ventana, TheClosingQuestionKeepsGoingUnlessToldToCancelAndClose) {
         mirarCajas(
             [&](QMessageBox& caja) {
                 std::string botones;
-                for (QAbstractButton* b : caja.buttons()) botones += "[" + b->text().toStdString() + "]";
+                for (QAbstractButton* b : caja.buttons())
+                    botones.append("[").append(b->text().toStdString()).append("]");
                 vistos.push_back(caja.text().toStdString() + " " + botones + " " +
                                  caja.defaultButton()->text().toStdString());
                 if (!*c.respuesta) QTest::keyClick(&caja, Qt::Key_Escape);

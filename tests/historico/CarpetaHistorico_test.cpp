@@ -87,7 +87,12 @@ TEST(CarpetaHistorico, SchoolAndYearNameTheFolder) {
     };
     for (const Caso& c :
          {Caso{"123", "2023", "123-2023", "123-2023"}, Caso{"../1\r\n", "2023", "1-2023", "1-2023"},
+#ifdef _WIN32
+          // Windows stores no name ending in a space: the components end as it would store them.
+          Caso{" 7 ", "2026 ", " 7-2026", "7-2026"},
+#else
           Caso{" 7 ", "2026 ", " 7 -2026 ", "7-2026"},
+#endif
           // Two long values still make one name the file system takes.
           Caso{std::string(300, '5'), std::string(300, '2'), std::string(240, '5') + "-" + std::string(14, '2'),
                std::string(kLargoComponente, '5') + "-" + std::string(kLargoComponente, '2')}}) {

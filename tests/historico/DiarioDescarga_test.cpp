@@ -66,10 +66,13 @@ TEST(DiarioDescarga, GivesBackEveryNoteInOrderFromMemoryOrItsFileAndLeavesNoFile
             esperadas(diario, lista);
             // Read again.
             esperadas(diario, lista);
-            // The open file has no name: a run killed now leaves nothing in the historic.
+#ifndef _WIN32
+            // The open file has no name: a run killed now leaves nothing in the historic. (Windows
+            // keeps an open file's name; the next run's clean-up takes a killed run's.)
             if (enArchivo) {
                 EXPECT_TRUE(fs::is_empty(historico / archivos::kCarpetaPropia));
             }
+#endif
         }
         std::error_code ec;
         EXPECT_TRUE(fs::is_empty(historico / archivos::kCarpetaPropia, ec) || !enArchivo);

@@ -182,9 +182,13 @@ TEST(RegistroDescarga, TheManifestHoldsEveryFileButTheProgramsOwnAndARepairKeeps
 TEST(RegistroDescarga, TheManifestWrittenAsItIsWalkedIsTheManifestMadeWhole) {
     pruebas::DirectorioTemporal t;
     const fs::path h = t.ruta() / "57-2026";
-    for (const char* ruta : {"a.b", "a-c/x", "a0", "A", "a/x-", "a/x.y", "a/x/z", "a/x0", "a/\xc3\xb1", "a/~", "a/ b",
-                             "b/.oculto", "index.html", "\xc3\xa1rbol/1"})
-        pruebas::escribir(h / rutaDesdeUtf8(ruta), ruta);
+    const std::vector<const char*> rutas = {"a.b",  "a-c/x", "a0",
+#ifndef _WIN32
+                                            "A",  // beside the folder "a": only where names differ by case
+#endif
+                                            "a/x-", "a/x.y", "a/x/z",     "a/x0",       "a/\xc3\xb1",
+                                            "a/~",  "a/ b",  "b/.oculto", "index.html", "\xc3\xa1rbol/1"};
+    for (const char* ruta : rutas) pruebas::escribir(h / rutaDesdeUtf8(ruta), ruta);
     fs::create_directories(h / "vacia");
     pruebas::escribir(h / ".orvendal" / "cerrojo", "");
     RegistroDescarga r;
@@ -206,7 +210,8 @@ TEST(RegistroDescarga, TheManifestWrittenAsItIsWalkedIsTheManifestMadeWhole) {
         base.escritos = &otros;
         RegistroDescarga entero = r;
         entero.manifiesto = calcularManifiesto(h, base).valor();
-        EXPECT_EQ(entero.manifiesto.size(), reparacion ? 17u : 14u);
+        // A repair keeps the last manifest's files that are gone: "0", "a/w" and "zz/y".
+        EXPECT_EQ(entero.manifiesto.size(), rutas.size() + (reparacion ? 3 : 0));
         if (reparacion) {
             EXPECT_EQ(entero.manifiesto.at("a/x0").sha256, std::string(64, '4'));
         }

@@ -24,6 +24,7 @@
 
 #include "VentanaPrueba.h"
 #include "plataforma/Archivos.h"
+#include "plataforma/Cerrojo.h"
 #include "servicio/Sesion.h"
 #include "ventana/CajasMensaje.h"
 
@@ -633,14 +634,17 @@ TEST_F(VentanaComoUsuario, CancellingAStalledImageStopsTheDownloadAndCleansUp) {
                    e.peticiones().back().starts_with("/images/bg.gif") && visible("cancelarDescarga");
         },
         10000));
-    // The image goes to a temporary file beside its target while it comes.
-    auto temporales = [&] {
+    // The image goes to a temporary file beside its target while it comes. The run's notes are in
+    // the program's own folder: where an open file keeps its name (Windows), as a temporary file.
+    auto temporales = [&](bool propios) {
         std::vector<std::string> t;
         for (const auto& f : fs::recursive_directory_iterator(e.historico()))
-            if (f.path().filename().string().ends_with(archivos::kSufijoTemporal)) t.push_back(f.path().string());
+            if (f.path().filename().string().ends_with(archivos::kSufijoTemporal) &&
+                (propios || f.path().parent_path().filename() != archivos::kCarpetaPropia))
+                t.push_back(f.path().string());
         return t;
     };
-    EXPECT_EQ(temporales().size(), 1u);
+    EXPECT_EQ(temporales(false).size(), 1u);
     const auto inicio = std::chrono::steady_clock::now();
     pulsar("cancelarDescarga");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana->trabajando(); }, 10000));
@@ -652,7 +656,7 @@ TEST_F(VentanaComoUsuario, CancellingAStalledImageStopsTheDownloadAndCleansUp) {
         << avisos[0].texto;
     EXPECT_FALSE(visible("cancelarDescarga"));
     EXPECT_TRUE(visible("botonDescargar"));
-    EXPECT_EQ(temporales(), std::vector<std::string>{});
+    EXPECT_EQ(temporales(true), std::vector<std::string>{});
     EXPECT_NE(pruebas::leer(e.historico() / ".orvendal" / "registro.txt").find("cancelada=si"), std::string::npos);
 }
 

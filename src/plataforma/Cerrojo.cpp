@@ -39,7 +39,9 @@ Resultado<Cerrojo, RechazoCerrojo> Cerrojo::tomar(const fs::path& carpeta) {
     const fs::path propia = carpeta / kCarpetaPropia;
     if (auto hecha = crearCarpeta(propia); !hecha) return RechazoCerrojo{false, hecha.error()};
     std::error_code ec;
-    const fs::path archivo = fs::weakly_canonical(propia / kArchivoCerrojo, ec);
+    // The folder resolved, so that two spellings of it share the hold; the lock file itself is
+    // never followed.
+    const fs::path archivo = fs::weakly_canonical(propia, ec) / kArchivoCerrojo;
     const std::string clave = utf8DeRuta(archivo);
 
     std::lock_guard bloqueo(mutex());

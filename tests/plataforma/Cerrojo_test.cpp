@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "apoyo/Entorno.h"
 #include "apoyo/Proceso.h"
@@ -43,6 +46,32 @@ TEST(Cerrojo, HeldAgainstOtherProcessesSharedInsideThisOneDroppedAtTheEnd) {
     auto otraVez = Cerrojo::tomar(t.ruta());
     ASSERT_TRUE(otraVez.ok());
     EXPECT_TRUE(otraVez->primero());
+}
+
+// What another user put in place of the lock file is neither waited on nor followed: a FIFO
+// (a plain open would wait for a writer for ever), a link to a file elsewhere.
+TEST(Cerrojo, ALockFileThatIsNotARegularFileIsRefusedAtOnce) {
+    DirectorioTemporal t;
+    const fs::path fuera = t.ruta() / "fuera";
+    pruebas::escribir(fuera, "de otro");
+    struct Caso {
+        const char* que;
+        std::function<void(const fs::path&)> poner;
+    };
+    for (const Caso& c : {Caso{"fifo", [](const fs::path& a) { ASSERT_EQ(::mkfifo(a.c_str(), 0666), 0); }},
+                          Caso{"enlace", [&](const fs::path& a) { fs::create_symlink(fuera, a); }},
+                          Caso{"carpeta", [](const fs::path& a) { fs::create_directories(a); }}}) {
+        SCOPED_TRACE(c.que);
+        const fs::path historico = t.ruta() / c.que;
+        fs::create_directories(historico / kCarpetaPropia);
+        c.poner(historico / kCarpetaPropia / "cerrojo");
+        EXPECT_FALSE(Cerrojo::ocupadaPorOtro(historico));
+        auto r = Cerrojo::tomar(historico);
+        ASSERT_FALSE(r.ok());
+        EXPECT_FALSE(r.error().ocupado);
+        EXPECT_NE(r.error().fallo.motivo.find("cerrojo"), std::string::npos) << r.error().fallo.motivo;
+    }
+    EXPECT_EQ(pruebas::leer(fuera), "de otro");
 }
 
 TEST(Cerrojo, RefusedWhileAnotherProcessHoldsIt) {

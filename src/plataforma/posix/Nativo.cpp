@@ -53,10 +53,33 @@ int renombrarSiNoHay(const char*, const char*) {
 bool crearCarpetaExclusiva(std::string& plantilla) { return ::mkdtemp(plantilla.data()) != nullptr; }
 std::uint64_t semillaAzar() { return std::random_device{}(); }
 
+namespace {
+
+// The lock file opened without waiting and without following a link; -1 and errno otherwise, and
+// EINVAL for what is not a regular file (a FIFO put there would block a plain open for ever).
+int abrirCerrojo(const std::filesystem::path& ruta, int modo) {
+    const int fd = ::open(ruta.c_str(), modo | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 ArchivoCerrojo tomarArchivoCerrojo(const std::filesystem::path& ruta) {
     // Close-on-exec: a program the run starts must not go on holding the historic.
-    const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return {-1, false, "no se puede abrir el cerrojo: " + textoError(errno)};
+    const int fd = abrirCerrojo(ruta, O_RDWR | O_CREAT);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EINVAL || error == ELOOP)
+            return {-1, false, "el cerrojo no es un archivo com\u00fan: " + ruta.string()};
+        return {-1, false, "no se puede abrir el cerrojo: " + textoError(error)};
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
@@ -67,7 +90,7 @@ ArchivoCerrojo tomarArchivoCerrojo(const std::filesystem::path& ruta) {
 }
 
 bool archivoCerrojoOcupado(const std::filesystem::path& ruta) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = abrirCerrojo(ruta, O_RDONLY);
     if (fd < 0) return false;
     const bool ocupado = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);

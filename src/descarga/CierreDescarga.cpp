@@ -1,15 +1,12 @@
 #include "descarga/CierreDescarga.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <map>
 #include <string_view>
 #include <unordered_set>
 
 #include "historico/CarpetaHistorico.h"
 #include "historico/IndiceAlumnos.h"
+#include "plataforma/Memoria.h"
 #include "plataforma/Rutas.h"
 #include "plataforma/Texto.h"
 #include "plataforma/Version.h"
@@ -106,11 +103,9 @@ void guardarRegistroDe(Tarea& t, const std::optional<RegistroDescarga>& anterior
 void cerrarDescarga(Tarea& t, const std::optional<RegistroDescarga>& anterior, const Alumnos& alumnos) {
     guardarRegistroDe(t, anterior, alumnos);
     t.notasRegistradas();
-#if defined(__GLIBC__)
     // What the record took goes back to the system: the index is made next, partly on threads of
     // their own, whose memory the allocator would otherwise add to what it keeps.
-    malloc_trim(0);
-#endif
+    devolverMemoriaLibre();
     const std::filesystem::path& historico = t.carpetaHistorico();
     const std::filesystem::path& raiz = t.historico().raiz();
     if (auto indexado = indexarHistorico(raiz, historico); !indexado)

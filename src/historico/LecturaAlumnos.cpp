@@ -1,9 +1,5 @@
 #include "historico/LecturaAlumnos.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -15,6 +11,7 @@
 #include "historico/RegistroDescarga.h"
 #include "plataforma/Archivos.h"
 #include "plataforma/Html.h"
+#include "plataforma/Memoria.h"
 #include "plataforma/Rutas.h"
 
 namespace orvendal {
@@ -139,11 +136,9 @@ void leerPaginas(const std::vector<fs::path>& paginas,
         for (std::size_t i = desde; i < hasta; ++i)
             if (leidas[i - desde].leida) cadaUna(paginas[i], leidas[i - desde]);
     }
-#if defined(__GLIBC__)
     // Each thread parsed in memory of its own, which the allocator keeps once freed: it goes back
     // to the system before the index is written.
-    malloc_trim(0);
-#endif
+    devolverMemoriaLibre();
 }
 
 // Each classroom page: its students, their classroom and the name its rows show (by file name).

@@ -1,0 +1,15 @@
+#include "plataforma/Memoria.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace orvendal {
+
+void devolverMemoriaLibre() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace orvendal
